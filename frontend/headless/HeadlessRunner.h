@@ -1,0 +1,51 @@
+#pragma once
+// The headless game: the real loop at a fixed frame time, no window or audio device. Tests,
+// benchmarks and demos use it; it ends with a one-line JSON summary.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Value.h"
+
+namespace tw { class World; }
+
+struct HeadlessOptions {
+    std::string scene;        ///< start scene; the first scene when empty
+    int level = 0;            ///< sets the running level number first when > 0
+    double maxSeconds = 600;  ///< game seconds before the run stops
+    float dt = 1.0f / 60;     ///< frame time, seconds
+    std::string dataDir;      ///< saved state; the XDG data directory when empty
+    std::string dumpFile;     ///< writes the active scene as JSON at the end
+    std::string assetDir;     ///< the build's assets when empty
+    unsigned seed = 12345;
+    bool quiet = false;       ///< no log echo on stderr
+};
+
+class HeadlessRunner {
+public:
+    /// The scene a normal launch starts with.
+    static constexpr const char* kFirstScene = "Splash";
+
+    explicit HeadlessRunner(HeadlessOptions opts);
+    ~HeadlessRunner();
+
+    /// Creates the world and the start scene; false (with `error()`) when that fails.
+    bool start();
+    /// Runs frames until the time limit; returns the process exit code.
+    int run();
+    /// The summary printed at the end.
+    tw::Value summary() const;
+    const std::string& error() const { return error_; }
+    tw::World& world() { return *world_; }
+
+private:
+    HeadlessOptions opts_;
+    std::unique_ptr<tw::World> world_;
+    std::string error_;
+    double wallMs_ = 0;
+};
+
+/// Parses the command line into options; returns false with a message in `error` (or the
+/// help text with `helpShown`) when the run must not start.
+bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::string& error, bool& helpShown,
+                          bool& headless);

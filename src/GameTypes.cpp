@@ -1,0 +1,15 @@
+#include "GameTypes.h"
+
+#include "platform/TypeRegistry.h"
+
+// One registration table per subsystem folder.
+void registerShellTypes(tw::TypeRegistry& r);
+void registerMenusTypes(tw::TypeRegistry& r);
+void registerOnlineTypes(tw::TypeRegistry& r);
+
+void registerGameTypes(tw::TypeRegistry& r) {
+    tw::registerPlatformTypes(r);
+    registerShellTypes(r);
+    registerMenusTypes(r);
+    registerOnlineTypes(r);
+}

@@ -1,0 +1,10 @@
+#include "menus/LevelSelectionScript.h"
+#include "menus/PlaySound.h"
+#include "menus/SoundManager.h"
+#include "platform/TypeRegistry.h"
+
+void registerMenusTypes(tw::TypeRegistry& r) {
+    r.add<SoundManager>("SoundManager");
+    r.add<PlaySound>("PlaySound");
+    r.add<LevelSelectionScript>("LevelSelectionScript");
+}

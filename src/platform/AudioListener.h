@@ -1,0 +1,12 @@
+#pragma once
+// The ears of the scene, on the main camera. Disabled, nothing is heard.
+#include "platform/Component.h"
+
+namespace tw {
+
+class AudioListener : public Component {
+public:
+    std::string_view typeName() const override { return "AudioListener"; }
+};
+
+}  // namespace tw

@@ -1,0 +1,18 @@
+#include "platform/Component.h"
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace tw {
+
+World& Component::world() const { return owner_->world(); }
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (owner_) owner_->refreshActivation();
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy() && lastActive_; }
+
+}  // namespace tw

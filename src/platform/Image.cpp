@@ -1,0 +1,23 @@
+#include "platform/Image.h"
+
+#include "platform/FieldReader.h"
+
+namespace tw {
+
+void Image::fields(FieldReader& f) {
+    f.field("sprite", sprite);
+    f.field("color", color);
+    f.field("size", size);
+    f.field("raycastTarget", raycastTarget);
+    float fill = fillAmount_;
+    f.field("fillAmount", fill);
+    setFillAmount(fill);
+}
+
+void Image::dump(Value::Object& out) const {
+    out.emplace_back("sprite", sprite);
+    out.emplace_back("fillAmount", fillAmount_);
+    out.emplace_back("color", Value::Array{color.r, color.g, color.b, color.a});
+}
+
+}  // namespace tw

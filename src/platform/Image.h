@@ -1,0 +1,28 @@
+#pragma once
+// A UI image: sprite by name, colour, and a fill amount kept in 0 ... 1.
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace tw {
+
+class Image : public Component {
+public:
+    std::string_view typeName() const override { return "Image"; }
+    void fields(FieldReader& f) override;
+    void dump(Value::Object& out) const override;
+
+    float fillAmount() const { return fillAmount_; }
+    void setFillAmount(float v) { fillAmount_ = clamp01(v); }
+
+    std::string sprite;       ///< sprite name; empty draws a plain rectangle
+    Color color = Color::white();
+    Vec2 size{100, 100};      ///< width and height in canvas units
+    bool raycastTarget = true;
+
+private:
+    float fillAmount_ = 1;
+};
+
+}  // namespace tw

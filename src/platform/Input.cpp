@@ -1,0 +1,25 @@
+#include "platform/Input.h"
+
+namespace tw {
+
+float Input::getAxis(std::string_view name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.0f : it->second;
+}
+
+void Input::setAxis(std::string_view name, float value) {
+    auto it = axes_.find(name);
+    if (it == axes_.end())
+        axes_.emplace(std::string(name), clamp01((value + 1) / 2) * 2 - 1);
+    else
+        it->second = clamp01((value + 1) / 2) * 2 - 1;
+}
+
+void Input::setKey(std::string_view name, bool down) {
+    if (down)
+        keys_.insert(std::string(name));
+    else
+        keys_.erase(std::string(name));
+}
+
+}  // namespace tw

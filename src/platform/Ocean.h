@@ -1,0 +1,171 @@
+#pragma once
+// The ocean surface: a sum of Gerstner (trochoidal) waves, the one surface that the buoyancy
+// floats on and the renderer draws.
+//
+// A grid point (x, z) of the calm sea moves to the surface point
+//     (x + choppiness(x, z),  height(x, z),  z)
+// where height = sea level + wave scale × Σ Aᵢ sin θᵢ and the horizontal displacement runs
+// along world x only: choppiness = choppiness scale × Σ (sᵢ / kᵢ) dᵢx cos θᵢ, with
+// θᵢ = kᵢ (dᵢ · (x, z)) − ωᵢ t + φᵢ. Keeping the displacement on x is what lets a single
+// number (the "choppiness") say where the surface seen at x was computed: at x − choppiness.
+//
+// The wave scale (1 calm … 5 storm) multiplies the vertical amplitudes only; the horizontal
+// displacement stays put, so a storm raises the waves without folding them. The surface
+// cannot fold while Σ chop × sᵢ dᵢx² < 1; set-up caps it at kMaxHorizontalSteepness.
+//
+// Every query is a pure function of (waves, settings, time, position), except the two fast
+// choppiness queries, which answer for the place of the last choppiness query of their kind.
+// Single game thread; queries never allocate.
+//
+// Index: waves and set-up · time · queries the buoyancy uses · surface for a renderer.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace tw {
+
+/// One wave of the sum. Plain data, as a scene file gives it.
+struct OceanWave {
+    Vec2 direction{1, 0};   ///< direction of travel on the sea plane (x = world x, y = world z); normalised on use
+    float wavelength = 20;  ///< crest to crest, metres; clamped to at least 0.1
+    float amplitude = 0.05f;  ///< crest height above the mean at wave scale 1, metres
+    float steepness = 0.05f;  ///< horizontal steepness k × D of this wave's displacement at choppiness scale 1 (0 … ~0.2)
+    float speed = 0;        ///< phase speed, m/s; 0 or less means deep water, √(g λ / 2π)
+    float phase = 0;        ///< radians at time 0
+};
+
+class Ocean {
+public:
+    /// Above this total horizontal steepness along x the displacement is scaled down: past 1
+    /// the surface folds over itself and the accurate queries lose their single answer.
+    static constexpr float kMaxHorizontalSteepness = 0.9f;
+    static constexpr int kMaxAccurateIterations = 8;
+    /// The accurate queries stop once the surface found is this close (metres, along x).
+    static constexpr float kAccurateTolerance = 1e-4f;
+
+    /// A calm default sea (setDefaultWaves(8)), wind 5 m/s along +x, everything enabled.
+    Ocean();
+
+    // --- waves and set-up --------------------------------------------------------------
+    /// Replaces the wave list. Per-wave constants are worked out here, not per query.
+    void setWaves(std::vector<OceanWave> waves);
+    const std::vector<OceanWave>& waves() const { return waves_; }
+    /// A pleasant sea for a large ship, travelling with the wind: wavelengths 60 down to 8,
+    /// about 0.35 m significant height at wave scale 1 (1.75 m at 5), total horizontal
+    /// steepness 0.6. count is clamped to 1 … 32. While the waves are these defaults,
+    /// turning the wind turns them with it.
+    void setDefaultWaves(int count = 8);
+
+    /// Wind over the sea: direction on the plane (x = world x, y = world z) and speed in m/s.
+    /// A zero direction keeps the previous one.
+    void setWind(Vec2 direction, float speed);
+    /// The wind vector (x = world x, y = world z), m/s: direction × speed.
+    Vec2 wind() const { return windDirection_ * windSpeed_; }
+    Vec2 windDirection() const { return windDirection_; }
+    float windSpeed() const { return windSpeed_; }
+
+    /// Wave-height scale, 1 calm … 5 storm: multiplies the vertical amplitudes only.
+    void setWaveScale(float scale) { waveScale_ = scale; }
+    float waveScale() const { return waveScale_; }
+
+    /// Multiplies the horizontal displacement along x; 0 makes the surface purely vertical.
+    void setChoppinessScale(float scale);
+    float choppinessScale() const { return choppinessScale_; }
+    /// chop × Σ sᵢ dᵢx² after the cap: the surface's worst-case compression along x.
+    float horizontalSteepness() const { return horizontalSteepness_; }
+
+    /// Mean water height in world y, metres (the tide moves it).
+    void setSeaLevel(float y) { seaLevel_ = y; }
+    float seaLevel() const { return seaLevel_; }
+
+    /// Whether height and choppiness may be queried now; when not, the buoyancy keeps its
+    /// last values. The queries themselves still answer.
+    void setQueryPermission(bool allowed) { queryPermission_ = allowed; }
+    bool canQuery() const { return queryPermission_; }
+
+    /// A disabled ocean is taken by the buoyancy as flat water at height 0.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool enabled() const { return enabled_; }
+
+    // --- time --------------------------------------------------------------------------
+    /// Seconds of game time, set by the loop every frame.
+    void setTime(double seconds);
+    double time() const { return time_; }
+
+    // --- queries the buoyancy uses (world metres) -----------------------------------------
+    /// Height of the surface computed at grid point (x, z), ignoring where the horizontal
+    /// displacement moved it. Cheap; close to the true height where choppiness is small.
+    float waterHeight(float x, float z) const;
+    /// Height of the surface actually seen above (x, z): finds the grid point x₀ whose
+    /// displaced x lands on x (Newton steps from x, early exit at kAccurateTolerance).
+    float accurateWaterHeight(float x, float z) const;
+    /// Horizontal displacement along x of grid point (x, z). The surface seen at x is,
+    /// to first order, the one computed at x − this.
+    float choppiness(float x, float z) const;
+    /// The displacement c of the surface point seen above (x, z): it was computed at
+    /// (x − c, z), so waterHeight(x − c, z) == accurateWaterHeight(x, z).
+    float accurateChoppiness(float x, float z) const;
+    /// choppiness() at the place of the last choppiness() call, now; a cached read within a
+    /// frame, recomputed after setTime or a set-up change. (0, 0) before any call.
+    float fastChoppiness() const;
+    /// accurateChoppiness() at the place of the last accurateWaterHeight() or
+    /// accurateChoppiness() call, now; cached like fastChoppiness().
+    float accurateFastChoppiness() const;
+
+    // --- surface for a renderer -----------------------------------------------------------
+    /// Where grid point (x, z) of the calm sea is now.
+    Vec3 surfacePoint(float x, float z) const;
+    /// Unit upward normal of the displaced surface at the point that grid point (x, z) moved to.
+    Vec3 surfaceNormal(float x, float z) const;
+    /// Determinant of the horizontal mapping (x, z) → (x + choppiness, z) at a grid point;
+    /// positive wherever the surface does not fold.
+    float horizontalJacobian(float x, float z) const;
+
+private:
+    struct Sample {
+        float height;  // sea level + vertical sum
+        float dx;      // horizontal displacement along x
+        float dxdx;    // ∂dx/∂x
+    };
+    void rebuild();
+    void refreshPhases();
+    void buildDefaultWaves();
+    Sample sample(float x, float z) const;
+    // Solves x₀ + dx(x₀) = x; returns the sample at x₀ and x₀ in `gridX`.
+    Sample solveAccurate(float x, float z, float& gridX) const;
+
+    // Set-up.
+    std::vector<OceanWave> waves_;
+    Vec2 windDirection_{1, 0};
+    float windSpeed_ = 5;
+    float waveScale_ = 1;
+    float choppinessScale_ = 1;
+    float seaLevel_ = 0;
+    bool queryPermission_ = true;
+    bool enabled_ = true;
+    bool defaultWaves_ = false;
+    int defaultCount_ = 8;
+    double time_ = 0;
+
+    // Per-wave constants, structure of arrays so the inner loop streams.
+    std::vector<float> kx_, kz_;    // wave number k × direction
+    std::vector<float> amp_;        // vertical amplitude at wave scale 1
+    std::vector<float> dispX_;      // (s / k) × direction x: displacement along x at chop 1
+    std::vector<double> omega_, phase0_;
+    std::vector<float> phaseNow_;   // ωt − φ wrapped to one turn, refreshed by setTime
+    float chop_ = 1;                // choppiness scale × steepness cap, applied to dispX_
+    float horizontalSteepness_ = 0;
+    float maxDisplacement_ = 0;     // bound on |choppiness| anywhere: brackets the accurate solve
+    std::uint64_t generation_ = 1;  // bumps on every change of time or set-up
+
+    // Fast choppiness caches.
+    struct FastCache {
+        float x = 0, z = 0;
+        float value = 0;
+        std::uint64_t generation = 0;  // 0: never computed
+    };
+    mutable FastCache fast_, accurateFast_;
+};
+
+}  // namespace tw

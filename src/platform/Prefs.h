@@ -1,0 +1,27 @@
+#pragma once
+// The preferences store: the game's only persistent data, 32-bit integers by string key.
+// A key that was never written reads as the default (0 unless the caller says otherwise).
+#include <string>
+#include <string_view>
+
+namespace tw {
+
+class Prefs {
+public:
+    virtual ~Prefs() = default;
+    /// The stored value, or `defaultValue` when the key is absent.
+    virtual int getInt(std::string_view key, int defaultValue = 0) = 0;
+    /// Stores `value` under `key`; on disk the write is committed before this returns.
+    virtual void setInt(std::string_view key, int value) = 0;
+    virtual bool hasKey(std::string_view key) = 0;
+    virtual void deleteKey(std::string_view key) = 0;
+    virtual void deleteAll() = 0;
+    /// Adds without wrapping: the sum stops at INT32_MAX / INT32_MIN. Returns the stored value.
+    int addIntSaturating(std::string_view key, int delta);
+};
+
+/// The user's data directory: $XDG_DATA_HOME/tidewright, else $HOME/.local/share/tidewright;
+/// created (owner-only) if missing. A relative $XDG_DATA_HOME is ignored, as XDG asks.
+std::string defaultDataDir();
+
+}  // namespace tw

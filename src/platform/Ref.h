@@ -1,0 +1,58 @@
+#pragma once
+// Weak references to scene objects and components. A slot that outlives its object (a
+// singleton whose scene was unloaded, a pickup that was destroyed) tests false instead of
+// dangling: this is the platform's "does the object still exist" test.
+#include <cstdint>
+
+namespace tw {
+
+/// Live-object registry keyed by a serial number that is never reused.
+class LiveRegistry {
+public:
+    static uint64_t add(const void* p);
+    static void remove(uint64_t serial);
+    static bool alive(uint64_t serial, const void* p);
+};
+
+/// Base of everything a Ref can point at.
+class Live {
+public:
+    Live() : serial_(LiveRegistry::add(this)) {}
+    Live(const Live&) = delete;
+    Live& operator=(const Live&) = delete;
+    virtual ~Live() { LiveRegistry::remove(serial_); }
+    uint64_t serial() const { return serial_; }
+
+private:
+    uint64_t serial_;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p), serial_(p ? p->serial() : 0) {}
+    template <class U>
+    Ref(const Ref<U>& o) : Ref(o.get()) {}
+
+    T* get() const { return ptr_ && LiveRegistry::alive(serial_, ptr_) ? ptr_ : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    operator T*() const { return get(); }
+    bool operator==(const Ref& o) const { return ptr_ == o.ptr_ && serial_ == o.serial_; }
+    bool operator==(const T* p) const { return get() == p; }
+
+private:
+    T* ptr_ = nullptr;
+    uint64_t serial_ = 0;
+};
+
+/// True when `p` points at an object that still exists.
+template <class T>
+bool isAlive(const T* p) {
+    return p && LiveRegistry::alive(p->serial(), p);
+}
+
+}  // namespace tw

@@ -1,0 +1,56 @@
+#pragma once
+// The preferences store on disk: one SQLite file (WAL journal, synchronous=FULL), each write
+// its own committed transaction, so a crash or power cut loses at most the write in flight.
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/MemoryPrefs.h"
+#include "platform/Prefs.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tw {
+
+class SqlitePrefs : public Prefs {
+public:
+    /// Opens (creating) the store at `path`. A damaged or unreadable file is logged with a clear
+    /// message to `log`, moved aside as `<path>.damaged-YYYYMMDD-HHMMSS` (with "-2", "-3"... when
+    /// that name is taken) together with its -wal/-shm/-journal companions, and a fresh store is
+    /// created. A location that cannot be written is logged and the values are kept in memory
+    /// for this run. Never throws, never crashes.
+    SqlitePrefs(std::string path, Log& log);
+    ~SqlitePrefs() override;
+    SqlitePrefs(const SqlitePrefs&) = delete;
+    SqlitePrefs& operator=(const SqlitePrefs&) = delete;
+
+    int getInt(std::string_view key, int defaultValue = 0) override;
+    void setInt(std::string_view key, int value) override;
+    bool hasKey(std::string_view key) override;
+    void deleteKey(std::string_view key) override;
+    void deleteAll() override;
+
+    const std::string& path() const { return path_; }
+    /// True when the file could not be used and nothing written now will outlive the run.
+    bool inMemory() const { return db_ == nullptr; }
+
+private:
+    enum class Opened { Ok, Damaged, Unusable };
+
+    Opened open(std::string& reason);
+    void close();
+    bool setAside(std::string& aside, std::string& error);
+    /// Steps a statement that writes one key; a write that did not commit is logged.
+    void runWrite(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+
+    std::string path_;
+    Log& log_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* set_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    MemoryPrefs memory_;  ///< used only when db_ is null
+};
+
+}  // namespace tw

@@ -1,0 +1,20 @@
+#include "platform/Text.h"
+
+#include "platform/FieldReader.h"
+
+namespace tw {
+
+void Text::fields(FieldReader& f) {
+    f.field("text", text);
+    f.field("color", color);
+    f.field("fontSize", fontSize);
+    f.field("size", size);
+    f.field("alignment", alignment);
+}
+
+void Text::dump(Value::Object& out) const {
+    out.emplace_back("text", text);
+    out.emplace_back("color", Value::Array{color.r, color.g, color.b, color.a});
+}
+
+}  // namespace tw

@@ -1,0 +1,23 @@
+#pragma once
+// A UI text element.
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace tw {
+
+class Text : public Component {
+public:
+    std::string_view typeName() const override { return "Text"; }
+    void fields(FieldReader& f) override;
+    void dump(Value::Object& out) const override;
+
+    std::string text;
+    Color color = Color::white();
+    float fontSize = 32;
+    Vec2 size{300, 60};
+    std::string alignment = "center";  ///< "left", "center" or "right"
+};
+
+}  // namespace tw

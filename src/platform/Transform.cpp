@@ -1,0 +1,68 @@
+#include "platform/Transform.h"
+
+#include "platform/GameObject.h"
+
+namespace tw {
+
+namespace {
+const Transform* parentOf(const Transform* t) {
+    GameObject* p = t->gameObject()->parent();
+    return p ? &p->transform() : nullptr;
+}
+}  // namespace
+
+void Transform::setLocalPosition(Vec3 p) { localPosition_ = p; ++version_; }
+void Transform::setLocalRotation(Quat q) { localRotation_ = q.normalized(); ++version_; }
+void Transform::setLocalScale(Vec3 s) { localScale_ = s; ++version_; }
+
+Vec3 Transform::position() const {
+    const Transform* p = parentOf(this);
+    return p ? p->transformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+    const Transform* p = parentOf(this);
+    return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+    const Transform* p = parentOf(this);
+    return p ? scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::setPosition(Vec3 p) {
+    const Transform* parent = parentOf(this);
+    setLocalPosition(parent ? parent->inverseTransformPoint(p) : p);
+}
+
+void Transform::setRotation(Quat q) {
+    const Transform* parent = parentOf(this);
+    setLocalRotation(parent ? parent->rotation().inverse() * q : q);
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    return position() + rotation() * scale(lossyScale(), local);
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    Vec3 d = rotation().inverse() * (world - position());
+    Vec3 s = lossyScale();
+    auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+    return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
+}
+
+void Transform::translate(Vec3 d, bool worldSpace) {
+    setPosition(position() + (worldSpace ? d : rotation() * d));
+}
+
+void Transform::rotate(Vec3 eulerDeg, bool worldSpace) {
+    Quat r = Quat::euler(eulerDeg);
+    if (worldSpace)
+        setRotation(r * rotation());
+    else
+        setLocalRotation(localRotation_ * r);
+}
+
+void Transform::lookAt(Vec3 target, Vec3 up) { setRotation(Quat::lookRotation(target - position(), up)); }
+
+}  // namespace tw

@@ -1,0 +1,57 @@
+#pragma once
+// Position, rotation and scale of a scene object, local to its parent; world values derived.
+#include "platform/Math.h"
+
+namespace tw {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p);
+    void setLocalRotation(Quat q);
+    void setLocalScale(Vec3 s);
+    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(Vec3 deg) { setLocalRotation(Quat::euler(deg)); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 p);
+    void setRotation(Quat q);
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vec3 deg) { setRotation(Quat::euler(deg)); }
+
+    Vec3 forward() const { return rotation().forward(); }
+    Vec3 up() const { return rotation().up(); }
+    Vec3 right() const { return rotation().right(); }
+
+    /// Local frame point/direction to world and back (scale included for points).
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
+
+    void translate(Vec3 d, bool worldSpace = false);
+    /// Rotates by Euler angles (degrees) about the local axes, or the world axes.
+    void rotate(Vec3 eulerDeg, bool worldSpace = false);
+    void lookAt(Vec3 target, Vec3 up = {0, 1, 0});
+
+    GameObject* gameObject() const { return owner_; }
+    /// Bumped on every change; the physics layer compares it to know when to teleport a body.
+    unsigned version() const { return version_; }
+
+private:
+    GameObject* owner_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+    unsigned version_ = 0;
+};
+
+}  // namespace tw

@@ -1,0 +1,601 @@
+// The preferences store: the contract both stores keep, then what only the file on disk must
+// survive — reopening, a writer killed mid-write, damaged files and unusable locations.
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <signal.h>
+#include <sqlite3.h>  // only to fabricate foreign rows and damaged files
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/MemoryPrefs.h"
+#include "platform/Prefs.h"
+#include "platform/SqlitePrefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- helpers -------------------------------------------------------------------------------
+
+// A fresh directory per test; permissions a test took away are given back before removal.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "tw-prefs-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (auto it = fs::recursive_directory_iterator(path_, fs::directory_options::skip_permission_denied, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Compares file contents without printing them: they are binary and large.
+::testing::AssertionResult sameBytes(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    return ::testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
+                                         << " were expected, first difference at byte " << at;
+}
+
+std::string errorsOf(const tw::Log& log) {
+    std::string all;
+    for (const auto& e : log.entries())
+        if (e.level != tw::LogLevel::Info) all += e.text + "\n";
+    return all;
+}
+
+tw::Log quietLog() {
+    tw::Log log;
+    log.setEcho(false);
+    return log;
+}
+
+// Runs fixed SQL straight on a file, the way a foreign program or a broken disk might leave it.
+void rawSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    std::string message = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// A real store of some fifty pages, its WAL folded in, so there is something to damage.
+void makeLargeStore(const fs::path& file) {
+    {
+        tw::Log log = quietLog();
+        tw::SqlitePrefs prefs(file.string(), log);
+        prefs.setInt("TotalCoins", 100000);
+    }
+    rawSql(file,
+           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
+           "INSERT INTO prefs (key, value) SELECT 'k' || i || '-padding-padding-padding-padding', i FROM n");
+}
+
+/// The files a store at `store` was set aside as (the main files, not their companions).
+std::vector<fs::path> asideFiles(const fs::path& store) {
+    static const std::regex name(R"(.*\.damaged-\d{8}-\d{6}(-\d+)?)");
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(store.parent_path())) {
+        std::string n = e.path().filename().string();
+        if (n.rfind(store.filename().string() + ".damaged-", 0) == 0 && std::regex_match(n, name))
+            found.push_back(e.path());
+    }
+    return found;
+}
+
+bool readInt(int fd, int& value) {
+    char* p = reinterpret_cast<char*>(&value);
+    size_t got = 0;
+    while (got < sizeof value) {
+        ssize_t n = read(fd, p + got, sizeof value - got);
+        if (n <= 0) return false;
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+/// Runs `body` in a child process without root's power to ignore file permissions, and
+/// returns what it printed into the pipe.
+std::string runUnprivileged(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe failed";
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::string out = body();
+        ssize_t ignored = write(fds[1], out.data(), out.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += "\n[child failed, status " + std::to_string(status) + "]";
+    return out;
+}
+
+// ---- the contract, for both stores ---------------------------------------------------------
+
+template <class Store>
+class Prefs : public ::testing::Test {
+protected:
+    Prefs() {
+        if constexpr (std::is_same_v<Store, tw::MemoryPrefs>)
+            prefs_ = std::make_unique<tw::MemoryPrefs>();
+        else
+            prefs_ = std::make_unique<tw::SqlitePrefs>((dir_.path() / "prefs.db").string(), log_);
+    }
+    void TearDown() override { EXPECT_EQ(errorsOf(log_), ""); }
+
+    TempDir dir_;
+    tw::Log log_ = quietLog();
+    std::unique_ptr<tw::Prefs> prefs_;
+};
+
+struct StoreNames {
+    template <class T>
+    static std::string GetName(int) {
+        return std::is_same_v<T, tw::MemoryPrefs> ? "MemoryPrefs" : "SqlitePrefs";
+    }
+};
+using Stores = ::testing::Types<tw::MemoryPrefs, tw::SqlitePrefs>;
+TYPED_TEST_SUITE(Prefs, Stores, StoreNames);
+
+TYPED_TEST(Prefs, AbsentKeyReadsZeroOrTheGivenDefaultButAStoredZeroIsPresent) {
+    tw::Prefs& p = *this->prefs_;
+    EXPECT_EQ(p.getInt("TotalCoins"), 0);
+    EXPECT_EQ(p.getInt("TotalCoins", 100000), 100000);
+    EXPECT_FALSE(p.hasKey("TotalCoins"));
+
+    p.setInt("TotalCoins", 0);
+    EXPECT_TRUE(p.hasKey("TotalCoins"));
+    EXPECT_EQ(p.getInt("TotalCoins", 100000), 0);
+}
+
+TYPED_TEST(Prefs, KeysMatchByExactBytes) {
+    struct Row {
+        std::string_view key;
+        int value;
+    };
+    const Row rows[] = {
+        // key                               value
+        {"TruckId0", 11},                    // the ship lock prefix...
+        {"TruckID", 12},                     // ...and the selected ship differ only in case
+        {"it's", 13},                        // a quote must not end any SQL text
+        {"x'); DELETE FROM prefs; --", 14},  // nor may a key smuggle in a statement
+        {std::string_view{}, 15},            // empty key with a null data pointer
+        {"anchor \xe2\x9a\x93", 16},         // UTF-8 bytes kept as they are
+        {"Music ", 17},                      // trailing space is part of the key
+        {"Music", 18},
+    };
+    tw::Prefs& p = *this->prefs_;
+    for (const Row& r : rows) p.setInt(r.key, r.value);
+    for (const Row& r : rows) {
+        EXPECT_TRUE(p.hasKey(r.key)) << "key '" << r.key << "'";
+        EXPECT_EQ(p.getInt(r.key, -1), r.value) << "key '" << r.key << "'";
+    }
+    EXPECT_FALSE(p.hasKey("truckid"));
+}
+
+TYPED_TEST(Prefs, DeleteKeyRemovesOnlyThatKeyAndDeleteAllEmptiesTheStore) {
+    tw::Prefs& p = *this->prefs_;
+    p.setInt("FirstRun", 1);
+    p.setInt("Quality", 2);
+    p.setInt("Control", 1);
+
+    p.deleteKey("Quality");
+    p.deleteKey("NeverWritten");
+    EXPECT_FALSE(p.hasKey("Quality"));
+    EXPECT_EQ(p.getInt("Quality"), 0);
+    EXPECT_EQ(p.getInt("FirstRun"), 1);
+
+    p.deleteAll();
+    EXPECT_FALSE(p.hasKey("FirstRun"));
+    EXPECT_FALSE(p.hasKey("Control"));
+    p.setInt("FirstRun", 1);  // still usable afterwards
+    EXPECT_EQ(p.getInt("FirstRun"), 1);
+}
+
+TYPED_TEST(Prefs, AddIntSaturatingStopsAtTheLimits) {
+    struct Row {
+        std::optional<int> start;  // nullopt: key absent
+        int delta;
+        int expected;
+    };
+    const Row rows[] = {
+        // start           delta      expected
+        {std::nullopt, 300, 300},               // absent counts as 0 (reward on a fresh store)
+        {100000, -2500, 97500},                 // an ordinary purchase
+        {100, -300, -200},                      // no floor at zero: only the 32-bit limits stop it
+        {INT_MAX - 10, 10, INT_MAX},            // landing exactly on the limit
+        {INT_MAX - 10, 11, INT_MAX},            // one past it
+        {INT_MAX, INT_MAX, INT_MAX},            // the largest overflow
+        {INT_MIN + 5, -5, INT_MIN},             // landing exactly on the lower limit
+        {INT_MIN, -1, INT_MIN},                 // one past it
+        {INT_MIN, INT_MIN, INT_MIN},            // the largest underflow
+        {INT_MAX, INT_MIN, -1},                 // opposite signs never saturate
+        {INT_MAX, 0, INT_MAX},                  // nothing added, nothing changed
+    };
+    tw::Prefs& p = *this->prefs_;
+    for (const Row& r : rows) {
+        p.deleteKey("TotalCoins");
+        if (r.start) p.setInt("TotalCoins", *r.start);
+        const std::string what = "start " + (r.start ? std::to_string(*r.start) : "absent") + ", delta " +
+                                 std::to_string(r.delta);
+        EXPECT_EQ(p.addIntSaturating("TotalCoins", r.delta), r.expected) << what;
+        EXPECT_EQ(p.getInt("TotalCoins"), r.expected) << what;
+    }
+}
+
+// ---- the file on disk ----------------------------------------------------------------------
+
+class SqlitePrefs : public ::testing::Test {
+protected:
+    TempDir dir_;
+    fs::path path_ = dir_.path() / "prefs.db";
+    tw::Log log_ = quietLog();
+};
+
+TEST_F(SqlitePrefs, ValuesSurviveReopeningWithoutComplaint) {
+    {
+        tw::SqlitePrefs p(path_.string(), log_);
+        EXPECT_FALSE(p.inMemory());
+        EXPECT_EQ(p.path(), path_.string());
+        p.setInt("TotalCoins", 100000);
+        p.setInt("TotalCoins", 97000);  // the later write wins
+        p.setInt("TruckId0", 0);
+        p.setInt("high", INT_MAX);
+        p.setInt("low", INT_MIN);
+        p.setInt("Quality", 2);
+        p.deleteKey("Quality");
+    }
+    {
+        tw::SqlitePrefs p(path_.string(), log_);
+        EXPECT_EQ(p.getInt("TotalCoins"), 97000);
+        EXPECT_TRUE(p.hasKey("TruckId0"));
+        EXPECT_EQ(p.getInt("TruckId0", -1), 0);
+        EXPECT_EQ(p.getInt("high"), INT_MAX);
+        EXPECT_EQ(p.getInt("low"), INT_MIN);
+        EXPECT_FALSE(p.hasKey("Quality"));
+        p.deleteAll();
+    }
+    {
+        tw::SqlitePrefs p(path_.string(), log_);
+        EXPECT_FALSE(p.hasKey("TotalCoins"));
+        EXPECT_FALSE(p.hasKey("high"));
+    }
+    EXPECT_EQ(errorsOf(log_), "");
+    EXPECT_TRUE(asideFiles(path_).empty());
+
+    // The journal mode is kept in the file, so it can be checked from outside.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+// A child writes "k<i>" = i and reports each i once setInt has returned; the parent kills it
+// with SIGKILL mid-loop and checks that every reported value is there. Three rounds, so a store
+// recovered from a kill is itself killed again.
+TEST_F(SqlitePrefs, KilledWriterLeavesEveryReportedValueIntact) {
+    constexpr int kReportsBeforeKill = 150;
+    int next = 0;  // first index of the next round's writer
+    for (int round = 0; round < 3; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            tw::Log log = quietLog();
+            tw::SqlitePrefs p(path_.string(), log);
+            if (p.inMemory()) _exit(2);
+            for (int i = next;; ++i) {
+                p.setInt("k" + std::to_string(i), i);
+                if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
+            }
+        }
+        close(fds[1]);
+        int reports = 0, last = next - 1, value = 0;
+        // Reading goes on after the kill: values committed just before it are in the pipe.
+        while (readInt(fds[0], value)) {
+            EXPECT_EQ(value, last + 1) << "reports arrive in order";
+            last = value;
+            if (++reports == kReportsBeforeKill) kill(pid, SIGKILL);
+        }
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round << ", status " << status;
+        ASSERT_GE(reports, kReportsBeforeKill);
+
+        tw::Log log = quietLog();
+        tw::SqlitePrefs p(path_.string(), log);
+        ASSERT_FALSE(p.inMemory());
+        EXPECT_EQ(errorsOf(log), "") << "round " << round;
+        int missing = 0;
+        for (int i = 0; i <= last; ++i)
+            if (p.getInt("k" + std::to_string(i), -1) != i) ++missing;
+        EXPECT_EQ(missing, 0) << "of " << last + 1 << " reported values, round " << round;
+        next = last + 1;
+    }
+    EXPECT_TRUE(asideFiles(path_).empty());
+}
+
+TEST_F(SqlitePrefs, DamagedFileIsSetAsideUntouchedAndAFreshStoreStarts) {
+    struct Row {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+    };
+    const Row rows[] = {
+        // what                  how the file at the store's path is damaged
+        {"garbage",              // not a database at all
+         [](const fs::path& f) { writeBytes(f, std::string(3000, '\x7f') + "not a database\n"); }},
+        {"garbage with companions",  // a stale WAL left beside a fresh store would be replayed into it
+         [](const fs::path& f) {
+             writeBytes(f, "SQLite format 3 -- or so it claims\n");
+             writeBytes(f.string() + "-wal", "stale write-ahead log");
+             writeBytes(f.string() + "-shm", "stale index");
+         }},
+        {"truncated",            // cut short, as by a full disk or a bad copy
+         [](const fs::path& f) {
+             makeLargeStore(f);
+             fs::resize_file(f, fs::file_size(f) / 2 + 100);
+         }},
+        {"page overwritten",     // right size, one page of junk: only the integrity check sees it
+         [](const fs::path& f) {
+             makeLargeStore(f);
+             std::string bytes = readBytes(f);
+             const size_t page = 4096, pages = bytes.size() / page;
+             ASSERT_GE(pages, 10u);
+             bytes.replace((pages / 2) * page, page, std::string(page, '\x5a'));
+             writeBytes(f, bytes);
+         }},
+        {"foreign table",        // a sound database, but "prefs" is not the store's table
+         [](const fs::path& f) { rawSql(f, "CREATE TABLE prefs (a, b); INSERT INTO prefs VALUES (1, 2)"); }},
+    };
+    const char* companions[] = {"-wal", "-shm", "-journal"};
+
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TempDir dir;
+        const fs::path store = dir.path() / "prefs.db";
+        r.damage(store);
+        const std::string original = readBytes(store);
+        std::vector<std::optional<std::string>> originalCompanions;
+        for (const char* c : companions)
+            originalCompanions.push_back(fs::exists(store.string() + c) ? std::optional(readBytes(store.string() + c))
+                                                                       : std::nullopt);
+
+        tw::Log log = quietLog();
+        {
+            tw::SqlitePrefs p(store.string(), log);
+            EXPECT_FALSE(p.inMemory());
+            EXPECT_FALSE(p.hasKey("TotalCoins"));
+            p.setInt("TotalCoins", 4242);
+        }
+
+        std::vector<fs::path> aside = asideFiles(store);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(sameBytes(readBytes(aside[0]), original));
+        for (size_t i = 0; i < std::size(companions); ++i) {
+            if (originalCompanions[i]) {
+                // The -shm is SQLite's scratch index, rebuilt from the WAL on every open; it only
+                // has to travel with its file.
+                if (std::string_view(companions[i]) == "-shm") {
+                    EXPECT_TRUE(fs::exists(aside[0].string() + companions[i]));
+                    continue;
+                }
+                EXPECT_TRUE(sameBytes(readBytes(aside[0].string() + companions[i]), *originalCompanions[i]))
+                    << companions[i];
+                // The fresh store may have made its own; it must not be the old one.
+                if (fs::exists(store.string() + companions[i])) {
+                    EXPECT_FALSE(sameBytes(readBytes(store.string() + companions[i]), *originalCompanions[i]))
+                        << companions[i];
+                }
+            }
+        }
+        ASSERT_EQ(log.entries().size(), 1u) << errorsOf(log);
+        EXPECT_EQ(log.entries()[0].level, tw::LogLevel::Error);
+        const std::string& message = log.entries()[0].text;
+        EXPECT_NE(message.find("damaged"), std::string::npos) << message;
+        EXPECT_NE(message.find(store.string()), std::string::npos) << message;
+        EXPECT_NE(message.find(aside[0].string()), std::string::npos) << message;
+
+        tw::Log again = quietLog();
+        tw::SqlitePrefs reopened(store.string(), again);
+        EXPECT_EQ(reopened.getInt("TotalCoins"), 4242);
+        EXPECT_EQ(errorsOf(again), "");
+    }
+}
+
+TEST_F(SqlitePrefs, DamagedTwiceInARowKeepsBothAsideFiles) {
+    // Within one second the timestamped name repeats; the second copy must not replace the first.
+    const std::string first = "first damaged copy", second = "second damaged copy";
+    writeBytes(path_, first);
+    { tw::SqlitePrefs p(path_.string(), log_); }
+    writeBytes(path_, second);
+    { tw::SqlitePrefs p(path_.string(), log_); }
+
+    std::vector<std::string> contents;
+    for (const auto& f : asideFiles(path_)) contents.push_back(readBytes(f));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{first, second}));
+}
+
+TEST_F(SqlitePrefs, UnusableLocationFallsBackToMemoryAndSaysSo) {
+    struct Row {
+        const char* what;
+        std::function<fs::path(const fs::path& dir)> prepare;  // returns the store's path
+    };
+    const Row rows[] = {
+        // what                        set-up
+        {"read-only directory",        // nothing can be created there
+         [](const fs::path& dir) {
+             fs::create_directory(dir / "ro");
+             fs::permissions(dir / "ro", fs::perms(0555));
+             return dir / "ro" / "prefs.db";
+         }},
+        {"directory is a file",        // the data directory cannot even be made
+         [](const fs::path& dir) {
+             writeBytes(dir / "blocker", "x");
+             return dir / "blocker" / "prefs.db";
+         }},
+        {"read-only store file",       // readable, but saving would fail: not damage, so left in place
+         [](const fs::path& dir) {
+             fs::create_directory(dir / "rw");
+             fs::permissions(dir / "rw", fs::perms(0777));
+             {
+                 tw::Log log = quietLog();
+                 tw::SqlitePrefs p((dir / "rw" / "prefs.db").string(), log);
+                 p.setInt("TotalCoins", 5);
+             }
+             fs::permissions(dir / "rw" / "prefs.db", fs::perms(0444));
+             return dir / "rw" / "prefs.db";
+         }},
+    };
+
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TempDir dir;
+        fs::permissions(dir.path(), fs::perms(0755));  // the unprivileged child must get in
+        const fs::path store = r.prepare(dir.path());
+        const bool existed = fs::exists(store);
+        const std::string before = existed ? readBytes(store) : "";
+
+        const std::string out = runUnprivileged([&] {
+            tw::Log log = quietLog();
+            tw::SqlitePrefs p(store.string(), log);
+            p.setInt("TotalCoins", 7);
+            return std::string(p.inMemory() ? "memory" : "file") + "|" + std::to_string(p.getInt("TotalCoins")) +
+                   "|" + errorsOf(log);
+        });
+
+        EXPECT_EQ(out.rfind("memory|7|", 0), 0u) << out;
+        EXPECT_NE(out.find(store.string()), std::string::npos) << out;
+        EXPECT_NE(out.find("kept in memory"), std::string::npos) << out;
+        EXPECT_NE(out.find("will not be saved"), std::string::npos) << out;
+        EXPECT_EQ(fs::exists(store), existed);
+        if (existed) {
+            EXPECT_TRUE(sameBytes(readBytes(store), before));
+        }
+        if (fs::is_directory(store.parent_path())) {
+            EXPECT_TRUE(asideFiles(store).empty());
+        }
+    }
+}
+
+TEST_F(SqlitePrefs, StoredValuesBeyond32BitsReadClamped) {
+    struct Row {
+        const char* key;
+        int expected;
+    };
+    const Row rows[] = {
+        // key       expected
+        {"above", INT_MAX},    // 2^31: one past the largest int
+        {"below", INT_MIN},    // -2^31 - 1: one past the smallest
+        {"huge", INT_MAX},     // 2^40: would wrap to 0 if cut to 32 bits
+        {"hugeNeg", INT_MIN},  // -2^40
+        {"edge", INT_MAX},     // 2^31 - 1 itself, unchanged
+    };
+    { tw::SqlitePrefs p(path_.string(), log_); }
+    rawSql(path_,
+           "INSERT INTO prefs VALUES ('above', 2147483648), ('below', -2147483649), "
+           "('huge', 1099511627776), ('hugeNeg', -1099511627776), ('edge', 2147483647)");
+    tw::SqlitePrefs p(path_.string(), log_);
+    for (const Row& r : rows) EXPECT_EQ(p.getInt(r.key), r.expected) << r.key;
+    EXPECT_EQ(errorsOf(log_), "");
+}
+
+// ---- the data directory --------------------------------------------------------------------
+
+// Sets an environment variable for one scope and puts the old value back.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~EnvVar() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DefaultDataDir, FollowsXdgDataHomeElseHomeAndCreatesTheDirectory) {
+    struct Row {
+        const char* xdg;  // nullptr: unset; "@" is replaced by the temp directory
+        const char* expected;  // below the temp directory
+    };
+    const Row rows[] = {
+        // XDG_DATA_HOME     expected
+        {"@/xdg", "xdg/tidewright"},                         // set: used as given
+        {nullptr, "home/.local/share/tidewright"},           // unset: the XDG default under $HOME
+        {"", "home/.local/share/tidewright"},                // empty counts as unset
+        {"relative/data", "home/.local/share/tidewright"},   // relative paths are to be ignored
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.xdg ? r.xdg : "(unset)");
+        TempDir tmp;
+        std::string xdg = r.xdg ? std::regex_replace(r.xdg, std::regex("@"), tmp.path().string()) : "";
+        EnvVar home("HOME", (tmp.path() / "home").c_str());
+        EnvVar data("XDG_DATA_HOME", r.xdg ? xdg.c_str() : nullptr);
+
+        const std::string dir = tw::defaultDataDir();
+        EXPECT_EQ(fs::path(dir), tmp.path() / r.expected);
+        EXPECT_TRUE(fs::is_directory(dir));
+        EXPECT_FALSE(fs::exists("relative/data"));
+    }
+}
+
+}  // namespace
