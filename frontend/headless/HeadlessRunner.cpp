@@ -2,17 +2,25 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
 #include "GameTypes.h"
+#include "headless/InputScript.h"
 #include "menus/LevelSelectionScript.h"
+#include "platform/Rigidbody.h"
 #include "platform/World.h"
 
 HeadlessRunner::HeadlessRunner(HeadlessOptions opts) : opts_(std::move(opts)) {}
 HeadlessRunner::~HeadlessRunner() = default;
 
 bool HeadlessRunner::start() {
+    if (!opts_.inputFile.empty()) {
+        // A bad script stops the run before anything starts.
+        input_ = std::make_unique<InputScript>();
+        if (!input_->load(opts_.inputFile, error_)) return false;
+    }
     tw::WorldOptions wo;
     wo.assetDir = opts_.assetDir;
     wo.dataDir = opts_.dataDir;
@@ -43,7 +51,12 @@ int HeadlessRunner::run() {
     tw::World& w = *world_;
     // Time scale 0 freezes game time; the frame budget keeps such a run finite.
     const long long maxFrames = static_cast<long long>(opts_.maxSeconds / opts_.dt * 4) + 10;
-    while (w.time().time < opts_.maxSeconds - 1e-9 && w.time().frameCount < maxFrames) w.frame(opts_.dt);
+    while (w.time().time < opts_.maxSeconds - 1e-9 && w.time().frameCount < maxFrames) {
+        // Scripted commands apply at the start of the first frame whose game time reaches
+        // theirs; the frame advances time by dt × time scale, computed as the loop does.
+        if (input_) input_->applyDue(w, w.time().time + opts_.dt * w.time().timeScale);
+        w.frame(opts_.dt);
+    }
     wallMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (!opts_.dumpFile.empty()) {
         std::ofstream out(opts_.dumpFile);
@@ -62,6 +75,24 @@ tw::Value HeadlessRunner::summary() const {
     o.emplace_back("game_time", world_ ? world_->time().time : 0.0);
     o.emplace_back("frames", world_ ? static_cast<double>(world_->time().frameCount) : 0.0);
     o.emplace_back("wall_ms", wallMs_);
+    if (world_) {
+        for (tw::GameObject* g : world_->findAllWithTag("Player")) {
+            auto* body = g->getComponent<tw::Rigidbody>();
+            if (!body) continue;
+            tw::Vec3 p = g->transform().position();
+            tw::Vec3 f = g->transform().forward();
+            // Yaw of the forward axis: 0 along +z, 90 along +x.
+            double heading = std::atan2(f.x, f.z) * tw::kRad2Deg;
+            if (heading < 0) heading += 360;
+            if (heading >= 360) heading -= 360;
+            tw::Value::Object ship;
+            ship.emplace_back("position", tw::Value::Array{p.x, p.y, p.z});
+            ship.emplace_back("speed", body->velocity().length());
+            ship.emplace_back("heading", heading);
+            o.emplace_back("ship", tw::Value(std::move(ship)));
+            break;
+        }
+    }
     return tw::Value(std::move(o));
 }
 
@@ -78,6 +109,7 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::stri
     app.add_option("--assets", out.assetDir, "asset directory (scenes, templates)");
     app.add_option("--seed", out.seed, "seed of the shared random generator");
     app.add_flag("--quiet", out.quiet, "no log lines on stderr");
+    app.add_option("--input", out.inputFile, "scripted input: lines TIME throttle P | steer S | button NAME | tilt X Y Z");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -8,6 +8,7 @@
 #include "platform/Value.h"
 
 namespace tw { class World; }
+class InputScript;
 
 struct HeadlessOptions {
     std::string scene;        ///< start scene; the first scene when empty
@@ -19,6 +20,7 @@ struct HeadlessOptions {
     std::string assetDir;     ///< the build's assets when empty
     unsigned seed = 12345;
     bool quiet = false;       ///< no log echo on stderr
+    std::string inputFile;    ///< scripted input (see InputScript.h); none when empty
 };
 
 class HeadlessRunner {
@@ -33,7 +35,8 @@ public:
     bool start();
     /// Runs frames until the time limit; returns the process exit code.
     int run();
-    /// The summary printed at the end.
+    /// The summary printed at the end; "ship" (position, speed m/s, heading degrees) is there
+    /// when the scene has a player's ship (active, tagged "Player", with a rigid body).
     tw::Value summary() const;
     const std::string& error() const { return error_; }
     tw::World& world() { return *world_; }
@@ -41,6 +44,7 @@ public:
 private:
     HeadlessOptions opts_;
     std::unique_ptr<tw::World> world_;
+    std::unique_ptr<InputScript> input_;
     std::string error_;
     double wallMs_ = 0;
 };

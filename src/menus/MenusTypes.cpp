@@ -1,4 +1,5 @@
 #include "menus/LevelSelectionScript.h"
+#include "menus/Pause.h"
 #include "menus/PlaySound.h"
 #include "menus/SoundManager.h"
 #include "platform/TypeRegistry.h"
@@ -7,4 +8,5 @@ void registerMenusTypes(tw::TypeRegistry& r) {
     r.add<SoundManager>("SoundManager");
     r.add<PlaySound>("PlaySound");
     r.add<LevelSelectionScript>("LevelSelectionScript");
+    r.add<Pause>("Pause");
 }

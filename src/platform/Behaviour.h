@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/MethodTable.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
 
@@ -21,12 +22,6 @@ class Random;
 class Input;
 class AudioSystem;
 struct TweenDef;
-
-struct ContactPoint {
-    Vec3 point;
-    Vec3 normal;
-    float separation = 0;
-};
 
 /// What a behaviour learns when its object's collider hits another.
 struct Collision {

@@ -24,6 +24,7 @@
 namespace tw {
 
 class AudioClip;
+class Material;
 
 class FieldReader {
 public:
@@ -33,6 +34,8 @@ public:
     /// The object a reference names, or nullptr (with a warning) when none matches.
     virtual GameObject* resolve(const Value& ref) = 0;
     virtual AudioClip* clip(const Value& v) = 0;
+    /// A shared material by name, or defined by {"name", "colors", "renderQueue"}.
+    virtual Material* material(const Value& v) = 0;
 
     template <class T>
     void field(std::string_view name, T& member) {
@@ -69,6 +72,7 @@ public:
         if (auto e = easeFromName(v.asString())) m = *e;
     }
     void assign(const Value& v, AudioClip*& m) { m = v.isNull() ? nullptr : clip(v); }
+    void assign(const Value& v, Material*& m) { m = v.isNull() ? nullptr : material(v); }
     void assign(const Value& v, GameObject*& m) { m = v.isNull() ? nullptr : resolve(v); }
     void assign(const Value& v, Ref<GameObject>& m) { m = v.isNull() ? nullptr : resolve(v); }
 
@@ -119,6 +123,7 @@ public:
     const Value* get(std::string_view name) const override { return obj_.find(name); }
     GameObject* resolve(const Value& ref) override { return outer_.resolve(ref); }
     AudioClip* clip(const Value& v) override { return outer_.clip(v); }
+    Material* material(const Value& v) override { return outer_.material(v); }
 
 private:
     FieldReader& outer_;

@@ -8,6 +8,11 @@ void Image::fields(FieldReader& f) {
     f.field("sprite", sprite);
     f.field("color", color);
     f.field("size", size);
+    if (const Value* a = f.get("anchor")) {
+        Vec2 v{0.5f, 0.5f};
+        f.assign(*a, v);
+        anchor = v;
+    }
     f.field("raycastTarget", raycastTarget);
     float fill = fillAmount_;
     f.field("fillAmount", fill);

@@ -1,5 +1,6 @@
 #pragma once
 // A UI image: sprite by name, colour, and a fill amount kept in 0 ... 1.
+#include <optional>
 #include <string>
 
 #include "platform/Component.h"
@@ -20,6 +21,9 @@ public:
     Color color = Color::white();
     Vec2 size{100, 100};      ///< width and height in canvas units
     bool raycastTarget = true;
+    /// Canvas point (0 ... 1) its position is measured from; unset: the nearest anchored
+    /// ancestor's, else the centre (see UiLayout).
+    std::optional<Vec2> anchor;
 
 private:
     float fillAmount_ = 1;

@@ -9,28 +9,36 @@ namespace tw {
 namespace {
 
 constexpr double kTwoPiD = 6.283185307179586476925;
-constexpr double kHalfPiD = 1.570796326794896619231;
 constexpr float kTwoOverPi = 0.636619772367581343076f;
 constexpr float kGravity = 9.81f;
 
-// sin and cos together, in float, without a library call: the queries make eight of these
-// per pass and the library's would cost most of the time budget. Reduced to the nearest
-// quarter turn (in double, so large arguments keep their fraction), then Taylor series on
-// [−π/4, π/4], good to ~3e-8. Branch-free: wave phases are random, a switch mispredicts.
+// Waves are evaluated kLanes at a time: the arrays are padded with silent waves to a multiple
+// of kLanes, and the lane loops below are plain enough for the compiler to turn into vector
+// code. Sums are kept per lane and added in a fixed order, so results do not depend on it.
+constexpr size_t kLanes = 4;
+
+// sin and cos in float without a library call: the library's would cost most of the time
+// budget. Reduced to the nearest quarter turn q (π/2 split in three so that q × part stays
+// exact up to |a| ≈ 12000 rad), then Taylor series on [−π/4, π/4], good to ~2e-7.
+// Branch-free, so that the lane loops vectorise and random phases cannot mispredict.
 inline void sinCos(float a, float& s, float& c) {
-    float qf = a * kTwoOverPi;
-    int q = static_cast<int>(qf + (qf >= 0 ? 0.5f : -0.5f));
-    float r = static_cast<float>(static_cast<double>(a) - static_cast<double>(q) * kHalfPiD);
+    constexpr float kRoundMagic = 12582912.0f;  // + and − 1.5 × 2²³ rounds to nearest
+    constexpr float kP1 = 1.5703125f, kP2 = 4.837512969970703125e-4f, kP3 = 7.54978995489188216e-8f;
+    float fq = (a * kTwoOverPi + kRoundMagic) - kRoundMagic;
+    int q = static_cast<int>(fq);
+    float r = ((a - fq * kP1) - fq * kP2) - fq * kP3;
     float r2 = r * r;
     float sr = r + r * r2 * (-1.0f / 6 + r2 * (1.0f / 120 + r2 * (-1.0f / 5040 + r2 * (1.0f / 362880))));
     float cr = 1 + r2 * (-0.5f + r2 * (1.0f / 24 + r2 * (-1.0f / 720 + r2 * (1.0f / 40320))));
-    // Quadrant q: swap sin and cos on odd q, negate by the quadrant. Arithmetic, not jumps.
+    // Quadrant q: swap sin and cos on odd q, negate by the quadrant.
     float swap = static_cast<float>(q & 1);
     float ss = 1.0f - static_cast<float>(q & 2);
     float cs = 1.0f - static_cast<float>((q + 1) & 2);
     s = (sr + swap * (cr - sr)) * ss;
     c = (cr + swap * (sr - cr)) * cs;
 }
+
+inline float laneSum(const float* v) { return (v[0] + v[1]) + (v[2] + v[3]); }
 
 Vec2 normalizedOr(Vec2 v, Vec2 fallback) {
     float l = v.length();
@@ -103,13 +111,11 @@ void Ocean::setChoppinessScale(float scale) {
 
 void Ocean::rebuild() {
     const size_t n = waves_.size();
-    kx_.resize(n);
-    kz_.resize(n);
-    amp_.resize(n);
-    dispX_.resize(n);
-    omega_.resize(n);
-    phase0_.resize(n);
-    phaseNow_.resize(n);
+    const size_t padded = (n + kLanes - 1) / kLanes * kLanes;
+    // Padding waves have zero amplitude and displacement: they add exactly nothing.
+    for (auto* v : {&kx_, &kz_, &amp_, &dispX_, &phaseNow_}) v->assign(padded, 0.0f);
+    omega_.assign(padded, 0.0);
+    phase0_.assign(padded, 0.0);
     float steepnessX = 0, displacement = 0;
     for (size_t i = 0; i < n; ++i) {
         const OceanWave& w = waves_[i];
@@ -152,72 +158,84 @@ void Ocean::refreshPhases() {
 // --- queries -----------------------------------------------------------------------------
 
 Ocean::Sample Ocean::sample(float x, float z) const {
-    float h = 0, dx = 0, dxdx = 0;
-    const size_t n = kx_.size();
-    for (size_t i = 0; i < n; ++i) {
-        float s, c;
-        sinCos(kx_[i] * x + kz_[i] * z - phaseNow_[i], s, c);
-        h += amp_[i] * s;
-        dx += dispX_[i] * c;
-        dxdx -= dispX_[i] * kx_[i] * s;
+    float h[kLanes] = {}, dx[kLanes] = {}, dxdx[kLanes] = {};
+    for (size_t b = 0; b < kx_.size(); b += kLanes) {
+        for (size_t j = 0; j < kLanes; ++j) {
+            size_t i = b + j;
+            float s, c;
+            sinCos(phase(i, x, z), s, c);
+            h[j] += amp_[i] * s;
+            dx[j] += dispX_[i] * c;
+            dxdx[j] -= dispX_[i] * kx_[i] * s;
+        }
     }
-    return {seaLevel_ + waveScale_ * h, chop_ * dx, chop_ * dxdx};
+    return {seaLevel_ + waveScale_ * laneSum(h), chop_ * laneSum(dx), chop_ * laneSum(dxdx)};
 }
 
-Ocean::Sample Ocean::solveAccurate(float x, float z, float& gridX) const {
+Ocean::Sample Ocean::solveAccurate(float x, float z) const {
     // Newton on f(x₀) = x₀ + dx(x₀) − x. f rises monotonically (slope ≥ 1 − the steepness cap),
     // so the root is unique and lies within the largest possible displacement of x. Where a
-    // long and a short wave both sit at their steepest, a Newton step can overshoot; the root
-    // stays bracketed and such a step is replaced by halving the bracket.
+    // long and a short wave both sit at their steepest, Newton can overshoot or circle; the
+    // root stays bracketed, and a step that leaves the bracket, or follows one that failed to
+    // halve the miss, is replaced by halving the bracket.
+    // Far from the origin float spacing alone leaves a miss of a few ulps of x.
+    const float tolerance = kAccurateTolerance + 4e-7f * std::fabs(x);
     float lo = x - maxDisplacement_, hi = x + maxDisplacement_;
-    float x0 = x;
-    Sample s = sample(x0, z);
-    for (int it = 1; it < kMaxAccurateIterations; ++it) {
+    float x0 = x, lastMiss = 2 * maxDisplacement_ + 1;
+    Sample s = sample(x0, z), best = s;
+    float bestMiss = lastMiss;
+    for (int it = 0; it < kMaxAccurateIterations; ++it) {
         float r = x0 + s.dx - x;
-        if (std::fabs(r) < kAccurateTolerance) break;
+        float miss = std::fabs(r);
+        if (miss < bestMiss) {
+            best = s;
+            bestMiss = miss;
+        }
+        if (miss < tolerance || it + 1 == kMaxAccurateIterations) break;
         (r > 0 ? hi : lo) = x0;
         float next = x0 - r / (1 + s.dxdx);
-        x0 = next > lo && next < hi ? next : 0.5f * (lo + hi);
+        if (!(next > lo && next < hi) || miss > 0.5f * lastMiss) next = 0.5f * (lo + hi);
+        lastMiss = miss;
+        x0 = next;
         s = sample(x0, z);
     }
-    gridX = x0;
-    return s;
+    return best;
 }
 
 float Ocean::waterHeight(float x, float z) const {
-    float h = 0;
-    const size_t n = kx_.size();
-    for (size_t i = 0; i < n; ++i) {
-        float s, c;
-        sinCos(kx_[i] * x + kz_[i] * z - phaseNow_[i], s, c);
-        h += amp_[i] * s;
+    float h[kLanes] = {};
+    for (size_t b = 0; b < kx_.size(); b += kLanes) {
+        for (size_t j = 0; j < kLanes; ++j) {
+            float s, c;
+            sinCos(phase(b + j, x, z), s, c);
+            h[j] += amp_[b + j] * s;
+        }
     }
-    return seaLevel_ + waveScale_ * h;
+    return seaLevel_ + waveScale_ * laneSum(h);
 }
 
 float Ocean::accurateWaterHeight(float x, float z) const {
-    float gridX;
-    Sample s = solveAccurate(x, z, gridX);
+    Sample s = solveAccurate(x, z);
     accurateFast_ = {x, z, s.dx, generation_};
     return s.height;
 }
 
 float Ocean::choppiness(float x, float z) const {
-    float dx = 0;
-    const size_t n = kx_.size();
-    for (size_t i = 0; i < n; ++i) {
-        float s, c;
-        sinCos(kx_[i] * x + kz_[i] * z - phaseNow_[i], s, c);
-        dx += dispX_[i] * c;
+    float dx[kLanes] = {};
+    for (size_t b = 0; b < kx_.size(); b += kLanes) {
+        for (size_t j = 0; j < kLanes; ++j) {
+            float s, c;
+            sinCos(phase(b + j, x, z), s, c);
+            dx[j] += dispX_[b + j] * c;
+        }
     }
-    dx *= chop_;
-    fast_ = {x, z, dx, generation_};
-    return dx;
+    float value = chop_ * laneSum(dx);
+    fast_ = {x, z, value, generation_};
+    return value;
 }
 
 float Ocean::accurateChoppiness(float x, float z) const {
-    float gridX;
-    Sample s = solveAccurate(x, z, gridX);
+    Sample s = solveAccurate(x, z);
     accurateFast_ = {x, z, s.dx, generation_};
     return s.dx;
 }
@@ -242,20 +260,21 @@ Vec3 Ocean::surfacePoint(float x, float z) const {
 Vec3 Ocean::surfaceNormal(float x, float z) const {
     // Tangents of P(x, z) = (x + dx, h, z): ∂P/∂x = (1 + dx_x, h_x, 0), ∂P/∂z = (dx_z, h_z, 1);
     // their cross product ∂P/∂z × ∂P/∂x points up while the surface does not fold.
-    float hx = 0, hz = 0, dxx = 0, dxz = 0;
-    const size_t n = kx_.size();
-    for (size_t i = 0; i < n; ++i) {
-        float s, c;
-        sinCos(kx_[i] * x + kz_[i] * z - phaseNow_[i], s, c);
-        hx += amp_[i] * kx_[i] * c;
-        hz += amp_[i] * kz_[i] * c;
-        dxx -= dispX_[i] * kx_[i] * s;
-        dxz -= dispX_[i] * kz_[i] * s;
+    float hx[kLanes] = {}, hz[kLanes] = {}, dxx[kLanes] = {}, dxz[kLanes] = {};
+    for (size_t b = 0; b < kx_.size(); b += kLanes) {
+        for (size_t j = 0; j < kLanes; ++j) {
+            size_t i = b + j;
+            float s, c;
+            sinCos(phase(i, x, z), s, c);
+            hx[j] += amp_[i] * kx_[i] * c;
+            hz[j] += amp_[i] * kz_[i] * c;
+            dxx[j] -= dispX_[i] * kx_[i] * s;
+            dxz[j] -= dispX_[i] * kz_[i] * s;
+        }
     }
-    hx *= waveScale_;
-    hz *= waveScale_;
-    float ax = 1 + chop_ * dxx, bx = chop_ * dxz;
-    Vec3 normal{-hx, ax, bx * hx - hz * ax};
+    float ax = 1 + chop_ * laneSum(dxx), bx = chop_ * laneSum(dxz);
+    float slopeX = waveScale_ * laneSum(hx), slopeZ = waveScale_ * laneSum(hz);
+    Vec3 normal{-slopeX, ax, bx * slopeX - slopeZ * ax};
     return normal.normalized();
 }
 

@@ -11,13 +11,14 @@
 //
 // The wave scale (1 calm … 5 storm) multiplies the vertical amplitudes only; the horizontal
 // displacement stays put, so a storm raises the waves without folding them. The surface
-// cannot fold while Σ chop × sᵢ dᵢx² < 1; set-up caps it at kMaxHorizontalSteepness.
+// cannot fold while |chop| × Σ |sᵢ| dᵢx² < 1; set-up caps that sum at kMaxHorizontalSteepness.
 //
 // Every query is a pure function of (waves, settings, time, position), except the two fast
 // choppiness queries, which answer for the place of the last choppiness query of their kind.
 // Single game thread; queries never allocate.
 //
 // Index: waves and set-up · time · queries the buoyancy uses · surface for a renderer.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct OceanWave {
     Vec2 direction{1, 0};   ///< direction of travel on the sea plane (x = world x, y = world z); normalised on use
     float wavelength = 20;  ///< crest to crest, metres; clamped to at least 0.1
     float amplitude = 0.05f;  ///< crest height above the mean at wave scale 1, metres
-    float steepness = 0.05f;  ///< horizontal steepness k × D of this wave's displacement at choppiness scale 1 (0 … ~0.2)
+    float steepness = 0.05f;  ///< k × D, D the horizontal displacement at choppiness 1; keep the waves' sum near 0.6
     float speed = 0;        ///< phase speed, m/s; 0 or less means deep water, √(g λ / 2π)
     float phase = 0;        ///< radians at time 0
 };
@@ -40,8 +41,9 @@ public:
     /// Above this total horizontal steepness along x the displacement is scaled down: past 1
     /// the surface folds over itself and the accurate queries lose their single answer.
     static constexpr float kMaxHorizontalSteepness = 0.9f;
-    static constexpr int kMaxAccurateIterations = 8;
-    /// The accurate queries stop once the surface found is this close (metres, along x).
+    static constexpr int kMaxAccurateIterations = 10;
+    /// The accurate queries stop once the surface found is this close (metres, along x; a few
+    /// float steps of x more far from the origin).
     static constexpr float kAccurateTolerance = 1e-4f;
 
     /// A calm default sea (setDefaultWaves(8)), wind 5 m/s along +x, everything enabled.
@@ -52,9 +54,9 @@ public:
     void setWaves(std::vector<OceanWave> waves);
     const std::vector<OceanWave>& waves() const { return waves_; }
     /// A pleasant sea for a large ship, travelling with the wind: wavelengths 60 down to 8,
-    /// about 0.35 m significant height at wave scale 1 (1.75 m at 5), total horizontal
-    /// steepness 0.6. count is clamped to 1 … 32. While the waves are these defaults,
-    /// turning the wind turns them with it.
+    /// about 0.35 m significant height at wave scale 1 (1.75 m at 5), steepness shares adding
+    /// up to 0.6 (less of it lies along x). count is clamped to 1 … 32. While the waves are
+    /// these defaults, turning the wind turns them with it.
     void setDefaultWaves(int count = 8);
 
     /// Wind over the sea: direction on the plane (x = world x, y = world z) and speed in m/s.
@@ -131,9 +133,11 @@ private:
     void rebuild();
     void refreshPhases();
     void buildDefaultWaves();
+    // θ of wave i at (x, z).
+    float phase(size_t i, float x, float z) const { return kx_[i] * x + kz_[i] * z - phaseNow_[i]; }
     Sample sample(float x, float z) const;
-    // Solves x₀ + dx(x₀) = x; returns the sample at x₀ and x₀ in `gridX`.
-    Sample solveAccurate(float x, float z, float& gridX) const;
+    // The sample at the grid point x₀ that solves x₀ + dx(x₀) = x.
+    Sample solveAccurate(float x, float z) const;
 
     // Set-up.
     std::vector<OceanWave> waves_;
@@ -148,7 +152,7 @@ private:
     int defaultCount_ = 8;
     double time_ = 0;
 
-    // Per-wave constants, structure of arrays so the inner loop streams.
+    // Per-wave constants, structure of arrays padded with silent waves to a multiple of 4.
     std::vector<float> kx_, kz_;    // wave number k × direction
     std::vector<float> amp_;        // vertical amplitude at wave scale 1
     std::vector<float> dispX_;      // (s / k) × direction x: displacement along x at chop 1
@@ -157,7 +161,7 @@ private:
     float chop_ = 1;                // choppiness scale × steepness cap, applied to dispX_
     float horizontalSteepness_ = 0;
     float maxDisplacement_ = 0;     // bound on |choppiness| anywhere: brackets the accurate solve
-    std::uint64_t generation_ = 1;  // bumps on every change of time or set-up
+    std::uint64_t generation_ = 1;  // bumps whenever the choppiness may have changed
 
     // Fast choppiness caches.
     struct FastCache {

@@ -1,22 +1,60 @@
 #pragma once
-// The scene's physics: the Bullet world behind the Rigidbody and BoxCollider components,
-// stepped by the loop, with contact events dispatched to behaviours.
+// The scene's physics: the physics world behind the Rigidbody and BoxCollider components.
+// Each step (World's loop calls step() after the physics-step hooks):
+//   1. bodies and colliders whose objects game code moved are teleported (kinematic bodies
+//      are moved, so they push what they meet);
+//   2. one world step;
+//   3. dynamic bodies write their poses back into their objects' transforms;
+//   4. contact events go to the behaviours of both objects, in the world's order (exits,
+//      enters, stays, collision enters; then by collider id). A collider on a child of a
+//      body reports to its own object and to the body's object. As in common game engines,
+//      contact moments reach disabled behaviours too, so a handler can re-enable itself;
+//      a collider that was destroyed reports nothing.
 #include <memory>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/PhysicsWorld.h"
 
 namespace tw {
 
 class World;
-class PhysicsWorld;
+class Rigidbody;
+class BoxCollider;
+class GameObject;
 
 class PhysicsScene {
 public:
     explicit PhysicsScene(World& world);
     ~PhysicsScene();
-    /// One fixed step: push moved transforms, step, pull poses, dispatch contact events.
     void step();
 
+    PhysicsWorld& world() { return *pw_; }
+    void add(Rigidbody* rb);
+    void remove(Rigidbody* rb);
+    void add(BoxCollider* c);
+    void remove(BoxCollider* c);
+    size_t bodyCount() const { return bodies_.size(); }
+
 private:
+    struct BodyEntry {
+        Rigidbody* rb;
+        Vec3 pos;
+        Quat rot;
+    };
+    struct ColliderEntry {
+        BoxCollider* c;
+        Vec3 pos;  // last pose handed to the world (local to the body, or world when static)
+        Quat rot;
+    };
+    void syncIn();
+    void syncOut();
+    void dispatch(const std::vector<ContactEvent>& events);
+
     World& world_;
+    std::unique_ptr<PhysicsWorld> pw_;
+    std::vector<BodyEntry> bodies_;
+    std::vector<ColliderEntry> colliders_;
 };
 
 }  // namespace tw

@@ -1,8 +1,11 @@
 #include "platform/SqlitePrefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -27,6 +30,9 @@ std::string sqlError(sqlite3* db, int rc) {
     std::string text = sqlite3_errstr(rc);
     const char* msg = db ? sqlite3_errmsg(db) : nullptr;
     if (msg && text != msg) text += std::string(": ") + msg;
+    // "unable to open database file" alone does not say whether it was permissions or a path.
+    int sys = db ? sqlite3_system_errno(db) : 0;
+    if (sys != 0 && ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_IOERR)) text += std::string(": ") + std::strerror(sys);
     return text;
 }
 
@@ -43,6 +49,23 @@ struct StatementUse {
 void bindKey(sqlite3_stmt* stmt, std::string_view key) {
     // An empty string_view may carry a null pointer, which SQLite would bind as NULL.
     sqlite3_bind_text(stmt, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+// Runs a fixed statement to its end; `first` receives the first row's first column.
+int runFixed(sqlite3* db, const char* sql, std::string* first = nullptr) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    bool seen = false;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW && first && !seen) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            *first = text ? reinterpret_cast<const char*>(text) : "";
+            seen = true;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -93,7 +116,11 @@ SqlitePrefs::Opened SqlitePrefs::open(std::string& reason) {
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         reason = sqlError(db_, rc);
-        if (!parent.empty() && ec) reason += "; creating its directory failed: " + ec.message();
+        const std::string dir = parent.empty() ? std::string(".") : parent.string();
+        if (ec)
+            reason += "; creating its directory failed: " + ec.message();
+        else if (access(dir.c_str(), W_OK | X_OK) != 0)  // SQLite's own errno is that of its last retry
+            reason = "the directory " + inQuotes(dir) + " is not writable: " + std::strerror(errno);
         return Opened::Unusable;
     }
     sqlite3_extended_result_codes(db_, 1);
@@ -106,75 +133,45 @@ SqlitePrefs::Opened SqlitePrefs::open(std::string& reason) {
         reason = "the file is read-only";
         return Opened::Unusable;
     }
-
-    // The check runs before anything is written, journal mode included.
-    {
-        sqlite3_stmt* check = nullptr;
-        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-        std::string verdict;
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(check);
-            if (rc == SQLITE_ROW) {
-                const unsigned char* text = sqlite3_column_text(check, 0);
-                verdict = text ? reinterpret_cast<const char*>(text) : "";
-                rc = SQLITE_OK;
-            }
-        }
-        if (rc != SQLITE_OK && rc != SQLITE_DONE) reason = sqlError(db_, rc);
-        sqlite3_finalize(check);
-        if (rc != SQLITE_OK && rc != SQLITE_DONE) return isDamage(rc) ? Opened::Damaged : Opened::Unusable;
-        if (verdict != "ok") {
-            reason = "integrity check failed: " + verdict;
-            return Opened::Damaged;
-        }
-    }
-
-    // A table "prefs" of some other shape is not a store this game wrote; find out before the
-    // journal mode is switched, which would already write to the file.
-    {
-        sqlite3_stmt* probe = nullptr;
-        rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", -1,
-                                &probe, nullptr);
-        bool exists = false;
-        if (rc == SQLITE_OK && (rc = sqlite3_step(probe)) == SQLITE_ROW) {
-            exists = sqlite3_column_int(probe, 0) > 0;
-            rc = SQLITE_OK;
-        }
-        if (rc != SQLITE_OK) reason = sqlError(db_, rc);
-        sqlite3_finalize(probe);
-        if (rc != SQLITE_OK) return isDamage(rc) ? Opened::Damaged : Opened::Unusable;
-        if (exists) {
-            rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &probe, nullptr);
-            if (rc != SQLITE_OK) reason = "not a preferences store: " + sqlError(db_, rc);
-            sqlite3_finalize(probe);
-            if (rc == SQLITE_ERROR) return Opened::Damaged;
-            if (rc != SQLITE_OK) return isDamage(rc) ? Opened::Damaged : Opened::Unusable;
-        }
-    }
-
-    auto pragma = [&](const char* sql, std::string* answer) {
-        sqlite3_stmt* stmt = nullptr;
-        int r = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
-        if (r == SQLITE_OK) {
-            while ((r = sqlite3_step(stmt)) == SQLITE_ROW)
-                if (answer && sqlite3_column_text(stmt, 0))
-                    *answer = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        }
-        sqlite3_finalize(stmt);
-        if (r != SQLITE_DONE && r != SQLITE_OK) reason = sqlError(db_, r);
-        return r == SQLITE_DONE || r == SQLITE_OK ? SQLITE_OK : r;
+    auto failed = [&](int code) {
+        reason = sqlError(db_, code);
+        return isDamage(code) ? Opened::Damaged : Opened::Unusable;
     };
 
+    // The check runs before anything is written, journal mode included.
+    std::string verdict;
+    if ((rc = runFixed(db_, "PRAGMA quick_check", &verdict)) != SQLITE_OK) return failed(rc);
+    if (verdict != "ok") {
+        // One line for the log: drop SQLite's "*** in database main ***" banner.
+        const std::string banner = "*** in database main ***\n";
+        if (verdict.rfind(banner, 0) == 0) verdict.erase(0, banner.size());
+        for (char& c : verdict)
+            if (c == '\n') c = ' ';
+        reason = "integrity check failed: " + verdict;
+        return Opened::Damaged;
+    }
+
+    // A table "prefs" of another shape is not a store this game wrote; find out before the
+    // journal mode is switched, which already writes to the file.
+    std::string tables;
+    if ((rc = runFixed(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &tables)) !=
+        SQLITE_OK)
+        return failed(rc);
+    if (tables != "0" && (rc = runFixed(db_, "SELECT key, value FROM prefs LIMIT 0")) != SQLITE_OK) {
+        Opened result = failed(rc);
+        reason = "not a preferences store: " + reason;
+        return rc == SQLITE_ERROR ? Opened::Damaged : result;
+    }
+
     std::string mode;
-    if ((rc = pragma("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK)
-        return isDamage(rc) ? Opened::Damaged : Opened::Unusable;
+    if ((rc = runFixed(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return failed(rc);
     if (mode != "wal")  // some file systems lack shared memory; the rollback journal is still safe
         log_.warning("Preferences store " + inQuotes(path_) + " could not use its WAL journal (journal mode is \"" +
                      mode + "\").");
-    if ((rc = pragma("PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK) return Opened::Unusable;
-    if ((rc = pragma("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
-                     nullptr)) != SQLITE_OK)
-        return isDamage(rc) ? Opened::Damaged : Opened::Unusable;
+    if ((rc = runFixed(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return failed(rc);
+    if ((rc = runFixed(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)")) !=
+        SQLITE_OK)
+        return failed(rc);
 
     struct Prepared {
         sqlite3_stmt** stmt;
@@ -188,10 +185,7 @@ SqlitePrefs::Opened SqlitePrefs::open(std::string& reason) {
     };
     for (const auto& p : statements) {
         rc = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
-        if (rc != SQLITE_OK) {
-            reason = sqlError(db_, rc);
-            return isDamage(rc) ? Opened::Damaged : Opened::Unusable;
-        }
+        if (rc != SQLITE_OK) return failed(rc);
     }
 
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);

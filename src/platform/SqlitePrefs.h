@@ -18,7 +18,8 @@ public:
     /// message to `log`, moved aside as `<path>.damaged-YYYYMMDD-HHMMSS` (with "-2", "-3"... when
     /// that name is taken) together with its -wal/-shm/-journal companions, and a fresh store is
     /// created. A location that cannot be written is logged and the values are kept in memory
-    /// for this run. Never throws, never crashes.
+    /// for this run. Never throws, never crashes. `log` must outlive the store: later failed
+    /// reads and writes are reported there too.
     SqlitePrefs(std::string path, Log& log);
     ~SqlitePrefs() override;
     SqlitePrefs(const SqlitePrefs&) = delete;

@@ -9,6 +9,11 @@ void Text::fields(FieldReader& f) {
     f.field("color", color);
     f.field("fontSize", fontSize);
     f.field("size", size);
+    if (const Value* a = f.get("anchor")) {
+        Vec2 v{0.5f, 0.5f};
+        f.assign(*a, v);
+        anchor = v;
+    }
     f.field("alignment", alignment);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // A UI text element.
+#include <optional>
 #include <string>
 
 #include "platform/Component.h"
@@ -18,6 +19,9 @@ public:
     float fontSize = 32;
     Vec2 size{300, 60};
     std::string alignment = "center";  ///< "left", "center" or "right"
+    /// Canvas point (0 ... 1) its position is measured from; unset: the nearest anchored
+    /// ancestor's, else the centre (see UiLayout).
+    std::optional<Vec2> anchor;
 };
 
 }  // namespace tw

@@ -1,9 +1,18 @@
 #include "platform/TypeRegistry.h"
 
+#include "platform/AdsInterstitial.h"
+#include "platform/Animator.h"
 #include "platform/AudioListener.h"
 #include "platform/AudioSource.h"
+#include "platform/BoxCollider.h"
 #include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/Image.h"
+#include "platform/Light.h"
+#include "platform/Renderer.h"
+#include "platform/Rigidbody.h"
+#include "platform/ScrollBar.h"
 #include "platform/Text.h"
 
 namespace tw {
@@ -19,6 +28,15 @@ void registerPlatformTypes(TypeRegistry& r) {
     r.add<Image>("Image");
     r.add<Text>("Text");
     r.add<Button>("Button");
+    r.add<ScrollBar>("ScrollBar");
+    r.add<Animator>("Animator");
+    r.add<Canvas>("Canvas");
+    r.add<Renderer>("Renderer");
+    r.add<Camera>("Camera");
+    r.add<Light>("Light");
+    r.add<AdsInterstitial>("AdsInterstitial");
+    r.add<Rigidbody>("Rigidbody");
+    r.add<BoxCollider>("BoxCollider");
 }
 
 }  // namespace tw

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/BundleCache.h"
 #include "platform/FieldReader.h"
+#include "platform/Http.h"
+#include "platform/LinkOpener.h"
+#include "platform/Network.h"
+#include "platform/Settings.h"
 #include "platform/MemoryPrefs.h"
 #include "platform/Ocean.h"
 #include "platform/PhysicsScene.h"
@@ -47,6 +52,9 @@ World::World(WorldOptions opts) : opts_(std::move(opts)), random_(opts_.seed) {
 }
 
 World::~World() {
+    // The HTTP worker stops first: pending fetches end as cancelled, nothing runs behind us.
+    bundles_.reset();
+    http_.reset();
     // Objects first (their components may still reach services), then services.
     for (auto& o : objects_) o->destroyed_ = true;
     for (auto& r : routines_) r.handle.destroy();
@@ -69,6 +77,35 @@ PhysicsScene& World::physics() {
 Ocean& World::ocean() {
     if (!ocean_) ocean_ = std::make_unique<Ocean>();
     return *ocean_;
+}
+
+Settings& World::settings() {
+    if (!settings_) {
+        settings_ = std::make_unique<Settings>();
+        settings_->loadFile(opts_.assetDir + "/settings.json", log_);
+    }
+    return *settings_;
+}
+
+Http& World::http() {
+    if (!http_) {
+        Settings& s = settings();
+        HttpOptions o;
+        o.connectTimeoutMs = static_cast<long>(s.getNumber(Settings::kConnectTimeout, o.connectTimeoutMs / 1000.0) * 1000);
+        o.timeoutMs = static_cast<long>(s.getNumber(Settings::kTimeout, o.timeoutMs / 1000.0) * 1000);
+        http_ = std::make_unique<Http>(o, &log_);
+    }
+    return *http_;
+}
+
+Network& World::network() {
+    if (!network_) network_ = std::make_unique<Network>();
+    return *network_;
+}
+
+BundleCache& World::bundles() {
+    if (!bundles_) bundles_ = std::make_unique<BundleCache>(http(), opts_.dataDir.empty() ? std::string() : opts_.dataDir + "/bundles", &log_);
+    return *bundles_;
 }
 
 void World::configureOcean(const Value& v) {
@@ -287,6 +324,7 @@ public:
         if (v.isObject()) return w_.audio().clip(v["name"].asString(), v["length"].asFloat(1));
         return nullptr;
     }
+    Material* material(const Value& v) override { return w_.materials().fromData(v); }
 
 private:
     World& w_;
@@ -426,6 +464,29 @@ GameObject* World::instantiate(const GameObject* original, Vec3 position, Quat r
         if (k == "active") v = original->activeSelf();
         if (k == "survive") v = false;
     }
+    BuildContext ctx;
+    GameObject* g = build(Value(std::move(data)), parent, ctx);
+    if (!g) return nullptr;
+    if (parent) {
+        g->transform().setPosition(position);
+        g->transform().setRotation(rotation);
+    } else {
+        g->transform().setLocalPosition(position);
+        g->transform().setLocalRotation(rotation);
+    }
+    applyFields(ctx);
+    activate(g);
+    return g;
+}
+
+GameObject* World::instantiateData(const Value& dataIn, Vec3 position, Quat rotation, GameObject* parent) {
+    if (!dataIn.isObject()) {
+        log_.error("object data to build is not an object");
+        return nullptr;
+    }
+    Value::Object data = dataIn.asObject();
+    for (auto& [k, v] : data)
+        if (k == "survive") v = false;
     BuildContext ctx;
     GameObject* g = build(Value(std::move(data)), parent, ctx);
     if (!g) return nullptr;
@@ -601,11 +662,10 @@ void World::runRoutines() {
 
 bool World::openLink(const std::string& url) {
     // Only web links: a link from a downloaded document must not start anything else.
-    auto starts = [&](std::string_view p) { return url.size() > p.size() && url.compare(0, p.size(), p) == 0; };
-    bool ok = (starts("https://") || starts("http://")) &&
-              url.find_first_of(" \t\n\r\"'`") == std::string::npos;
-    if (!ok) {
-        log_.warning("refused to open a link that is not http or https: " + url);
+    if (!isWebLink(url)) {
+        std::string shown;  // control characters would forge log lines
+        for (char c : url.substr(0, 200)) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+        log_.warning("refused to open a link that is not http or https: " + shown);
         return false;
     }
     linksOpened_.push_back(url);
@@ -658,6 +718,10 @@ void World::frame(float dt) {
     time_.timeSinceSceneLoad += time_.deltaTime;
     ++time_.frameCount;
 
+    // Background work that ended is handed over now, before anything of this frame runs.
+    if (http_) http_->poll();
+    if (bundles_) bundles_->poll();
+
     runStarts();
 
     // Physics: the steps the scaled time owes, capped.
@@ -674,14 +738,16 @@ void World::frame(float dt) {
     }
     if (steps == kMaxPhysicsSteps && physicsAccumulator_ > time_.fixedDeltaTime) physicsAccumulator_ = 0;
     time_.deltaTime = frameDelta;
-    if (ocean_) ocean_->setTime(static_cast<float>(time_.time));
+    if (ocean_) ocean_->setTime(time_.time);
 
     runStarts();
     forEachLive(behaviours_, [](Behaviour* b) { b->onUpdate(); });
     runRoutines();
     runTimedCalls();
     tweens_.update(time_.deltaTime, dt);
+    ads_.update();
     forEachLive(behaviours_, [](Behaviour* b) { b->onLateUpdate(); });
+    gui_.clear();
     forEachLive(behaviours_, [](Behaviour* b) { b->onGui(); });
 
     endOfFrame();
@@ -692,7 +758,8 @@ void World::frame(float dt) {
 void World::simulate(double seconds, float dt) {
     double end = time_.time + seconds;
     int guard = 0;
-    while (time_.time < end - 1e-9 && guard++ < 100000000) {
+    // Half a frame of tolerance: float frame times must not add a frame at the end.
+    while (time_.time < end - 0.5 * dt * time_.timeScale && guard++ < 100000000) {
         frame(dt);
         if (time_.timeScale <= 0) break;  // frozen time never reaches the end
     }
@@ -784,6 +851,14 @@ Value World::dumpScene() const {
     root.emplace_back("scene", sceneName_);
     root.emplace_back("game_time", time_.time);
     root.emplace_back("time_scale", time_.timeScale);
+    // What the player sees outside the object tree: labels, binnacle markers, ads.
+    Value::Array labels, markers;
+    for (const auto& l : gui_.labels()) labels.emplace_back(l.text);
+    for (const auto& m : binnacle_.tracked())
+        markers.emplace_back(Value::Object{{"object", m.owner()->name()}, {"sprite", m.sprite()}});
+    root.emplace_back("gui_labels", Value(std::move(labels)));
+    root.emplace_back("binnacle", Value(std::move(markers)));
+    root.emplace_back("ads", ads_.summary());
     root.emplace_back("objects", Value(std::move(objs)));
     return Value(std::move(root));
 }

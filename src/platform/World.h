@@ -5,13 +5,17 @@
 //
 // One frame, in order (frame(dt)):
 //   1. input: the frontend has pushed axes/keys/tilt; queued pointer events go to controls;
+//      fetches and bundle loads that ended since the last frame are handed over (so a
+//      routine waiting on one resumes in this frame, at step 4);
 //   2. start: behaviours that became active get onStart before anything else of theirs;
 //   3. physics: as many 0.02 s steps as the scaled time owes (at most kMaxPhysicsSteps, so a
 //      slow frame cannot spiral); each = onPhysicsStep hooks, one world step, then contact
 //      events (trigger exit, enter, stay, collision enter) to the behaviours of both objects;
 //   4. onUpdate hooks; then routines whose wait is over; then timed calls that are due (in
-//      due-time order); then tweens (per-update, then completion callbacks);
-//   5. onLateUpdate hooks (cameras follow what moved), then the onGui pass;
+//      due-time order); then tweens (per-update, then completion callbacks); then ad
+//      results that are due (never in the frame the ad was shown);
+//   5. onLateUpdate hooks (cameras follow what moved), then the onGui pass (the GUI labels
+//      are cleared just before it);
 //   6. end of frame: destroy what was marked, then apply a requested scene load (everything
 //      but the survivors goes; the new scene's objects get their created and enabled moments;
 //      onStart runs before each behaviour's first frame update, i.e. at step 2 of next frame).
@@ -24,11 +28,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Ads.h"
 #include "platform/AudioSystem.h"
 #include "platform/Behaviour.h"
+#include "platform/Binnacle.h"
 #include "platform/GameObject.h"
+#include "platform/GuiLabels.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/MaterialLibrary.h"
 #include "platform/Random.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
@@ -41,6 +49,10 @@ namespace tw {
 class Prefs;
 class PhysicsScene;
 class Ocean;
+class Http;
+class Settings;
+class Network;
+class BundleCache;
 
 struct WorldOptions {
     std::string assetDir;   ///< holds scenes/ and templates/; the build's assets when empty
@@ -74,6 +86,22 @@ public:
     TypeRegistry& types() { return types_; }
     PhysicsScene& physics();
     Ocean& ocean();
+    /// Advertising: the simulated provider and what was asked of it.
+    Ads& ads() { return ads_; }
+    /// Materials shared by name.
+    MaterialLibrary& materials() { return materials_; }
+    /// Immediate-mode labels of the last GUI pass.
+    GuiLabels& gui() { return gui_; }
+    /// The ship's binnacle display.
+    Binnacle& binnacle() { return binnacle_; }
+    /// HTTP fetches (started on first use, with the time-outs of settings()).
+    Http& http();
+    /// Build settings from assetDir/settings.json, loaded on first use.
+    Settings& settings();
+    /// Network reachability (overridable for tests and `--network`).
+    Network& network();
+    /// The asset bundle cache in dataDir/bundles (no disk cache without a data dir).
+    BundleCache& bundles();
     /// Applies a scene file's "ocean" block: waves (or "defaultWaves": n), wind [x, z] with
     /// "windSpeed", "waveScale", "choppinessScale", "seaLevel", "enabled".
     void configureOcean(const Value& v);
@@ -115,6 +143,9 @@ public:
     GameObject* instantiate(const GameObject* original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
     GameObject* instantiate(const GameObject* original);
     GameObject* instantiate(std::string_view templateName, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    /// Builds one object from template data (e.g. from a bundle) at a position and rotation;
+    /// it gets its created and enabled moments there.
+    GameObject* instantiateData(const Value& data, Vec3 position, Quat rotation, GameObject* parent = nullptr);
     bool templateExists(std::string_view name) const;
 
     // --- scenes --------------------------------------------------------------------------
@@ -205,6 +236,14 @@ private:
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<PhysicsScene> physics_;
     std::unique_ptr<Ocean> ocean_;
+    Ads ads_{&time_};
+    MaterialLibrary materials_;
+    GuiLabels gui_;
+    Binnacle binnacle_;
+    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<Network> network_;
+    std::unique_ptr<Http> http_;
+    std::unique_ptr<BundleCache> bundles_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> prototypes_;

@@ -1,0 +1,67 @@
+// Ocean queries, a million per iteration over a 730 × 580 m patch: the buoyancy asks one or
+// two per hull point per update. Counter per_query is the figure to watch (budgets: the
+// standard height under 250 ns, the accurate one under 600 ns, eight waves, one core).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/Ocean.h"
+
+namespace {
+
+constexpr int kQueries = 1000000;
+
+template <typename Query>
+void runQueries(benchmark::State& state, tw::Ocean& ocean, Query query) {
+    double t = 0;
+    for (auto _ : state) {
+        ocean.setTime(t += 0.02);
+        float sum = 0;
+        for (int i = 0; i < kQueries; ++i) {
+            float x = static_cast<float>(i % 1000) * 0.731f - 300;
+            float z = static_cast<float>(i / 1000) * 0.577f - 250;
+            sum += query(ocean, x, z);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    // Seconds per query, printed with an SI prefix ("33n" is 33 ns).
+    state.counters["per_query"] = benchmark::Counter(static_cast<double>(state.iterations()) * kQueries,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_WaterHeight(benchmark::State& state) {
+    tw::Ocean ocean;
+    runQueries(state, ocean, [](const tw::Ocean& o, float x, float z) { return o.waterHeight(x, z); });
+}
+
+void BM_AccurateWaterHeight(benchmark::State& state) {
+    tw::Ocean ocean;
+    ocean.setWaveScale(static_cast<float>(state.range(0)));
+    runQueries(state, ocean, [](const tw::Ocean& o, float x, float z) { return o.accurateWaterHeight(x, z); });
+}
+
+void BM_Choppiness(benchmark::State& state) {
+    tw::Ocean ocean;
+    runQueries(state, ocean, [](const tw::Ocean& o, float x, float z) { return o.choppiness(x, z); });
+}
+
+// The worst sea the steepness cap lets through: all displacement along x, at the cap.
+void BM_AccurateWaterHeightSteepestSea(benchmark::State& state) {
+    tw::Ocean ocean;
+    std::vector<tw::OceanWave> waves = ocean.waves();
+    for (tw::OceanWave& w : waves) {
+        w.direction = {1, 0};
+        w.steepness = 1;
+    }
+    ocean.setWaves(waves);
+    runQueries(state, ocean, [](const tw::Ocean& o, float x, float z) { return o.accurateWaterHeight(x, z); });
+}
+
+}  // namespace
+
+BENCHMARK(BM_WaterHeight)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccurateWaterHeight)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Choppiness)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccurateWaterHeightSteepestSea)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

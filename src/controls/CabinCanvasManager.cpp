@@ -1,0 +1,13 @@
+#include "controls/CabinCanvasManager.h"
+
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/World.h"
+
+void CabinCanvasManager::onStart() {
+    cabin_cams = find("CabinCam");
+    // The cabin camera may still be switched off when the overlay first shows.
+    if (!cabin_cams) cabin_cams = world().findAny("CabinCam");
+    auto* canvas = gameObject()->getComponent<tw::Canvas>();
+    if (canvas && cabin_cams) canvas->worldCamera = cabin_cams->getComponent<tw::Camera>();
+}

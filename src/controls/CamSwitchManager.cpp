@@ -1,0 +1,101 @@
+#include "controls/CamSwitchManager.h"
+
+#include "controls/Orbit.h"
+#include "level/HelpManager.h"
+#include "level/IngameUiManager.h"
+#include "menus/SoundManager.h"
+#include "platform/Camera.h"
+#include "platform/FieldReader.h"
+#include "platform/Renderer.h"
+#include "platform/World.h"
+
+namespace {
+
+// A part of the player's ship by name (inactive ones too), else any scene object so named.
+tw::GameObject* shipPart(tw::World& w, std::string_view name) {
+    if (tw::GameObject* ship = w.findWithTag("Player"))
+        if (tw::GameObject* g = ship->findChild(name)) return g;
+    return w.findAny(name);
+}
+
+bool tutorialRunning() { return HelpManager::instance.get() != nullptr; }
+
+}  // namespace
+
+void CamSwitchManager::fields(tw::FieldReader& f) {
+    f.field("CabinCanvas", CabinCanvas);
+    f.field("RadarCam", RadarCam);
+    f.field("cabin_camera", cabin_camera);
+    f.field("top_camera", top_camera);
+    f.field("BodyMesh", BodyMesh);
+    f.field("OrbitCamera", OrbitCamera);
+}
+
+const tw::MethodTable& CamSwitchManager::methods() const {
+    static const tw::MethodTable table{
+        tw::method<&CamSwitchManager::SwitchCamera>("SwitchCamera"),
+        tw::method<&CamSwitchManager::HideMainUI>("HideMainUI"),
+    };
+    return table;
+}
+
+void CamSwitchManager::onCreated() {
+    OrbitCamera = find("OrbitCamera");
+    if (OrbitCamera)
+        if (auto* orbit = OrbitCamera->getComponent<Orbit>()) orbit->setEnabled(true);
+    CabinCanvas = find("CabinCanvas");
+    if (CabinCanvas) CabinCanvas->setActive(false);
+}
+
+void CamSwitchManager::onStart() {
+    instance = this;
+    resolveShipParts();
+    // During the tutorial the radar appears later, when the tutorial shows it.
+    if (RadarCam) RadarCam->gameObject()->setActive(!tutorialRunning());
+}
+
+void CamSwitchManager::resolveShipParts() {
+    // The ship is copied from its template while the scene is being created, so the scene
+    // file cannot point at its cameras and hull; they are found on it by name instead.
+    tw::World& w = world();
+    if (!cabin_camera) cabin_camera = shipPart(w, "CabinCam");
+    if (!BodyMesh) BodyMesh = shipPart(w, "BodyMesh");
+    if (!top_camera) top_camera = shipPart(w, "TopCam");
+    if (!RadarCam)
+        if (tw::GameObject* g = shipPart(w, "RadarCam")) RadarCam = g->getComponent<tw::Camera>();
+}
+
+void CamSwitchManager::HideMainUI(bool _wantToHide) {
+    IngameUiManager* hud = IngameUiManager::instance.get();
+    if (!hud) return;
+    for (tw::GameObject* g : hud->UI_To_Hide)
+        if (tw::isAlive(g)) g->setActive(_wantToHide);
+}
+
+void CamSwitchManager::SwitchCamera() {
+    if (SoundManager* s = SoundManager::instance.get()) s->PlayOneShot(SoundManager::BUTTON);
+    IngameUiManager* hud = IngameUiManager::instance.get();
+    const int view = hud ? hud->camCount : 0;
+    if (view < 0 || view > 3) return;
+
+    if (view == 3)
+        if (HelpManager* help = HelpManager::instance.get()) {
+            // The tutorial's camera lesson ends once the player reaches the top view.
+            world().time().timeScale = 1;
+            help->call("HideFaded", std::string());
+            if (tw::isAlive(help->Camera)) help->Camera->setActive(false);
+        }
+
+    resolveShipParts();
+    const bool outside = view == 0 || view == 2;
+    const bool cabin = view == 1;
+    if (OrbitCamera)
+        if (auto* cam = OrbitCamera->getComponent<tw::Camera>()) cam->setEnabled(outside);
+    if (cabin_camera) cabin_camera->setActive(cabin);
+    if (top_camera) top_camera->setActive(view == 3);
+    if (CabinCanvas) CabinCanvas->setActive(cabin);
+    if (RadarCam) RadarCam->rect = cabin ? kRadarCabin : kRadarOutside;
+    if (BodyMesh)
+        if (auto* r = BodyMesh->getComponent<tw::Renderer>()) r->setEnabled(!cabin);
+    if (!tutorialRunning()) HideMainUI(!cabin);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Applies a camera view (IngameUiManager::camCount: 0 behind, 1 cabin, 2 side, 3 top): which
+// camera renders, whether the cabin overlay and the hull are shown, where the radar's
+// viewport sits, and whether the main HUD is shown. One per level scene.
+#include "platform/Behaviour.h"
+#include "platform/Math.h"
+
+namespace tw { class Camera; }
+
+class CamSwitchManager : public tw::Behaviour {
+public:
+    /// Registered before the first frame.
+    static inline tw::Ref<CamSwitchManager> instance;
+
+    // --- set-up (scene); the ship's parts are looked up on it when the scene leaves them out
+    tw::Ref<tw::GameObject> CabinCanvas;    ///< the cabin overlay; found by name "CabinCanvas"
+    tw::Ref<tw::Camera> RadarCam;           ///< the radar's camera; else the object "RadarCam"
+    tw::Ref<tw::GameObject> cabin_camera;   ///< the cabin camera; else "CabinCam" on the ship
+    tw::Ref<tw::GameObject> top_camera;     ///< the top camera; else "TopCam"
+    tw::Ref<tw::GameObject> BodyMesh;       ///< the hull, hidden in the cabin view; else "BodyMesh" on the ship
+    tw::Ref<tw::GameObject> OrbitCamera;    ///< the orbit camera; found by name "OrbitCamera"
+
+    /// The radar's viewport (x, y, width, height in screen fractions) in the outside views
+    /// (right-hand fifth, 0.6 … 0.9 high) and in the cabin view (a strip near the bottom).
+    static constexpr tw::Rect kRadarOutside{0.8f, 0.6f, 1, 0.3f};
+    static constexpr tw::Rect kRadarCabin{0, 0.04f, 1, 0.3f};
+
+    std::string_view typeName() const override { return "CamSwitchManager"; }
+    void fields(tw::FieldReader& f) override;
+    const tw::MethodTable& methods() const override;
+    void onCreated() override;
+    void onStart() override;
+
+    /// Applies the view named by IngameUiManager::instance->camCount; other numbers only
+    /// play the button sound.
+    void SwitchCamera();
+    /// Sets the active state of every object in the HUD's UI_To_Hide list: true shows the
+    /// list, false hides it.
+    void HideMainUI(bool _wantToHide);
+
+private:
+    void resolveShipParts();
+};

@@ -1,0 +1,29 @@
+#include "controls/IntroCameraScript.h"
+
+#include "level/IngameUiManager.h"
+#include "platform/FieldReader.h"
+
+void IntroCameraScript::fields(tw::FieldReader& f) { f.field("camObj", camObj); }
+
+const tw::MethodTable& IntroCameraScript::methods() const {
+    static const tw::MethodTable table{
+        tw::method<&IntroCameraScript::showEyesBlink>("showEyesBlink"),
+        tw::method<&IntroCameraScript::switchCam>("switchCam"),
+    };
+    return table;
+}
+
+void IntroCameraScript::showEyesBlink() {
+    if (IngameUiManager* hud = IngameUiManager::instance.get()) hud->screenEyesBlinkEffect();
+    startRoutine("switchCam");
+}
+
+tw::Routine IntroCameraScript::switchCam() {
+    co_await tw::WaitSeconds{kSwapDelay};
+    if (gameObject()->name() == "IntroCam") {
+        if (camObj[0]) camObj[0]->setActive(false);
+        if (camObj[1]) camObj[1]->setActive(true);
+    } else {
+        gameObject()->setActive(false);
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// An on-screen joystick knob: follows the finger within MovementRange pixels of its rest
+// position and publishes the normalised offset in the class-wide `delta`. It writes no
+// virtual axis; whoever wants the stick reads JoystickMobile::delta.
+#include <string>
+
+#include "platform/Behaviour.h"
+
+class JoystickMobile : public tw::Behaviour {
+public:
+    enum class AxisOption : int { Both = 0, OnlyHorizontal = 1, OnlyVertical = 2 };
+
+    // --- set-up (scene) -------------------------------------------------------------
+    int MovementRange = 100;  ///< largest knob offset per axis, screen pixels; replaced by width / 8 when enabled
+    AxisOption axesToUse = AxisOption::Both;
+    std::string horizontalAxisName = "Horizontal";
+    std::string verticalAxisName = "Vertical";
+
+    // --- class-wide -------------------------------------------------------------------
+    /// The published offset, each component in -1 ... 1; the last joystick touched sets it.
+    static inline tw::Vec2 delta{0, 0};
+
+    std::string_view typeName() const override { return "JoystickMobile"; }
+    void fields(tw::FieldReader& f) override;
+    void onEnabled() override;
+    void onStart() override;
+    void onPointerDown(const tw::PointerEvent& e) override;
+    void onPointerDrag(const tw::PointerEvent& e) override;
+    void onPointerUp(const tw::PointerEvent& e) override;
+
+    tw::Vec3 startPos() const { return m_StartPos; }
+    bool useX() const { return m_UseX; }
+    bool useY() const { return m_UseY; }
+
+private:
+    void UpdateVirtualAxes(tw::Vec3 value);
+
+    tw::Vec3 m_StartPos{};  // the knob's rest position, taken before the first frame
+    bool m_UseX = false;
+    bool m_UseY = false;
+};

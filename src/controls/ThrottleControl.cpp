@@ -1,0 +1,51 @@
+#include "controls/ThrottleControl.h"
+
+#include "controls/ScrollBarAxis.h"
+#include "platform/GameObject.h"
+#include "platform/ScrollBar.h"
+#include "platform/World.h"
+
+namespace {
+// The handler behaviour a lever is bound to, when it is the axis handler.
+ScrollBarAxis* handlerOf(tw::ScrollBar& lever) {
+    if (lever.method != "HandleInput") return nullptr;
+    tw::GameObject* t = lever.target ? lever.target.get() : lever.gameObject();
+    return t ? t->getComponent<ScrollBarAxis>() : nullptr;
+}
+}  // namespace
+
+void ThrottleControl::throttleReset(tw::ScrollBar* mainViewScroll, tw::ScrollBar* cabinViewScroll) {
+    if (tw::isAlive(mainViewScroll)) {
+        mainViewScroll->notify(0.5f);
+        mainViewScroll->setValue(0.5f);
+    }
+    if (tw::isAlive(cabinViewScroll)) cabinViewScroll->setValue(0.5f);
+}
+
+void ThrottleControl::fullAhead(tw::GameObject* throttle) {
+    if (!tw::isAlive(throttle)) return;
+    if (auto* lever = throttle->getComponent<tw::ScrollBar>()) lever->notify(1);
+    else if (auto* h = throttle->getComponent<ScrollBarAxis>()) h->HandleInput(1);
+}
+
+tw::ScrollBar* ThrottleControl::activeLever(tw::World& w) {
+    for (const auto& o : w.objects()) {
+        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+        auto* lever = o->getComponent<tw::ScrollBar>();
+        if (!lever || !lever->enabled()) continue;
+        if (ScrollBarAxis* h = handlerOf(*lever); h && h->axisName == "Vertical") return lever;
+    }
+    return nullptr;
+}
+
+void ThrottleControl::setThrottle(tw::World& w, float position) {
+    position = tw::clamp01(position);
+    if (tw::ScrollBar* lever = activeLever(w)) {
+        // Always through the handler, even when the lever already shows that position: the
+        // axis may have been moved since (full ahead leaves the lever where it was).
+        lever->setValueWithoutNotify(position);
+        lever->notify(position);
+        return;
+    }
+    w.input().setAxis("Vertical", position * 2 - 1);
+}

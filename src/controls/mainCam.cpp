@@ -1,0 +1,26 @@
+#include "controls/mainCam.h"
+
+#include <cmath>
+
+#include "platform/FieldReader.h"
+#include "platform/Material.h"
+
+void mainCam::fields(tw::FieldReader& f) {
+    f.field("_sky", _sky);
+    f.field("isNight", isNight);
+}
+
+void mainCam::onStart() {
+    if (!isNight && _sky) _sky->setColor("_Tint", tw::Color{1, 1, 1, 1});
+}
+
+void mainCam::onUpdate() {
+    const float q = std::fabs(transform().rotation().x);
+    if (isNight) xFactor = 0;
+    else if (q != 0 && q < 0.5f) xFactor = 2 * q;
+    else if (q > 0.5f && q < 1) xFactor = 2 * (1 - q);
+    // |q| of exactly 0, 0.5 or 1 keeps the last factor.
+    const float pitch = transform().eulerAngles().x;
+    isNight = pitch > 270 && pitch < 360;
+    if (_sky) _sky->setColor("_Tint", tw::Color{xFactor, xFactor, xFactor, 1});
+}

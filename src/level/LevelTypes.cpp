@@ -1,0 +1,20 @@
+#include "level/BinnacleTrackedObjectScript.h"
+#include "level/IngameUiManager.h"
+#include "level/LevelFailScript.h"
+#include "level/NotificationHandler.h"
+#include "level/PointerScript.h"
+#include "level/Radar.h"
+#include "level/TargetScript.h"
+#include "level/levelCompleteScript.h"
+#include "platform/TypeRegistry.h"
+
+void registerLevelTypes(tw::TypeRegistry& r) {
+    r.add<IngameUiManager>("IngameUiManager");
+    r.add<levelCompleteScript>("levelCompleteScript");
+    r.add<LevelFailScript>("LevelFailScript");
+    r.add<TargetScript>("TargetScript");
+    r.add<NotificationHandler>("NotificationHandler");
+    r.add<Radar>("Radar");
+    r.add<BinnacleTrackedObjectScript>("BinnacleTrackedObjectScript");
+    r.add<PointerScript>("PointerScript");
+}

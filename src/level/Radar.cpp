@@ -1,0 +1,66 @@
+#include "level/Radar.h"
+
+#include "platform/FieldReader.h"
+#include "platform/World.h"
+
+void Radar::fields(tw::FieldReader& f) {
+    f.field("radarPrefab", radarPrefab);
+    f.field("starPrefab", starPrefab);
+    f.field("enemyPrefab", enemyPrefab);
+    f.field("switchDistance", switchDistance);
+    f.field("helpTransform", helpTransform);
+}
+
+void Radar::onStart() { createRadarObjects(); }
+
+tw::GameObject* Radar::makeMarker(tw::GameObject* prefab, tw::Vec3 at, tw::GameObject* parent) {
+    // Lying flat, face up, for the camera looking straight down.
+    return world().instantiate(prefab, {at.x, kMarkerHeight, at.z}, tw::Quat::euler(90, 0, 0), parent);
+}
+
+void Radar::createRadarObjects() {
+    radarObjects.clear();
+    borderObjects.clear();
+    tw::World& w = world();
+    // Star markers are children of their star, so they go when it is collected.
+    for (tw::GameObject* m : w.findAllWithTag("Medal")) {
+        radarObjects.emplace_back(makeMarker(starPrefab, m->transform().position(), m));
+        borderObjects.emplace_back(makeMarker(starPrefab, m->transform().position(), m));
+    }
+    for (tw::GameObject* p : w.findAllWithTag("Parking")) {
+        radarObjects.emplace_back(makeMarker(radarPrefab, p->transform().position(), nullptr));
+        borderObjects.emplace_back(makeMarker(radarPrefab, p->transform().position(), nullptr));
+    }
+}
+
+void Radar::onUpdate() {
+    tw::World& w = world();
+    const int radarLayer = w.layerByName("Radar");
+    const int hiddenLayer = w.layerByName("Invisible");
+    const tw::Vec3 centre = transform().position();
+    for (size_t i = 0; i < radarObjects.size(); ++i) {
+        if (!radarObjects[i]) {
+            radarObjects.erase(radarObjects.begin() + static_cast<long>(i));
+            borderObjects.erase(borderObjects.begin() + static_cast<long>(i));
+            // The pair that moved up is handled in this same step; when there is none, or it
+            // is gone too, the pass ends for this frame.
+            if (i >= radarObjects.size() || !radarObjects[i]) return;
+        }
+        tw::GameObject* marker = radarObjects[i].get();
+        tw::GameObject* twin = borderObjects[i].get();
+        const tw::Vec3 at = marker->transform().position();
+        if (tw::distance(at, centre) > kFarDistance) {
+            if (helpTransform) {
+                helpTransform->transform().lookAt(at);
+                if (twin)
+                    twin->transform().setPosition(tw::Vec3{centre.x, kMarkerHeight, centre.z} +
+                                                  helpTransform->transform().forward() * switchDistance);
+            }
+            if (twin) twin->setLayer(radarLayer);
+            marker->setLayer(hiddenLayer);
+        } else {
+            if (twin) twin->setLayer(hiddenLayer);
+            marker->setLayer(radarLayer);
+        }
+    }
+}

@@ -1,0 +1,44 @@
+#include "level/TargetScript.h"
+
+#include "menus/SoundManager.h"
+#include "platform/Tween.h"
+
+namespace {
+void play(int s) {
+    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayOneShot(s);
+}
+}  // namespace
+
+const tw::MethodTable& TargetScript::methods() const {
+    static const tw::MethodTable table{
+        tw::method<&TargetScript::showTarget>("showTarget"),
+        tw::method<&TargetScript::showTargetText>("showTargetText"),
+        tw::method<&TargetScript::disableTargetPopUp>("disableTargetPopUp"),
+    };
+    return table;
+}
+
+tw::Routine TargetScript::showTarget() {
+    play(SoundManager::INGAMEPOPUP);
+    co_await tw::WaitSeconds{4};
+    closePopUp();
+}
+
+tw::Routine TargetScript::showTargetText() {
+    co_await tw::WaitSeconds{4};
+    closePopUp();
+}
+
+void TargetScript::closePopUp() {
+    tw::TweenDef t;
+    t.target = gameObject();
+    t.property = tw::TweenProperty::Scale;
+    t.to = {0, 0, 0};
+    t.delay = 0.5f;
+    t.speed = 7;
+    t.ease = tw::Ease::spring;
+    t.onComplete = "disableTargetPopUp";
+    t.onCompleteTarget = gameObject();
+    tween(t);
+    play(SoundManager::POPUP);
+}

@@ -1,0 +1,955 @@
+// PhysicsWorld on Bullet.
+//
+// Index
+//   1. Conversions and handle slots
+//   2. Bodies, colliders and the pair filter
+//   3. Impl: placing objects in the Bullet world, shapes, contacts
+//   4. Public API
+//
+// How we drive Bullet, and why:
+// - Bullet's gravity and damping stay at zero. Before each step we fold gravity, the gathered
+//   forces and the game-engine drag into the velocities ourselves, so a force acts on exactly
+//   the one step it was added for and drag is v / (1 + drag·dt), not Bullet's pow() formula.
+// - One stepSimulation(dt, 0) per step: no internal substeps, no interpolation.
+// - Bullet keeps a body at its centre of mass; we keep the object origin as the pose the game
+//   sees and shift the boxes by −centre of mass inside a compound shape.
+// - Trigger boxes are their own collision objects without contact response; those on a body
+//   follow it each step. Overlap is decided from the narrow-phase manifolds, not from AABBs.
+// - No Bullet global callbacks; the pair rules live in a per-world broadphase filter.
+#include "platform/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tw {
+namespace {
+
+// --- 1. Conversions and handle slots ---------------------------------------------
+
+// Points farther apart than this do not count as touching (Bullet keeps points up to ~0.02).
+constexpr float kTouchTolerance = 0.01f;
+// Bullet multiplies the frictions of the two objects; sqrt(0.6) makes two boxes meet at 0.6.
+constexpr float kFriction = 0.7745967f;
+constexpr float kMinMass = 1e-7f;
+constexpr float kMinHalfExtent = 5e-5f;
+constexpr int kAllFilter = btBroadphaseProxy::AllFilter;
+
+// What a btCollisionObject's user pointer points at.
+constexpr int kObjBody = 1;
+constexpr int kObjCollider = 2;
+
+btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+btQuaternion toBt(Quat q) {
+    Quat n = q.normalized();
+    return {n.x, n.y, n.z, n.w};
+}
+Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quat toQuat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btTransform translation(const btVector3& v) { return btTransform(btQuaternion::getIdentity(), v); }
+
+// Component-wise v / s: btVector3's operator/ multiplies by 1/s, which is not the same float.
+btVector3 divide(const btVector3& v, btScalar s) { return {v.x() / s, v.y() / s, v.z() / s}; }
+
+bool isIdentity(const btTransform& t) {
+    const btMatrix3x3& m = t.getBasis();
+    return t.getOrigin().isZero() && m.getRow(0) == btVector3(1, 0, 0) && m.getRow(1) == btVector3(0, 1, 0) &&
+           m.getRow(2) == btVector3(0, 0, 1);
+}
+
+// Handle = generation << 20 | (slot + 1): never 0, and stale handles miss.
+constexpr uint32_t kIndexBits = 20;
+constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+constexpr uint32_t kGenMask = (1u << (32 - kIndexBits)) - 1;
+
+template <class T>
+struct Slots {
+    std::vector<std::unique_ptr<T>> items;
+    std::vector<uint32_t> gens;
+    std::vector<uint32_t> freeList;
+
+    T* get(uint32_t id) const {
+        uint32_t index = (id & kIndexMask) - 1;
+        if (id == kNoId || index >= items.size()) return nullptr;
+        T* t = items[index].get();
+        return t && t->id == id ? t : nullptr;
+    }
+    T* add() {
+        uint32_t index;
+        if (!freeList.empty()) {
+            index = freeList.back();
+            freeList.pop_back();
+        } else {
+            index = static_cast<uint32_t>(items.size());
+            items.emplace_back();
+            gens.push_back(1);
+        }
+        items[index] = std::make_unique<T>();
+        items[index]->id = (gens[index] << kIndexBits) | (index + 1);
+        return items[index].get();
+    }
+    void remove(uint32_t id) {
+        uint32_t index = (id & kIndexMask) - 1;
+        items[index].reset();
+        gens[index] = (gens[index] & kGenMask) + 1 > kGenMask ? 1 : gens[index] + 1;
+        freeList.push_back(index);
+    }
+};
+
+// --- 2. Bodies, colliders and the pair filter --------------------------------------
+
+struct Collider;
+
+struct Body {
+    uint32_t id = kNoId;
+    float mass = 1, drag = 0, angularDrag = 0.05f;
+    bool useGravity = true, kinematic = false, enabled = true;
+    btVector3 com{0, 0, 0};       // local to the object origin
+    btVector3 inertia{1, 1, 1};   // diagonal, body axes, about the centre of mass
+    Constraints constraints;
+    std::unique_ptr<btRigidBody> rb;            // world transform = centre-of-mass frame
+    std::unique_ptr<btCompoundShape> compound;  // null while one centred box or none will do
+    std::vector<Collider*> colliders;           // attached, in attach order
+    std::vector<Collider*> solids;              // = compound children, in order
+    std::vector<Collider*> triggers;            // trigger objects in the world, moved with the body
+    btVector3 force{0, 0, 0}, torque{0, 0, 0}, accel{0, 0, 0}, angAccel{0, 0, 0};
+    bool inWorld = false;
+
+    btTransform origin() const {
+        const btTransform& t = rb->getWorldTransform();
+        return btTransform(t.getBasis(), t.getOrigin() - t.getBasis() * com);
+    }
+    btTransform comFrame(const btTransform& originPose) const { return originPose * translation(com); }
+};
+
+struct Collider {
+    uint32_t id = kNoId;
+    Body* body = nullptr;
+    btVector3 size{1, 1, 1}, center{0, 0, 0};
+    btTransform pose = btTransform::getIdentity();  // of its object: body-local, or world if static
+    bool trigger = false, enabled = true;
+    void* user = nullptr;
+    std::unique_ptr<btBoxShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // triggers and static solids only
+    bool inWorld = false;
+
+    btTransform local() const { return pose * translation(center); }
+    bool active() const { return enabled && (!body || body->enabled); }
+    bool ownObject() const { return !body || trigger; }
+};
+
+std::unique_ptr<btBoxShape> makeBox(Vec3 size) {
+    btVector3 half(std::max(std::fabs(size.x) * 0.5f, kMinHalfExtent), std::max(std::fabs(size.y) * 0.5f, kMinHalfExtent),
+                   std::max(std::fabs(size.z) * 0.5f, kMinHalfExtent));
+    auto box = std::make_unique<btBoxShape>(half);
+    // Bullet's margin sits inside the box; thin boxes need a thinner one.
+    box->setMargin(std::min(btScalar(0.04), half[half.minAxis()] * btScalar(0.2)));
+    return box;
+}
+
+struct Side {
+    uint32_t body;  // owning body id, 0 for static
+    bool hasBody, dynamic, trigger, solidless;
+};
+
+Side sideOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == kObjBody) {
+        auto* b = static_cast<const Body*>(o->getUserPointer());
+        return {b->id, true, !b->kinematic, false, b->solids.empty()};
+    }
+    auto* c = static_cast<const Collider*>(o->getUserPointer());
+    return {c->body ? c->body->id : 0, c->body != nullptr, c->body && !c->body->kinematic, c->trigger, false};
+}
+
+// Which pairs get a narrow phase at all. Evaluated when a pair first appears, so anything
+// that changes these answers re-adds the object to the world.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        Side a = sideOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        Side b = sideOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (a.solidless || b.solidless) return false;
+        if (a.body != 0 && a.body == b.body) return false;   // one body's own boxes
+        if (a.trigger && b.trigger) return false;            // triggers ignore triggers
+        if (!a.hasBody && !b.hasBody) return false;          // static against static
+        if (!a.trigger && !b.trigger) return a.dynamic || b.dynamic;  // nothing to push otherwise
+        return true;
+    }
+};
+
+struct Pair {
+    uint64_t key;  // a << 32 | b
+    bool trigger;
+    bool operator<(const Pair& o) const { return key != o.key ? key < o.key : trigger < o.trigger; }
+    bool operator==(const Pair& o) const { return key == o.key && trigger == o.trigger; }
+    ColliderId a() const { return static_cast<ColliderId>(key >> 32); }
+    ColliderId b() const { return static_cast<ColliderId>(key & 0xffffffffu); }
+};
+
+struct Touch {
+    Pair pair;
+    int manifold;  // index in the dispatcher's list this step
+    bool operator<(const Touch& o) const { return pair == o.pair ? manifold < o.manifold : pair < o.pair; }
+};
+
+}  // namespace
+
+// --- 3. Impl ------------------------------------------------------------------------
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btEmptyShape emptyShape;
+    PairFilter filter;
+
+    Slots<Body> bodies;
+    Slots<Collider> colliders;
+    btVector3 gravity{0, -9.81f, 0};
+    float dt = 0.02f;
+
+    std::vector<ContactEvent> events;   // returned by step()
+    std::vector<ContactEvent> pending;  // exits of colliders taken away since the last step
+    std::vector<Touch> touches;
+    std::vector<Pair> current, previous;  // touching pairs, sorted
+
+    Impl() {
+        world.setGravity(btVector3(0, 0, 0));
+        // Static objects never move by themselves; we refresh their AABB when they are moved.
+        world.setForceUpdateAllAabbs(false);
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    }
+
+    ~Impl() {
+        // Bullet's world destructor walks its objects; take ours out first.
+        for (auto& b : bodies.items)
+            if (b && b->inWorld) world.removeRigidBody(b->rb.get());
+        for (auto& c : colliders.items)
+            if (c && c->inWorld) world.removeCollisionObject(c->object.get());
+    }
+
+    // -- placing objects -----------------------------------------------------------
+
+    void applyMass(Body& b) {
+        btRigidBody& rb = *b.rb;
+        if (b.kinematic) {
+            rb.setMassProps(0, btVector3(0, 0, 0));
+            // Mass 0 marks a body static; a kinematic one must stay in the moving set.
+            rb.setCollisionFlags((rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
+        } else {
+            rb.setMassProps(b.mass, b.inertia);
+            rb.setCollisionFlags(rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
+                                                           btCollisionObject::CF_KINEMATIC_OBJECT));
+        }
+        rb.setGravity(btVector3(0, 0, 0));
+        rb.updateInertiaTensor();
+    }
+
+    void applyConstraints(Body& b) {
+        const Constraints& k = b.constraints;
+        b.rb->setLinearFactor(btVector3(k.freezePos[0] ? 0 : 1, k.freezePos[1] ? 0 : 1, k.freezePos[2] ? 0 : 1));
+        b.rb->setAngularFactor(btVector3(k.freezeRot[0] ? 0 : 1, k.freezeRot[1] ? 0 : 1, k.freezeRot[2] ? 0 : 1));
+    }
+
+    // Box inertia of the AABB around all solid boxes, in the origin frame; a moved centre of
+    // mass keeps it (the pivot moves, the body does not get heavier to turn).
+    void computeInertia(Body& b) {
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        for (const Collider* c : b.colliders) {
+            if (!c->enabled || c->trigger) continue;
+            btTransform t = c->local();
+            btVector3 h = c->shape->getHalfExtentsWithMargin();
+            for (int i = 0; i < 8; ++i) {
+                btVector3 p = t * btVector3(i & 1 ? h.x() : -h.x(), i & 2 ? h.y() : -h.y(), i & 4 ? h.z() : -h.z());
+                lo.setMin(p);
+                hi.setMax(p);
+            }
+        }
+        btVector3 e = lo.x() <= hi.x() ? hi - lo : btVector3(1, 1, 1);
+        btScalar k = b.mass / 12;
+        b.inertia = btVector3(k * (e.y() * e.y() + e.z() * e.z()), k * (e.x() * e.x() + e.z() * e.z()),
+                              k * (e.x() * e.x() + e.y() * e.y()));
+    }
+
+    // Rebuilds the body's shape from its enabled solid boxes and puts it (back) in the world.
+    // Re-adding also re-runs the pair filter.
+    void rebuild(Body& b) {
+        if (b.inWorld) {
+            world.removeRigidBody(b.rb.get());
+            b.inWorld = false;
+        }
+        b.solids.clear();
+        for (Collider* c : b.colliders)
+            if (c->enabled && !c->trigger) b.solids.push_back(c);
+
+        std::unique_ptr<btCompoundShape> compound;
+        btCollisionShape* shape = &emptyShape;
+        btTransform shift = translation(-b.com);
+        if (b.solids.size() == 1 && isIdentity(shift * b.solids[0]->local())) {
+            shape = b.solids[0]->shape.get();  // a plain box collides faster than a compound
+        } else if (!b.solids.empty()) {
+            compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+            for (Collider* c : b.solids) compound->addChildShape(shift * c->local(), c->shape.get());
+            shape = compound.get();
+        }
+        b.rb->setCollisionShape(shape);
+        b.compound = std::move(compound);
+
+        computeInertia(b);
+        applyMass(b);
+        if (b.enabled) {
+            world.addRigidBody(b.rb.get(), kAllFilter, kAllFilter);
+            b.inWorld = true;
+        }
+    }
+
+    void unplace(Collider& c) {
+        if (c.inWorld) {
+            world.removeCollisionObject(c.object.get());
+            c.inWorld = false;
+        }
+        if (c.body) {
+            auto& t = c.body->triggers;
+            t.erase(std::remove(t.begin(), t.end(), &c), t.end());
+        }
+    }
+
+    // Puts a trigger or static box in the world as its own object; body solids go through rebuild.
+    void place(Collider& c) {
+        if (!c.active() || !c.ownObject()) return;
+        if (!c.object) {
+            c.object = std::make_unique<btCollisionObject>();
+            c.object->setUserIndex(kObjCollider);
+            c.object->setUserPointer(&c);
+            c.object->setFriction(kFriction);
+        }
+        btCollisionObject& o = *c.object;
+        o.setCollisionShape(c.shape.get());
+        int flags = c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        o.setCollisionFlags(flags);
+        o.setWorldTransform(c.body ? c.body->origin() * c.local() : c.local());
+        // Body triggers move every step; static boxes sleep and get their AABB refreshed on a move.
+        o.forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        world.addCollisionObject(&o, kAllFilter, kAllFilter);
+        c.inWorld = true;
+        if (c.body) c.body->triggers.push_back(&c);
+    }
+
+    void rebuildIfSolid(Collider& c) {
+        if (c.body && !c.trigger) rebuild(*c.body);
+    }
+
+    // The collider leaves every pair it was in now; its trigger pairs owe an exit.
+    void endContacts(const Collider& c) {
+        auto gone = [&](const Pair& p) {
+            if (p.a() != c.id && p.b() != c.id) return false;
+            if (p.trigger) pending.push_back({ContactKind::TriggerExit, p.a(), p.b(), {}});
+            return true;
+        };
+        previous.erase(std::remove_if(previous.begin(), previous.end(), gone), previous.end());
+    }
+
+    void attach(Collider& c, Body* b) {
+        c.body = b;
+        if (b) b->colliders.push_back(&c);
+    }
+
+    void detach(Collider& c) {
+        Body* b = c.body;
+        if (!b) return;
+        auto& list = b->colliders;
+        list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+        c.body = nullptr;
+    }
+
+    void setBodyOrigin(Body& b, const btTransform& originPose, bool teleport) {
+        btTransform t = b.comFrame(originPose);
+        b.rb->setWorldTransform(t);
+        if (teleport) {
+            b.rb->setInterpolationWorldTransform(t);
+            if (b.kinematic) {
+                b.rb->setLinearVelocity(btVector3(0, 0, 0));
+                b.rb->setAngularVelocity(btVector3(0, 0, 0));
+            }
+        }
+        b.rb->updateInertiaTensor();
+    }
+
+    // -- stepping ------------------------------------------------------------------
+
+    void integrateForces() {
+        const btScalar h = dt;
+        for (auto& slot : bodies.items) {
+            Body* b = slot.get();
+            if (!b || !b->inWorld) continue;
+            if (!b->kinematic) {
+                btRigidBody& rb = *b->rb;
+                btVector3 a = b->accel + b->force * rb.getInvMass();
+                if (b->useGravity) a += gravity;
+                rb.setLinearVelocity(divide((rb.getLinearVelocity() + a * h) * rb.getLinearFactor(), 1 + b->drag * h));
+                btVector3 alpha = b->angAccel;
+                if (!b->torque.isZero()) alpha += rb.getInvInertiaTensorWorld() * b->torque;
+                rb.setAngularVelocity(
+                    divide((rb.getAngularVelocity() + alpha * h) * rb.getAngularFactor(), 1 + b->angularDrag * h));
+            }
+            b->force.setZero();
+            b->torque.setZero();
+            b->accel.setZero();
+            b->angAccel.setZero();
+            if (!b->triggers.empty()) {
+                btTransform origin = b->origin();
+                for (Collider* c : b->triggers) c->object->setWorldTransform(origin * c->local());
+            }
+        }
+    }
+
+    // Which collider of an object a manifold point belongs to.
+    ColliderId resolve(const btCollisionObject* o, int childIndex, const btVector3& worldPoint) const {
+        if (o->getUserIndex() == kObjCollider) return static_cast<const Collider*>(o->getUserPointer())->id;
+        auto* b = static_cast<const Body*>(o->getUserPointer());
+        const auto& solids = b->solids;
+        if (solids.size() == 1) return solids[0]->id;
+        if (childIndex >= 0 && childIndex < static_cast<int>(solids.size())) return solids[childIndex]->id;
+        // No child index given: the box whose surface lies nearest the point.
+        btVector3 p = b->origin().inverse() * worldPoint;
+        ColliderId best = solids[0]->id;
+        btScalar bestDist = BT_LARGE_FLOAT;
+        for (const Collider* c : solids) {
+            btVector3 q = c->local().inverse() * p;
+            btVector3 h = c->shape->getHalfExtentsWithMargin();
+            btVector3 d(std::fabs(q.x()) - h.x(), std::fabs(q.y()) - h.y(), std::fabs(q.z()) - h.z());
+            btScalar dist = std::fabs(std::max(d.x(), std::max(d.y(), d.z())));
+            if (dist < bestDist) bestDist = dist, best = c->id;
+        }
+        return best;
+    }
+
+    static bool isTriggerObject(const btCollisionObject* o) {
+        return o->getUserIndex() == kObjCollider && static_cast<const Collider*>(o->getUserPointer())->trigger;
+    }
+    static bool hasManyBoxes(const btCollisionObject* o) {
+        return o->getUserIndex() == kObjBody && static_cast<const Body*>(o->getUserPointer())->solids.size() > 1;
+    }
+
+    static Pair makePair(ColliderId c0, bool t0, ColliderId c1, bool t1) {
+        auto key = [](ColliderId a, ColliderId b) { return static_cast<uint64_t>(a) << 32 | b; };
+        if (t0) return {key(c0, c1), true};
+        if (t1) return {key(c1, c0), true};
+        return {c0 < c1 ? key(c0, c1) : key(c1, c0), false};
+    }
+
+    void gatherTouches() {
+        touches.clear();
+        int count = dispatcher.getNumManifolds();
+        for (int i = 0; i < count; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            int n = m->getNumContacts();
+            if (n == 0) continue;
+            const btCollisionObject* o0 = m->getBody0();
+            const btCollisionObject* o1 = m->getBody1();
+            bool t0 = isTriggerObject(o0), t1 = isTriggerObject(o1);
+            bool perPoint = hasManyBoxes(o0) || hasManyBoxes(o1);
+            bool any = false;
+            Pair last{};
+            for (int j = 0; j < n; ++j) {
+                const btManifoldPoint& p = m->getContactPoint(j);
+                if (p.getDistance() > kTouchTolerance) continue;
+                Pair pair = makePair(resolve(o0, p.m_index0, p.getPositionWorldOnA()), t0,
+                                     resolve(o1, p.m_index1, p.getPositionWorldOnB()), t1);
+                if (any && pair == last) continue;
+                touches.push_back({pair, i});
+                any = true;
+                last = pair;
+                if (!perPoint) break;  // one box on each side: one pair per manifold
+            }
+        }
+        std::sort(touches.begin(), touches.end());
+    }
+
+    // Touching points of a new solid pair, from every manifold that holds it.
+    void collectPoints(const Pair& pair, size_t from, size_t to, std::vector<ContactPoint>& out) const {
+        int lastManifold = -1;
+        for (size_t k = from; k < to; ++k) {
+            if (touches[k].manifold == lastManifold) continue;
+            lastManifold = touches[k].manifold;
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(lastManifold);
+            const btCollisionObject* o0 = m->getBody0();
+            const btCollisionObject* o1 = m->getBody1();
+            for (int j = 0; j < m->getNumContacts(); ++j) {
+                const btManifoldPoint& p = m->getContactPoint(j);
+                if (p.getDistance() > kTouchTolerance) continue;
+                ColliderId c0 = resolve(o0, p.m_index0, p.getPositionWorldOnA());
+                ColliderId c1 = resolve(o1, p.m_index1, p.getPositionWorldOnB());
+                if (!(makePair(c0, false, c1, false) == pair)) continue;
+                // Bullet's normal points from object 1 to object 0; ours from b to a.
+                btVector3 normal = c0 == pair.a() ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
+                out.push_back({toVec((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5)), toVec(normal),
+                               p.getDistance()});
+            }
+        }
+    }
+
+    void diffContacts() {
+        events.clear();
+        for (ContactEvent& e : pending) events.push_back(std::move(e));
+        pending.clear();
+
+        current.clear();
+        size_t prev = 0;
+        for (size_t i = 0; i < touches.size();) {
+            size_t end = i + 1;
+            while (end < touches.size() && touches[end].pair == touches[i].pair) ++end;
+            const Pair& pair = touches[i].pair;
+            current.push_back(pair);
+            for (; prev < previous.size() && previous[prev] < pair; ++prev)
+                if (previous[prev].trigger) events.push_back({ContactKind::TriggerExit, previous[prev].a(), previous[prev].b(), {}});
+            bool wasTouching = prev < previous.size() && previous[prev] == pair;
+            if (wasTouching) ++prev;
+            if (pair.trigger) {
+                events.push_back({wasTouching ? ContactKind::TriggerStay : ContactKind::TriggerEnter, pair.a(), pair.b(), {}});
+            } else if (!wasTouching) {
+                events.push_back({ContactKind::CollisionEnter, pair.a(), pair.b(), {}});
+                collectPoints(pair, i, end, events.back().points);
+            }
+            i = end;
+        }
+        for (; prev < previous.size(); ++prev)
+            if (previous[prev].trigger) events.push_back({ContactKind::TriggerExit, previous[prev].a(), previous[prev].b(), {}});
+        previous.swap(current);
+
+        std::sort(events.begin(), events.end(), [](const ContactEvent& x, const ContactEvent& y) {
+            if (x.kind != y.kind) return x.kind < y.kind;
+            return x.a != y.a ? x.a < y.a : x.b < y.b;
+        });
+    }
+};
+
+// --- 4. Public API --------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+// Bodies
+
+BodyId PhysicsWorld::createBody(const BodyDef& def) {
+    Impl& s = *impl_;
+    Body& b = *s.bodies.add();
+    b.mass = std::max(def.mass, kMinMass);
+    b.drag = def.drag;
+    b.angularDrag = def.angularDrag;
+    b.useGravity = def.useGravity;
+    b.kinematic = def.isKinematic;
+    b.com = toBt(def.centerOfMass);
+    b.constraints = def.constraints;
+
+    btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, &s.emptyShape, b.inertia);
+    info.m_friction = kFriction;
+    info.m_restitution = 0;
+    info.m_linearDamping = 0;
+    info.m_angularDamping = 0;
+    info.m_linearSleepingThreshold = 0;
+    info.m_angularSleepingThreshold = 0;
+    info.m_startWorldTransform = b.comFrame(btTransform(toBt(def.rotation), toBt(def.position)));
+    b.rb = std::make_unique<btRigidBody>(info);
+    b.rb->setUserIndex(kObjBody);
+    b.rb->setUserPointer(&b);
+    // No gyroscopic term: turning changes only by torque and contacts, as game code expects.
+    b.rb->setFlags(BT_DISABLE_WORLD_GRAVITY);
+    // Forces do not wake a sleeping body; ships must never sleep.
+    b.rb->forceActivationState(DISABLE_DEACTIVATION);
+    s.applyConstraints(b);
+    s.rebuild(b);
+    return b.id;
+}
+
+void PhysicsWorld::destroyBody(BodyId id) {
+    Impl& s = *impl_;
+    Body* b = s.bodies.get(id);
+    if (!b) return;
+    std::vector<Collider*> attached = b->colliders;
+    for (Collider* c : attached) {
+        s.endContacts(*c);
+        s.unplace(*c);
+        c->body = nullptr;
+    }
+    if (b->inWorld) s.world.removeRigidBody(b->rb.get());
+    s.bodies.remove(id);
+    for (Collider* c : attached) s.colliders.remove(c->id);
+}
+
+bool PhysicsWorld::isBody(BodyId id) const { return impl_->bodies.get(id) != nullptr; }
+
+void PhysicsWorld::setBodyEnabled(BodyId id, bool on) {
+    Impl& s = *impl_;
+    Body* b = s.bodies.get(id);
+    if (!b || b->enabled == on) return;
+    if (!on) {
+        for (Collider* c : b->colliders) {
+            if (c->enabled) s.endContacts(*c);
+            s.unplace(*c);
+        }
+        b->enabled = false;
+        if (b->inWorld) s.world.removeRigidBody(b->rb.get());
+        b->inWorld = false;
+    } else {
+        b->enabled = true;
+        s.rebuild(*b);
+        for (Collider* c : b->colliders) s.place(*c);
+    }
+}
+
+bool PhysicsWorld::bodyEnabled(BodyId id) const {
+    const Body* b = impl_->bodies.get(id);
+    return b && b->enabled;
+}
+
+// Colliders
+
+ColliderId PhysicsWorld::createCollider(BodyId bodyId, const BoxDef& def) {
+    Impl& s = *impl_;
+    Body* b = s.bodies.get(bodyId);
+    if (bodyId != kNoId && !b) return kNoId;
+    Collider& c = *s.colliders.add();
+    c.size = toBt(def.size);
+    c.center = toBt(def.center);
+    c.pose = btTransform(toBt(def.localRotation), toBt(def.localPosition));
+    c.trigger = def.isTrigger;
+    c.enabled = def.enabled;
+    c.user = def.user;
+    c.shape = makeBox(def.size);
+    s.attach(c, b);
+    s.place(c);
+    s.rebuildIfSolid(c);
+    return c.id;
+}
+
+void PhysicsWorld::destroyCollider(ColliderId id) {
+    Impl& s = *impl_;
+    Collider* c = s.colliders.get(id);
+    if (!c) return;
+    s.endContacts(*c);
+    s.unplace(*c);
+    Body* b = c->body;
+    s.detach(*c);
+    if (b && !c->trigger && c->enabled) s.rebuild(*b);  // before the box it may use goes
+    s.colliders.remove(id);
+}
+
+bool PhysicsWorld::isCollider(ColliderId id) const { return impl_->colliders.get(id) != nullptr; }
+
+BodyId PhysicsWorld::colliderBody(ColliderId id) const {
+    const Collider* c = impl_->colliders.get(id);
+    return c && c->body ? c->body->id : kNoId;
+}
+
+void* PhysicsWorld::colliderUser(ColliderId id) const {
+    const Collider* c = impl_->colliders.get(id);
+    return c ? c->user : nullptr;
+}
+
+void PhysicsWorld::setColliderUser(ColliderId id, void* user) {
+    if (Collider* c = impl_->colliders.get(id)) c->user = user;
+}
+
+void PhysicsWorld::setColliderEnabled(ColliderId id, bool on) {
+    Impl& s = *impl_;
+    Collider* c = s.colliders.get(id);
+    if (!c || c->enabled == on) return;
+    if (!on) s.endContacts(*c);
+    s.unplace(*c);
+    c->enabled = on;
+    s.place(*c);
+    s.rebuildIfSolid(*c);
+}
+
+bool PhysicsWorld::colliderEnabled(ColliderId id) const {
+    const Collider* c = impl_->colliders.get(id);
+    return c && c->enabled;
+}
+
+void PhysicsWorld::setColliderTrigger(ColliderId id, bool trigger) {
+    Impl& s = *impl_;
+    Collider* c = s.colliders.get(id);
+    if (!c || c->trigger == trigger) return;
+    // Its old pairs end by themselves: the next step no longer finds them of the old kind.
+    s.unplace(*c);
+    c->trigger = trigger;
+    s.place(*c);
+    if (c->body && c->enabled) s.rebuild(*c->body);
+}
+
+bool PhysicsWorld::colliderIsTrigger(ColliderId id) const {
+    const Collider* c = impl_->colliders.get(id);
+    return c && c->trigger;
+}
+
+void PhysicsWorld::setColliderBox(ColliderId id, Vec3 size, Vec3 center) {
+    Impl& s = *impl_;
+    Collider* c = s.colliders.get(id);
+    if (!c) return;
+    s.unplace(*c);
+    std::unique_ptr<btBoxShape> old = std::move(c->shape);  // the body may still use it until rebuilt
+    c->shape = makeBox(size);
+    c->size = toBt(size);
+    c->center = toBt(center);
+    s.place(*c);
+    if (c->body && !c->trigger && c->enabled) s.rebuild(*c->body);
+}
+
+Vec3 PhysicsWorld::colliderSize(ColliderId id) const {
+    const Collider* c = impl_->colliders.get(id);
+    return c ? toVec(c->size) : Vec3{};
+}
+
+Vec3 PhysicsWorld::colliderCenter(ColliderId id) const {
+    const Collider* c = impl_->colliders.get(id);
+    return c ? toVec(c->center) : Vec3{};
+}
+
+void PhysicsWorld::setColliderPose(ColliderId id, Vec3 localPosition, Quat localRotation) {
+    Impl& s = *impl_;
+    Collider* c = s.colliders.get(id);
+    if (!c) return;
+    c->pose = btTransform(toBt(localRotation), toBt(localPosition));
+    if (c->inWorld) {
+        c->object->setWorldTransform(c->body ? c->body->origin() * c->local() : c->local());
+        s.world.updateSingleAabb(c->object.get());
+    } else if (c->body && !c->trigger && c->enabled) {
+        s.rebuild(*c->body);
+    }
+}
+
+void PhysicsWorld::setColliderBody(ColliderId id, BodyId bodyId, Vec3 localPosition, Quat localRotation) {
+    Impl& s = *impl_;
+    Collider* c = s.colliders.get(id);
+    Body* b = s.bodies.get(bodyId);
+    if (!c || (bodyId != kNoId && !b)) return;
+    s.unplace(*c);
+    Body* old = c->body;
+    s.detach(*c);
+    if (old && !c->trigger && c->enabled) s.rebuild(*old);
+    c->pose = btTransform(toBt(localRotation), toBt(localPosition));
+    s.attach(*c, b);
+    s.place(*c);
+    s.rebuildIfSolid(*c);
+}
+
+// Pose
+
+Vec3 PhysicsWorld::position(BodyId id) const {
+    const Body* b = impl_->bodies.get(id);
+    return b ? toVec(b->origin().getOrigin()) : Vec3{};
+}
+
+Quat PhysicsWorld::rotation(BodyId id) const {
+    const Body* b = impl_->bodies.get(id);
+    return b ? toQuat(b->rb->getWorldTransform().getRotation()) : Quat{};
+}
+
+void PhysicsWorld::setPosition(BodyId id, Vec3 p) {
+    if (Body* b = impl_->bodies.get(id)) impl_->setBodyOrigin(*b, btTransform(b->rb->getWorldTransform().getBasis(), toBt(p)), true);
+}
+
+void PhysicsWorld::setRotation(BodyId id, Quat q) {
+    if (Body* b = impl_->bodies.get(id)) impl_->setBodyOrigin(*b, btTransform(toBt(q), b->origin().getOrigin()), true);
+}
+
+void PhysicsWorld::setPose(BodyId id, Vec3 p, Quat q) {
+    if (Body* b = impl_->bodies.get(id)) impl_->setBodyOrigin(*b, btTransform(toBt(q), toBt(p)), true);
+}
+
+void PhysicsWorld::movePose(BodyId id, Vec3 p, Quat q) {
+    // Bullet derives a kinematic body's velocity from its last pose to this one at the step.
+    if (Body* b = impl_->bodies.get(id)) impl_->setBodyOrigin(*b, btTransform(toBt(q), toBt(p)), !b->kinematic);
+}
+
+Vec3 PhysicsWorld::worldCenterOfMass(BodyId id) const {
+    const Body* b = impl_->bodies.get(id);
+    return b ? toVec(b->rb->getWorldTransform().getOrigin()) : Vec3{};
+}
+
+// Velocity
+
+Vec3 PhysicsWorld::velocity(BodyId id) const {
+    const Body* b = impl_->bodies.get(id);
+    return b ? toVec(b->rb->getLinearVelocity()) : Vec3{};
+}
+
+void PhysicsWorld::setVelocity(BodyId id, Vec3 v) {
+    Body* b = impl_->bodies.get(id);
+    if (b && !b->kinematic) b->rb->setLinearVelocity(toBt(v));
+}
+
+Vec3 PhysicsWorld::angularVelocity(BodyId id) const {
+    const Body* b = impl_->bodies.get(id);
+    return b ? toVec(b->rb->getAngularVelocity()) : Vec3{};
+}
+
+void PhysicsWorld::setAngularVelocity(BodyId id, Vec3 w) {
+    Body* b = impl_->bodies.get(id);
+    if (b && !b->kinematic) b->rb->setAngularVelocity(toBt(w));
+}
+
+Vec3 PhysicsWorld::velocityAtPoint(BodyId id, Vec3 worldPoint) const {
+    const Body* b = impl_->bodies.get(id);
+    if (!b) return {};
+    return toVec(b->rb->getVelocityInLocalPoint(toBt(worldPoint) - b->rb->getWorldTransform().getOrigin()));
+}
+
+// Properties
+
+float PhysicsWorld::mass(BodyId id) const {
+    const Body* b = impl_->bodies.get(id);
+    return b ? b->mass : 0;
+}
+
+void PhysicsWorld::setMass(BodyId id, float m) {
+    Impl& s = *impl_;
+    Body* b = s.bodies.get(id);
+    if (!b) return;
+    b->mass = std::max(m, kMinMass);
+    s.computeInertia(*b);
+    s.applyMass(*b);
+}
+
+float PhysicsWorld::drag(BodyId id) const {
+    const Body* b = impl_->bodies.get(id);
+    return b ? b->drag : 0;
+}
+
+void PhysicsWorld::setDrag(BodyId id, float d) {
+    if (Body* b = impl_->bodies.get(id)) b->drag = d;
+}
+
+float PhysicsWorld::angularDrag(BodyId id) const {
+    const Body* b = impl_->bodies.get(id);
+    return b ? b->angularDrag : 0;
+}
+
+void PhysicsWorld::setAngularDrag(BodyId id, float d) {
+    if (Body* b = impl_->bodies.get(id)) b->angularDrag = d;
+}
+
+bool PhysicsWorld::useGravity(BodyId id) const {
+    const Body* b = impl_->bodies.get(id);
+    return b && b->useGravity;
+}
+
+void PhysicsWorld::setUseGravity(BodyId id, bool on) {
+    if (Body* b = impl_->bodies.get(id)) b->useGravity = on;
+}
+
+bool PhysicsWorld::isKinematic(BodyId id) const {
+    const Body* b = impl_->bodies.get(id);
+    return b && b->kinematic;
+}
+
+void PhysicsWorld::setKinematic(BodyId id, bool on) {
+    Impl& s = *impl_;
+    Body* b = s.bodies.get(id);
+    if (!b || b->kinematic == on) return;
+    b->kinematic = on;
+    btRigidBody& rb = *b->rb;
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.setInterpolationWorldTransform(rb.getWorldTransform());
+    b->force.setZero();
+    b->torque.setZero();
+    b->accel.setZero();
+    b->angAccel.setZero();
+    s.rebuild(*b);  // re-runs the pair filter: kinematic bodies skip static boxes
+}
+
+Vec3 PhysicsWorld::centerOfMass(BodyId id) const {
+    const Body* b = impl_->bodies.get(id);
+    return b ? toVec(b->com) : Vec3{};
+}
+
+void PhysicsWorld::setCenterOfMass(BodyId id, Vec3 com) {
+    Impl& s = *impl_;
+    Body* b = s.bodies.get(id);
+    if (!b) return;
+    btTransform origin = b->origin();
+    b->com = toBt(com);
+    btTransform t = b->comFrame(origin);
+    b->rb->setWorldTransform(t);
+    b->rb->setInterpolationWorldTransform(t);
+    s.rebuild(*b);
+}
+
+Vec3 PhysicsWorld::inertiaTensor(BodyId id) const {
+    const Body* b = impl_->bodies.get(id);
+    return b ? toVec(b->inertia) : Vec3{};
+}
+
+Constraints PhysicsWorld::constraints(BodyId id) const {
+    const Body* b = impl_->bodies.get(id);
+    return b ? b->constraints : Constraints{};
+}
+
+void PhysicsWorld::setConstraints(BodyId id, Constraints k) {
+    Body* b = impl_->bodies.get(id);
+    if (!b) return;
+    b->constraints = k;
+    impl_->applyConstraints(*b);
+}
+
+// Forces
+
+void PhysicsWorld::addForce(BodyId id, Vec3 force, ForceMode mode, Space space) {
+    Body* b = impl_->bodies.get(id);
+    if (!b || b->kinematic) return;
+    btVector3 f = toBt(force);
+    if (space == Space::Local) f = b->rb->getWorldTransform().getBasis() * f;
+    (mode == ForceMode::Force ? b->force : b->accel) += f;
+}
+
+void PhysicsWorld::addTorque(BodyId id, Vec3 torque, ForceMode mode, Space space) {
+    Body* b = impl_->bodies.get(id);
+    if (!b || b->kinematic) return;
+    btVector3 t = toBt(torque);
+    if (space == Space::Local) t = b->rb->getWorldTransform().getBasis() * t;
+    (mode == ForceMode::Force ? b->torque : b->angAccel) += t;
+}
+
+void PhysicsWorld::addForceAtPosition(BodyId id, Vec3 force, Vec3 worldPoint, ForceMode mode) {
+    Body* b = impl_->bodies.get(id);
+    if (!b || b->kinematic) return;
+    btVector3 f = toBt(force);
+    btVector3 r = toBt(worldPoint) - b->rb->getWorldTransform().getOrigin();
+    // In acceleration mode the lever turns the same vector into an angular acceleration.
+    if (mode == ForceMode::Force) {
+        b->force += f;
+        b->torque += r.cross(f);
+    } else {
+        b->accel += f;
+        b->angAccel += r.cross(f);
+    }
+}
+
+// World
+
+void PhysicsWorld::setGravity(Vec3 g) { impl_->gravity = toBt(g); }
+Vec3 PhysicsWorld::gravity() const { return toVec(impl_->gravity); }
+
+void PhysicsWorld::setFixedStep(float seconds) {
+    if (seconds > 0) impl_->dt = seconds;
+}
+float PhysicsWorld::fixedStep() const { return impl_->dt; }
+
+const std::vector<ContactEvent>& PhysicsWorld::step() {
+    Impl& s = *impl_;
+    s.integrateForces();
+    s.world.stepSimulation(s.dt, 0, s.dt);
+    s.gatherTouches();
+    s.diffContacts();
+    return s.events;
+}
+
+const std::vector<ContactEvent>& PhysicsWorld::events() const { return impl_->events; }
+
+}  // namespace tw

@@ -1,0 +1,65 @@
+#include "platform/Settings.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Log.h"
+#include "platform/Value.h"
+
+namespace tw {
+
+bool Settings::loadFile(const std::string& path, Log& log) {
+    if (!std::filesystem::exists(path)) {
+        log.warning("settings file not found: " + path);
+        return false;
+    }
+    std::string err;
+    Value v = Value::loadJsonFile(path, &err);
+    if (!err.empty()) {
+        log.warning("settings file could not be read: " + err);
+        return false;
+    }
+    return loadJson(v.toJson(), &log);
+}
+
+bool Settings::loadJson(std::string_view text, Log* log) {
+    std::string err;
+    Value v = Value::parseJson(text, &err);
+    if (!err.empty() || !v.isObject()) {
+        if (log) log->warning("settings are not a JSON object" + (err.empty() ? std::string() : ": " + err));
+        return false;
+    }
+    for (const auto& [k, val] : v.asObject()) {
+        if (val.isString())
+            values_[k] = val.asString();
+        else if (val.isNumber() || val.isBool())
+            values_[k] = val.toJson();
+        else if (log)
+            log->warning("setting ignored, not a text or a number: " + k);
+    }
+    return true;
+}
+
+std::string Settings::get(std::string_view key, std::string_view def) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? std::string(def) : it->second;
+}
+
+double Settings::getNumber(std::string_view key, double def) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || it->second.empty()) return def;
+    char* end = nullptr;
+    double d = std::strtod(it->second.c_str(), &end);
+    if (end == it->second.c_str() || *end != '\0' || !std::isfinite(d)) return def;
+    return d;
+}
+
+bool Settings::setFromArgument(std::string_view arg) {
+    size_t eq = arg.find('=');
+    if (eq == std::string_view::npos || eq == 0) return false;
+    set(std::string(arg.substr(0, eq)), std::string(arg.substr(eq + 1)));
+    return true;
+}
+
+}  // namespace tw

@@ -1,0 +1,79 @@
+#pragma once
+// The ship's driving model: throttle and steering in, thrust and torques on the rigid body
+// out, every physics step. The player's ship reads the throttle lever and the steering
+// wheel each frame; any other ship steers for a loop of waypoints at full throttle.
+// The same class carries the ship's contact rules (stars, fuel, damage, parking).
+//
+// Force units are the physics layer's newtons: with drag 2 the top speed is
+// m_FinalSpeed / (2 × mass), and the turning rate comes from m_turningFactor against the
+// body's yaw inertia and angular drag (see the ship templates for the chosen values).
+#include <vector>
+
+#include "platform/AudioSource.h"
+#include "platform/Behaviour.h"
+#include "platform/Material.h"
+#include "platform/Ref.h"
+#include "platform/Rigidbody.h"
+
+class BoatController : public tw::Behaviour {
+public:
+    // --- set-up (scene) -------------------------------------------------------------
+    bool isPlayer = false;                 ///< the player's ship; otherwise it follows wayPoint
+    float m_FinalSpeed = 100;              ///< top forward thrust, N
+    float m_InertiaFactor = 0.005f;        ///< thrust change per physics step, as a fraction of m_FinalSpeed
+    float m_turningFactor = 2;             ///< yaw torque per unit of steering, N·m
+    float m_accelerationTorqueFactor = 35; ///< pitch torque per unit of throttle, N·m
+    float m_turningTorqueFactor = 35;      ///< roll torque per unit of steering, N·m
+    std::vector<tw::Ref<tw::GameObject>> m_motors;  ///< rudders / propellers that swing with the steering
+    bool m_enableAudio = true;
+    tw::AudioSource* m_boatAudioSource = nullptr;   ///< the engine; its pitch follows the throttle
+    float m_boatAudioMinPitch = 0.4f;
+    float m_boatAudioMaxPitch = 1.2f;
+    tw::Material* particleMat = nullptr;         ///< forward wake; "_TintColor" alpha follows the thrust
+    tw::Material* reverseParticleMat = nullptr;  ///< reverse wake
+    std::vector<tw::Ref<tw::GameObject>> wayPoint = std::vector<tw::Ref<tw::GameObject>>(5);
+
+    // Contact rules (stars, fuel, damage, parking).
+    bool isBuoy = false;                  ///< a non-player body that does not wreck when hit
+    tw::GameObject* _Particle = nullptr;  ///< spark effect template; on a non-player ship its running effect
+    tw::GameObject* _crackers = nullptr;  ///< star effect template; on a non-player ship its explosion
+    tw::GameObject* _fuelParticle = nullptr;
+    tw::GameObject* blastEffect = nullptr;  ///< the player's explosion, switched on by the HUD
+
+    // --- run-time state ---------------------------------------------------------------
+    float m_verticalInput = 0;    ///< throttle, -1 … 1, positive forward
+    float m_horizontalInput = 0;  ///< steering, -1 … 1, positive right
+    tw::Rigidbody* m_rigidbody = nullptr;
+    float accel = 0;              ///< current thrust along the ship's forward axis, N
+    float accelBreak = 0;         ///< largest reverse thrust, set at start
+    int index = 0;                ///< the waypoint being steered for
+    int starCount = 0;            ///< stars collected in this level; the next free star slot
+
+    std::string_view typeName() const override { return "BoatController"; }
+    void fields(tw::FieldReader& f) override;
+    const tw::MethodTable& methods() const override;
+    void onStart() override;
+    void onUpdate() override;
+    void onPhysicsStep() override;
+    void onDisabled() override;
+
+    void setInputs(float iVerticalInput, float iHorizontalInput);
+    /// The rigid body's drag back to 2, the ship's normal "in the water" drag.
+    void resetDrag();
+    /// Forward wake alpha: "_TintColor" of particleMat = (1, 1, 1, newValue).
+    void alphaValue(float newValue);
+    /// from below 0, to above 1, linear in between.
+    static float Lerp(float from, float to, float value);
+
+    // The force-model steps shared with AIBoatController.
+    /// One physics step of the thrust rule: ramps by m_FinalSpeed × m_InertiaFactor per step,
+    /// not by the step length.
+    static float nextThrust(float accel, float throttle, float finalSpeed, float inertiaFactor, float accelBreak);
+    /// Yaws each motor part towards steering × −70 degrees (its yaw read back in −180 … 180).
+    static void swingMotors(const std::vector<tw::Ref<tw::GameObject>>& motors, float steering, float stepLength);
+    /// The engine pitch target: max × |throttle|, 0.7 of that in reverse, never below min.
+    static float enginePitchTarget(float throttle, float minPitch, float maxPitch);
+
+private:
+    static void setTint(tw::Material* m, float alpha);
+};

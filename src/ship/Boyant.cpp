@@ -1,0 +1,25 @@
+#include "ship/Boyant.h"
+
+#include "platform/FieldReader.h"
+#include "platform/World.h"
+
+void Boyant::fields(tw::FieldReader& f) { f.field("buoyancy", buoyancy); }
+
+void Boyant::onStart() {
+    ocean = &world().ocean();
+    hasChoppy = ocean->choppinessScale() > 0;
+    oldPos = transform().position();
+}
+
+void Boyant::onUpdate() {
+    if (!ocean) return;
+    if (!ocean->canQuery()) {
+        transform().setPosition(oldPos);
+        return;
+    }
+    tw::Vec3 p = transform().position();
+    float ch = hasChoppy ? ocean->accurateChoppiness(p.x, p.z) : 0.0f;
+    float h = ocean->accurateWaterHeight(p.x - ch, p.z);
+    oldPos = {p.x, h + buoyancy, p.z};
+    transform().setPosition(oldPos);
+}

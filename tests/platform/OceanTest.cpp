@@ -1,0 +1,339 @@
+// Ocean: the accurate queries against the displaced surface itself (calm, storm, the steepest
+// sea the cap allows), what the standard queries miss, what the wave scale, sea level and
+// choppiness scale change and what they leave alone, the fast queries, folding, the normal,
+// the default sea and determinism.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Ocean.h"
+
+namespace {
+
+using tw::Ocean;
+using tw::OceanWave;
+using tw::Vec2;
+using tw::Vec3;
+
+// The accurate queries stop within Ocean::kAccurateTolerance along x; on the default sea at
+// scale 5 that is well under a millimetre of height.
+constexpr float kHeightTol = 1e-3f;
+constexpr float kGridTol = 2e-3f;
+
+// The sea that is hardest to solve: a long swell and a short chop, both along x, summed far
+// past the cap. Plain Newton steps circle here near coinciding crests.
+std::vector<OceanWave> steepestSea() {
+    OceanWave swell;
+    swell.direction = {1, 0};
+    swell.wavelength = 60;
+    swell.amplitude = 0.5f;
+    swell.steepness = 1.0f;
+    OceanWave chop = swell;
+    chop.wavelength = 5;
+    chop.amplitude = 0.1f;
+    chop.phase = 1.1f;
+    return {swell, chop};
+}
+
+// Largest |accurate height − true height| and |solved grid x − grid x| over nx × nz grid
+// points of a square patch.
+struct Miss {
+    float height = 0, grid = 0;
+};
+Miss accurateMiss(const Ocean& ocean, float x0, float z0, float span, int nx, int nz) {
+    Miss miss;
+    for (int i = 0; i < nx; ++i) {
+        for (int j = 0; j < nz; ++j) {
+            float x = x0 + span * static_cast<float>(i) / static_cast<float>(nx);
+            float z = z0 + span * static_cast<float>(j) / static_cast<float>(nz);
+            Vec3 p = ocean.surfacePoint(x, z);
+            miss.height = std::max(miss.height, std::fabs(ocean.accurateWaterHeight(p.x, p.z) - p.y));
+            miss.grid = std::max(miss.grid, std::fabs(p.x - ocean.accurateChoppiness(p.x, p.z) - x));
+        }
+    }
+    return miss;
+}
+
+TEST(Ocean, AccurateQueriesLandOnTheDisplacedSurface) {
+    struct Case {
+        float x, z;
+        double time;
+        float waveScale;
+    };
+    const Case cases[] = {
+        // x, z, time, wave scale
+        {0, 0, 0, 1},             // origin at time 0: the phases alone
+        {13.7f, -42.1f, 3.3, 1},  // a calm sea, off the axes
+        {13.7f, -42.1f, 3.3, 5},  // the same place in a storm: heights ×5, same grid point
+        {-250, 180, 71.9, 5},     // far from the origin, large phase arguments
+        {1200, -900, 17, 5},      // a long route away: the reduction must hold
+        {5.5f, 2.25f, 36000, 5},  // ten hours in: the phases are wrapped, not drifting
+    };
+    for (const Case& c : cases) {
+        Ocean ocean;
+        ocean.setWaveScale(c.waveScale);
+        ocean.setTime(c.time);
+        // A patch around the case's point, so crests and troughs are all crossed.
+        Miss miss = accurateMiss(ocean, c.x, c.z, 40, 40, 40);
+        EXPECT_LT(miss.height, kHeightTol) << "at " << c.x << ", " << c.z << ", t " << c.time << ", scale " << c.waveScale;
+        EXPECT_LT(miss.grid, kGridTol) << "at " << c.x << ", " << c.z << ", t " << c.time << ", scale " << c.waveScale;
+    }
+}
+
+TEST(Ocean, AccurateQueriesConvergeOnTheSteepestSeaTheCapAllows) {
+    Ocean ocean;
+    ocean.setWaves(steepestSea());
+    ASSERT_FLOAT_EQ(ocean.horizontalSteepness(), Ocean::kMaxHorizontalSteepness);
+    // Both waves run along x, so z adds nothing: many x and many times instead, to meet the
+    // rare line-ups of swell and chop where Newton alone goes round in circles.
+    Miss worst;
+    for (int k = 0; k < 25; ++k) {
+        ocean.setTime(0.37 * k);
+        Miss miss = accurateMiss(ocean, -200, 0, 400, 4000, 1);
+        worst.height = std::max(worst.height, miss.height);
+        worst.grid = std::max(worst.grid, miss.grid);
+    }
+    // The seen surface is ten times steeper than the waves at the sharpest crests here,
+    // so a grid miss of a millimetre shows up as a centimetre of height.
+    EXPECT_LT(worst.grid, kGridTol);
+    EXPECT_LT(worst.height, 10 * kHeightTol);
+
+    struct Spot {
+        double time;
+        float x;
+    };
+    const Spot spots[] = {
+        // time, grid x: places where Newton steps without the bracket missed by half a metre
+        {0.40, 13.288f},   // swell crest just behind a chop crest
+        {0.65, 23.530f},   // the same line-up a quarter period on
+        {0.90, 21.550f},   // missed by almost a metre
+        {1.15, -28.214f},  // on the other side of the origin
+    };
+    for (const Spot& spot : spots) {
+        ocean.setTime(spot.time);
+        Miss miss = accurateMiss(ocean, spot.x - 0.01f, 0, 0.02f, 40, 1);
+        EXPECT_LT(miss.grid, kGridTol) << "t " << spot.time << ", x " << spot.x;
+    }
+}
+
+TEST(Ocean, StandardHeightMissesTheDisplacedSurfaceUnlessChoppinessIsOff) {
+    Ocean ocean;
+    ocean.setWaveScale(5);
+    ocean.setTime(12);
+    float standardMiss = 0;
+    for (int i = 0; i < 200; ++i) {
+        Vec3 p = ocean.surfacePoint(0.5f * static_cast<float>(i), 3);
+        standardMiss = std::max(standardMiss, std::fabs(ocean.waterHeight(p.x, p.z) - p.y));
+    }
+    // The displacement reaches over a metre; on storm slopes the standard height misses the
+    // true one by about ten centimetres.
+    EXPECT_GT(standardMiss, 0.05f);
+
+    ocean.setChoppinessScale(0);
+    EXPECT_EQ(ocean.horizontalSteepness(), 0);
+    for (int i = 0; i < 200; ++i) {
+        float x = 0.5f * static_cast<float>(i);
+        Vec3 p = ocean.surfacePoint(x, 3);
+        EXPECT_EQ(p.x, x);
+        EXPECT_EQ(ocean.choppiness(x, 3), 0);
+        EXPECT_EQ(ocean.accurateWaterHeight(x, 3), ocean.waterHeight(x, 3));
+    }
+}
+
+TEST(Ocean, WaveScaleMultipliesVerticalAmplitudeOnly) {
+    Ocean calm, storm;
+    calm.setSeaLevel(1.5f);
+    storm.setSeaLevel(1.5f);
+    storm.setWaveScale(5);
+    calm.setTime(8.25);
+    storm.setTime(8.25);
+    for (int i = 0; i < 50; ++i) {
+        float x = -40 + 1.7f * static_cast<float>(i), z = 20 - 0.9f * static_cast<float>(i);
+        EXPECT_NEAR(storm.waterHeight(x, z) - 1.5f, 5 * (calm.waterHeight(x, z) - 1.5f), 1e-5f);
+        // The grid point under x does not depend on the wave scale, so neither does the
+        // accurate answer's shape.
+        EXPECT_NEAR(storm.accurateWaterHeight(x, z) - 1.5f, 5 * (calm.accurateWaterHeight(x, z) - 1.5f), 1e-5f);
+        EXPECT_EQ(storm.choppiness(x, z), calm.choppiness(x, z));
+        EXPECT_EQ(storm.accurateChoppiness(x, z), calm.accurateChoppiness(x, z));
+        EXPECT_EQ(storm.surfacePoint(x, z).x, calm.surfacePoint(x, z).x);
+    }
+}
+
+TEST(Ocean, SeaLevelShiftsEveryHeightAndNothingElse) {
+    Ocean low, high;
+    high.setSeaLevel(-2.75f);  // the tide going out
+    low.setTime(5);
+    high.setTime(5);
+    for (int i = 0; i < 50; ++i) {
+        float x = 3.1f * static_cast<float>(i), z = -1.3f * static_cast<float>(i);
+        EXPECT_NEAR(high.waterHeight(x, z), low.waterHeight(x, z) - 2.75f, 1e-5f);
+        EXPECT_NEAR(high.accurateWaterHeight(x, z), low.accurateWaterHeight(x, z) - 2.75f, 1e-5f);
+        EXPECT_NEAR(high.surfacePoint(x, z).y, low.surfacePoint(x, z).y - 2.75f, 1e-5f);
+        EXPECT_EQ(high.choppiness(x, z), low.choppiness(x, z));
+    }
+}
+
+// The fast queries answer for the last place asked, at the current time; documented as exact.
+TEST(Ocean, FastQueriesAnswerForTheLastPlaceAskedAtTheCurrentTime) {
+    Ocean ocean;
+    ocean.setTime(2);
+    Ocean reference = ocean;
+    EXPECT_EQ(ocean.fastChoppiness(), reference.choppiness(0, 0));  // nothing asked yet: the origin
+
+    float standard = ocean.choppiness(31, -7);
+    float accurate = ocean.accurateChoppiness(-12, 44);
+    EXPECT_EQ(ocean.fastChoppiness(), standard);
+    EXPECT_EQ(ocean.accurateFastChoppiness(), accurate);
+    ocean.accurateWaterHeight(6, 6);  // the height query leaves its place too
+    EXPECT_EQ(ocean.accurateFastChoppiness(), reference.accurateChoppiness(6, 6));
+
+    // A new frame or a new set-up must not serve last frame's values.
+    ocean.setTime(2.5);
+    reference.setTime(2.5);
+    ASSERT_NE(reference.choppiness(31, -7), standard);
+    EXPECT_EQ(ocean.fastChoppiness(), reference.choppiness(31, -7));
+    EXPECT_EQ(ocean.accurateFastChoppiness(), reference.accurateChoppiness(6, 6));
+    ocean.setChoppinessScale(0);
+    EXPECT_EQ(ocean.fastChoppiness(), 0);
+    EXPECT_EQ(ocean.accurateFastChoppiness(), 0);
+}
+
+TEST(Ocean, SurfaceDoesNotFoldInAStormNorPastTheCap) {
+    Ocean storm;
+    storm.setWaveScale(5);
+    Ocean steep;
+    steep.setWaves(steepestSea());
+    steep.setWaveScale(5);
+    for (Ocean* ocean : {&storm, &steep}) {
+        for (double t : {0.0, 3.0, 11.5}) {
+            ocean->setTime(t);
+            for (int j = 0; j < 40; ++j) {
+                float z = -50 + 2.5f * static_cast<float>(j);
+                float previousX = -1e9f;
+                for (int i = 0; i < 400; ++i) {
+                    float x = -100 + 0.5f * static_cast<float>(i);
+                    ASSERT_GT(ocean->horizontalJacobian(x, z), 0.05f) << x << ", " << z << ", t " << t;
+                    // And without the analytic Jacobian: displaced points keep their order.
+                    float displaced = ocean->surfacePoint(x, z).x;
+                    ASSERT_GT(displaced, previousX) << x << ", " << z << ", t " << t;
+                    previousX = displaced;
+                }
+            }
+        }
+    }
+}
+
+TEST(Ocean, NormalIsPerpendicularToTheDisplacedSurface) {
+    Ocean ocean;
+    ocean.setWaveScale(5);
+    ocean.setTime(6.6);
+    constexpr float h = 1e-2f;
+    for (int i = 0; i < 30; ++i) {
+        float x = -20 + 3.3f * static_cast<float>(i), z = 7 - 1.9f * static_cast<float>(i);
+        Vec3 alongX = ocean.surfacePoint(x + h, z) - ocean.surfacePoint(x - h, z);
+        Vec3 alongZ = ocean.surfacePoint(x, z + h) - ocean.surfacePoint(x, z - h);
+        Vec3 expected = cross(alongZ, alongX).normalized();
+        Vec3 n = ocean.surfaceNormal(x, z);
+        EXPECT_NEAR(n.length(), 1, 1e-5f);
+        EXPECT_GT(dot(n, expected), 0.9999f) << x << ", " << z;
+    }
+}
+
+TEST(Ocean, DefaultSeaIsCalmAtScaleOneAndRoughAtFive) {
+    Ocean ocean;
+    EXPECT_EQ(ocean.waves().size(), 8u);
+    EXPECT_TRUE(ocean.canQuery());
+    EXPECT_TRUE(ocean.enabled());
+    for (const OceanWave& w : ocean.waves()) {
+        EXPECT_GE(w.wavelength, 8 - 1e-3f);
+        EXPECT_LE(w.wavelength, 60 + 1e-3f);
+    }
+    // Significant height = 4 × standard deviation of the surface, over space and time.
+    auto significantHeight = [&ocean](float scale) {
+        ocean.setWaveScale(scale);
+        double sum = 0, sumSq = 0;
+        int n = 0;
+        for (int t = 0; t < 20; ++t) {
+            ocean.setTime(7.3 * t);
+            for (int i = 0; i < 50; ++i) {
+                for (int j = 0; j < 50; ++j) {
+                    double y = ocean.waterHeight(11.3f * static_cast<float>(i), 9.7f * static_cast<float>(j));
+                    sum += y;
+                    sumSq += y * y;
+                    ++n;
+                }
+            }
+        }
+        double mean = sum / n;
+        return 4 * std::sqrt(sumSq / n - mean * mean);
+    };
+    double calm = significantHeight(1), storm = significantHeight(5);
+    EXPECT_GT(calm, 0.25);
+    EXPECT_LT(calm, 0.45);
+    EXPECT_GT(storm, 1.5);
+    EXPECT_LT(storm, 2.5);
+}
+
+TEST(Ocean, DefaultSeaTurnsWithTheWindButGivenWavesDoNot) {
+    Ocean ocean;
+    ocean.setWind({0, -3}, 12);  // a southerly gale, direction not yet unit length
+    EXPECT_NEAR(ocean.wind().x, 0, 1e-6f);
+    EXPECT_NEAR(ocean.wind().y, -12, 1e-5f);
+    EXPECT_NEAR(ocean.waves().front().direction.x, 0, 1e-6f);
+    EXPECT_NEAR(ocean.waves().front().direction.y, -1, 1e-6f);
+
+    ocean.setWind({0, 0}, 4);  // no direction: keep the old one
+    EXPECT_NEAR(ocean.windDirection().y, -1, 1e-6f);
+
+    std::vector<OceanWave> given(1);
+    given[0].direction = {1, 0};
+    ocean.setWaves(given);
+    ocean.setWind({0, 1}, 8);
+    EXPECT_EQ(ocean.waves().front().direction, (Vec2{1, 0}));
+}
+
+TEST(Ocean, WaveTravelsAlongItsDirectionAtItsSpeed) {
+    struct Case {
+        float speed, expectedSpeed;
+    };
+    const Case cases[] = {
+        // speed given, speed the crests must travel at (m/s)
+        {0, std::sqrt(9.81f * 20 / (2 * tw::kPi))},  // 0: deep water for a 20 m wave
+        {3, 3},                                       // an explicit speed is kept
+    };
+    for (const Case& c : cases) {
+        OceanWave w;
+        w.direction = {3, 4};  // not unit length, and off both axes
+        w.wavelength = 20;
+        w.amplitude = 0.4f;
+        w.speed = c.speed;
+        w.phase = 0.3f;
+        Ocean ocean;
+        ocean.setWaves({w});
+        for (int i = 0; i < 10; ++i) {
+            float x = 2.3f * static_cast<float>(i), z = -1.1f * static_cast<float>(i);
+            ocean.setTime(0);
+            float before = ocean.waterHeight(x, z);
+            ocean.setTime(1.5);
+            float run = c.expectedSpeed * 1.5f;
+            EXPECT_NEAR(ocean.waterHeight(x + 0.6f * run, z + 0.8f * run), before, 1e-4f) << "speed " << c.speed;
+        }
+    }
+}
+
+TEST(Ocean, SameWavesAndTimeGiveTheSameSurfaceHoweverTimeGotThere) {
+    Ocean jumped, stepped;
+    jumped.setTime(600);
+    for (int frame = 1; frame < 30000; ++frame) stepped.setTime(frame * 0.02);
+    stepped.setTime(600);
+    for (int i = 0; i < 20; ++i) {
+        float x = 4.4f * static_cast<float>(i), z = -2.2f * static_cast<float>(i);
+        EXPECT_EQ(stepped.waterHeight(x, z), jumped.waterHeight(x, z));
+        EXPECT_EQ(stepped.accurateWaterHeight(x, z), jumped.accurateWaterHeight(x, z));
+        EXPECT_EQ(stepped.choppiness(x, z), jumped.choppiness(x, z));
+    }
+}
+
+}  // namespace

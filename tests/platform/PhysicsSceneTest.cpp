@@ -1,0 +1,108 @@
+// The physics scene from scene data: bodies move their objects, contacts reach behaviours.
+#include <gtest/gtest.h>
+
+#include "platform/BoxCollider.h"
+#include "platform/Rigidbody.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+// Records the contact moments its object receives, as "kind:other".
+class ContactRecorder : public tw::Behaviour {
+public:
+    std::vector<std::string> seen;
+    std::string_view typeName() const override { return "ContactRecorder"; }
+    void onTriggerEnter(tw::BoxCollider& o) override { seen.push_back("enter:" + o.gameObject()->name()); }
+    void onTriggerStay(tw::BoxCollider& o) override {
+        if (seen.empty() || seen.back() != "stay:" + o.gameObject()->name()) seen.push_back("stay:" + o.gameObject()->name());
+    }
+    void onTriggerExit(tw::BoxCollider& o) override { seen.push_back("exit:" + o.gameObject()->name()); }
+    void onCollisionEnter(const tw::Collision& c) override { seen.push_back("hit:" + c.gameObject->name()); }
+};
+
+class PhysicsSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { w->types().add<ContactRecorder>("ContactRecorder"); }
+    twtest::TestWorld w;
+};
+
+TEST_F(PhysicsSceneTest, BodyFallsAndMovesItsObject) {
+    auto* box = w.spawn(R"({"name":"Box","position":[0,10,0],
+        "components":[{"type":"Rigidbody","mass":2},{"type":"BoxCollider"}]})");
+    w.simulate(1.0, 0.02f);
+    // Free fall for 50 steps: semi-implicit Euler gives g·dt²·n(n+1)/2 = 5.0 m.
+    EXPECT_NEAR(box->transform().position().y, 10 - 5.0f, 0.02f);
+    EXPECT_NEAR(box->getComponent<tw::Rigidbody>()->velocity().y, -9.81f, 0.05f);
+}
+
+TEST_F(PhysicsSceneTest, TriggerEnterStayExitReachBothObjectsAndDisablingEndsTheContact) {
+    w.spawn(R"([{"name":"Zone","position":[0,0,0],"components":[{"type":"BoxCollider","size":[4,4,4],"isTrigger":true},{"type":"ContactRecorder"}]},
+                {"name":"Ship","position":[-10,0,0],"components":[{"type":"Rigidbody","useGravity":false},{"type":"BoxCollider"},{"type":"ContactRecorder"}]}])");
+    auto* zone = w->findAny("Zone");
+    auto* ship = w->findAny("Ship");
+    ship->getComponent<tw::Rigidbody>()->setVelocity({10, 0, 0});
+    w.simulate(1.0, 0.02f);  // at x = 0: inside
+    auto* zr = zone->getComponent<ContactRecorder>();
+    auto* sr = ship->getComponent<ContactRecorder>();
+    ASSERT_GE(zr->seen.size(), 2u);
+    EXPECT_EQ(zr->seen[0], "enter:Ship");
+    EXPECT_EQ(zr->seen[1], "stay:Ship");
+    EXPECT_EQ(sr->seen[0], "enter:Zone");
+    zone->getComponent<tw::BoxCollider>()->setEnabled(false);
+    w.simulate(0.1, 0.02f);
+    EXPECT_EQ(zr->seen.back(), "exit:Ship");
+    EXPECT_EQ(sr->seen.back(), "exit:Zone");
+}
+
+TEST_F(PhysicsSceneTest, ColliderOnAChildBelongsToTheParentsBodyAndReportsToBoth) {
+    w.spawn(R"([{"name":"Ship","position":[-10,0,0],"components":[{"type":"Rigidbody","useGravity":false},{"type":"ContactRecorder"}],
+                 "children":[{"name":"Bow","position":[0,0,2],"components":[{"type":"BoxCollider","isTrigger":true},{"type":"ContactRecorder"}]}]},
+                {"name":"Buoy","position":[0,0,2],"components":[{"type":"BoxCollider"}]}])");
+    auto* ship = w->findAny("Ship");
+    auto* bow = w->findAny("Bow");
+    EXPECT_EQ(bow->getComponent<tw::BoxCollider>()->attachedRigidbody(), ship->getComponent<tw::Rigidbody>());
+    ship->getComponent<tw::Rigidbody>()->setVelocity({10, 0, 0});
+    w.simulate(1.0, 0.02f);
+    EXPECT_EQ(bow->getComponent<ContactRecorder>()->seen.front(), "enter:Buoy");
+    EXPECT_EQ(ship->getComponent<ContactRecorder>()->seen.front(), "enter:Buoy");
+    // The child moved with the body.
+    EXPECT_NEAR(bow->transform().position().x, ship->transform().position().x, 1e-4f);
+}
+
+TEST_F(PhysicsSceneTest, CollisionEnterOnceWithContactPoints) {
+    w.spawn(R"([{"name":"Ship","position":[-3,0,0],"components":[{"type":"Rigidbody","useGravity":false},{"type":"BoxCollider"},{"type":"ContactRecorder"}]},
+                {"name":"Rock","position":[0,0,0],"components":[{"type":"BoxCollider","size":[2,2,2]},{"type":"ContactRecorder"}]}])");
+    auto* ship = w->findAny("Ship");
+    ship->getComponent<tw::Rigidbody>()->setVelocity({5, 0, 0});
+    w.simulate(1.0, 0.02f);
+    auto& seen = ship->getComponent<ContactRecorder>()->seen;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "hit:Rock"), 1);
+    EXPECT_EQ(std::count(w->findAny("Rock")->getComponent<ContactRecorder>()->seen.begin(),
+                         w->findAny("Rock")->getComponent<ContactRecorder>()->seen.end(), "hit:Ship"), 1);
+    EXPECT_LT(ship->transform().position().x, -1.4f);  // stopped by the rock, not through it
+}
+
+TEST_F(PhysicsSceneTest, MovingAStaticTriggerInCodeIsSeenByTheNextStep) {
+    w.spawn(R"([{"name":"Zone","position":[50,0,0],"components":[{"type":"BoxCollider","size":[4,4,4],"isTrigger":true}]},
+                {"name":"Ship","components":[{"type":"Rigidbody","useGravity":false},{"type":"BoxCollider"},{"type":"ContactRecorder"}]}])");
+    w.simulate(0.1, 0.02f);
+    EXPECT_TRUE(w->findAny("Ship")->getComponent<ContactRecorder>()->seen.empty());
+    w->findAny("Zone")->transform().setPosition({0, 0, 0});
+    w.simulate(0.1, 0.02f);
+    EXPECT_EQ(w->findAny("Ship")->getComponent<ContactRecorder>()->seen.front(), "enter:Zone");
+}
+
+TEST_F(PhysicsSceneTest, DestroyingABodyObjectEndsItsContactsWithoutDanglingReports) {
+    w.spawn(R"([{"name":"Zone","components":[{"type":"BoxCollider","size":[4,4,4],"isTrigger":true},{"type":"ContactRecorder"}]},
+                {"name":"Ship","components":[{"type":"Rigidbody","useGravity":false},{"type":"BoxCollider"}]}])");
+    w.simulate(0.1, 0.02f);
+    w->destroy(w->findAny("Ship"));
+    w.simulate(0.2, 0.02f);  // no crash; the zone hears no more of the ship
+    auto& seen = w->findAny("Zone")->getComponent<ContactRecorder>()->seen;
+    EXPECT_EQ(seen.front(), "enter:Ship");
+    size_t stays = seen.size();
+    w.simulate(0.2, 0.02f);
+    EXPECT_EQ(seen.size(), stays);
+}
+
+}  // namespace

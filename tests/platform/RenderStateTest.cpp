@@ -1,0 +1,222 @@
+// Rendering state: which renderers a camera sees (frustum, layers, enabled cameras, the
+// viewport's shape), materials shared by name and the renderer's own copy, and the camera
+// and light fields scene files set.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Camera.h"
+#include "platform/FieldReader.h"
+#include "platform/Light.h"
+#include "platform/Material.h"
+#include "platform/Renderer.h"
+#include "platform/World.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using tw::Vec2;
+using tw::Vec3;
+
+// A behaviour holding a material from the scene, as the sky tint and the wake do.
+class SkyTint : public tw::Behaviour {
+public:
+    std::string_view typeName() const override { return "SkyTint"; }
+    void fields(tw::FieldReader& f) override { f.field("_sky", sky); }
+    tw::Material* sky = nullptr;
+};
+
+// One camera at the origin looking along +z (60° vertical, 16:9 screen, clip 0.3 ... 1000)
+// and one 1 m box whose placement each case sets.
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w.spawn(R"([{"name": "Main", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+                    {"name": "Box", "components": [{"type": "Renderer", "mesh": "box"}]}])");
+        cam = w->find("Main")->getComponent<tw::Camera>();
+        box = w->find("Box")->getComponent<tw::Renderer>();
+    }
+    twtest::TestWorld w;
+    tw::Camera* cam = nullptr;
+    tw::Renderer* box = nullptr;
+};
+
+TEST_F(RendererTest, FrustumDecidesAgainstTheCameraPose) {
+    // At z = 10 the view reaches x = ±10 tan 30° × 16/9 = ±10.26 and y = ±5.77.
+    struct Case {
+        Vec3 position;
+        Vec3 size;
+        bool visible;
+    };
+    const Case cases[] = {
+        // position, box size, visible
+        {{0, 0, 10}, {1, 1, 1}, true},        // straight ahead
+        {{0, 0, -10}, {1, 1, 1}, false},      // behind the camera
+        {{0, 0, 0.1f}, {0.1f, 0.1f, 0.1f}, false},  // closer than the near plane
+        {{0, 0, 1200}, {1, 1, 1}, false},     // past the far plane
+        {{30, 0, 10}, {1, 1, 1}, false},      // off to the right
+        {{0, 9, 10}, {1, 1, 1}, false},       // above the top edge
+        {{11.5f, 0, 10}, {4, 1, 1}, true},    // centre outside, one edge inside: still seen
+        {{9.9f, 0, 10}, {1, 1, 1}, true},     // just inside the wider horizontal edge
+        {{0, 0, 0}, {50, 50, 50}, true},      // the camera inside the box
+    };
+    for (const Case& c : cases) {
+        box->gameObject()->transform().setPosition(c.position);
+        box->size = c.size;
+        EXPECT_EQ(box->isVisible(), c.visible) << c.position.x << "," << c.position.y << "," << c.position.z;
+    }
+    // Turning the camera round sees what was behind it.
+    box->size = {1, 1, 1};
+    box->gameObject()->transform().setPosition({0, 0, -10});
+    cam->gameObject()->transform().setEulerAngles({0, 180, 0});
+    EXPECT_TRUE(box->isVisible());
+}
+
+TEST_F(RendererTest, OnlyActiveEnabledCamerasThatDrawTheLayerSeeIt) {
+    box->gameObject()->transform().setPosition({0, 0, 10});
+    ASSERT_TRUE(box->isVisible());
+
+    cam->setEnabled(false);
+    EXPECT_FALSE(box->isVisible());  // no enabled camera: nothing is seen
+
+    // A radar camera high above, looking down, drawing only "Radar".
+    w.spawn(R"({"name": "RadarCam", "position": [0, 320, 10], "rotation": [90, 0, 0],
+                "components": [{"type": "Camera", "cullingMask": ["Radar"], "rect": [0.8, 0.6, 1, 0.3]}]})");
+    EXPECT_FALSE(box->isVisible());  // Default layer: not drawn by the radar
+    box->gameObject()->setLayer(w->layerByName("Radar"));
+    EXPECT_TRUE(box->isVisible());
+    box->gameObject()->setLayer(w->layerByName("Invisible"));
+    EXPECT_FALSE(box->isVisible());
+    box->gameObject()->setLayer(w->layerByName("Radar"));
+
+    w->find("RadarCam")->setActive(false);
+    EXPECT_FALSE(box->isVisible());
+    w->findAny("RadarCam")->setActive(true);
+    box->setEnabled(false);  // a hidden hull is seen by nobody
+    EXPECT_FALSE(box->isVisible());
+}
+
+TEST_F(RendererTest, ViewportRectIsClippedToTheScreenAndShapesTheView) {
+    const Vec2 screen{1920, 1080};
+    struct Case {
+        tw::Rect rect;
+        tw::Rect pixels;
+    };
+    const Case cases[] = {
+        // viewport (x, y, w, h), pixel rect
+        {{0, 0, 1, 1}, {0, 0, 1920, 1080}},            // full screen
+        {{0.8f, 0.6f, 1, 0.3f}, {1536, 648, 384, 324}},  // the radar in outside views: past the right edge, clipped
+        {{0, 0.04f, 1, 0.3f}, {0, 43.2f, 1920, 324}},  // the radar strip of the cabin view
+        {{1.2f, 0, 0.5f, 1}, {1920, 0, 0, 1080}},      // wholly off screen: empty
+    };
+    for (const Case& c : cases) {
+        cam->rect = c.rect;
+        tw::Rect p = cam->pixelRect(screen);
+        EXPECT_NEAR(p.x, c.pixels.x, 1e-2f);
+        EXPECT_NEAR(p.y, c.pixels.y, 1e-2f);
+        EXPECT_NEAR(p.width, c.pixels.width, 1e-2f);
+        EXPECT_NEAR(p.height, c.pixels.height, 1e-2f);
+    }
+    // The narrow radar rectangle (aspect 1.19) sees less to the side than the full screen.
+    box->gameObject()->transform().setPosition({8.5f, 0, 10});
+    cam->rect = {0, 0, 1, 1};
+    EXPECT_TRUE(box->isVisible());
+    cam->rect = {0.8f, 0.6f, 1, 0.3f};
+    EXPECT_FALSE(box->isVisible());
+    cam->rect = {1.2f, 0, 0.5f, 1};  // an empty viewport sees nothing
+    box->gameObject()->transform().setPosition({0, 0, 10});
+    EXPECT_FALSE(box->isVisible());
+
+    // A point straight ahead lands in the middle of the viewport.
+    cam->rect = {0.8f, 0.6f, 1, 0.3f};
+    Vec3 s = cam->worldToScreenPoint({0, 0, 10}, screen);
+    EXPECT_NEAR(s.x, 1536 + 192, 1e-2f);
+    EXPECT_NEAR(s.y, 648 + 162, 1e-2f);
+    EXPECT_NEAR(s.z, 10, 1e-4f);
+}
+
+TEST(Material, RenderersShareMaterialsByNameAndTintTheirOwnCopy) {
+    twtest::TestWorld w;
+    w->types().add<SkyTint>("SkyTint");
+    w.spawn(R"([
+        {"name": "ParkHere", "components": [{"type": "Renderer", "mesh": "plane",
+          "material": {"name": "Parking", "colors": {"_TintColor": [0, 1, 1, 0.3]}, "renderQueue": 3000}}]},
+        {"name": "ParkHere2", "components": [{"type": "Renderer", "mesh": "plane",
+          "material": {"name": "Parking", "colors": {"_TintColor": [1, 0, 0, 1]}}}]},
+        {"name": "Wake", "components": [{"type": "Renderer", "material": "Parking", "color": [0.5, 0.5, 0.5, 1]}]},
+        {"name": "Sky", "components": [{"type": "SkyTint", "_sky": "SkyMat"}]}
+    ])");
+    auto* a = w->find("ParkHere")->getComponent<tw::Renderer>();
+    auto* b = w->find("ParkHere2")->getComponent<tw::Renderer>();
+    auto* c = w->find("Wake")->getComponent<tw::Renderer>();
+    ASSERT_NE(a->sharedMaterial(), nullptr);
+    EXPECT_EQ(a->sharedMaterial(), b->sharedMaterial());
+    EXPECT_EQ(a->sharedMaterial(), c->sharedMaterial());
+    EXPECT_EQ(a->sharedMaterial(), w->materials().find("Parking"));
+    // The second definition does not reset the first.
+    EXPECT_EQ(a->sharedMaterial()->getColor("_TintColor"), tw::Color(0, 1, 1, 0.3f));
+    EXPECT_EQ(a->sharedMaterial()->renderQueue, 3000);
+
+    // A change to the shared material shows on every renderer using it.
+    a->sharedMaterial()->setColor("_TintColor", {1, 1, 1, 0.5f});
+    EXPECT_EQ(b->drawColor(), tw::Color(1, 1, 1, 0.5f));
+    EXPECT_EQ(c->drawColor(), tw::Color(0.5f, 0.5f, 0.5f, 0.5f));  // times the renderer's own colour
+
+    // Tinting one renderer's material copies it first: the others keep the shared colour.
+    a->material()->setColor("_TintColor", {0, 1, 0, 0.3f});
+    EXPECT_EQ(a->drawColor(), tw::Color(0, 1, 0, 0.3f));
+    EXPECT_EQ(b->drawColor(), tw::Color(1, 1, 1, 0.5f));
+    EXPECT_EQ(a->material(), a->material());  // one copy, made once
+    EXPECT_EQ(a->material()->renderQueue, 3000);
+
+    // A behaviour's material field names the same library.
+    auto* sky = w->find("Sky")->getComponent<SkyTint>();
+    ASSERT_NE(sky->sky, nullptr);
+    EXPECT_EQ(sky->sky, w->materials().get("SkyMat"));
+    sky->sky->setColor("_Tint", {0.5f, 0.5f, 0.5f, 1});
+    EXPECT_EQ(w->materials().find("SkyMat")->mainColor(), tw::Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(sky->sky->getColor("_Color"), tw::Color::clear());  // never set
+}
+
+TEST(Camera, SceneDataSetsTheCullingMaskByLayerNames) {
+    twtest::TestWorld w;
+    const int radar = w->layerByName("Radar"), invisible = w->layerByName("Invisible");
+    ASSERT_EQ(radar, 8);
+    ASSERT_EQ(invisible, 9);
+    struct Case {
+        const char* mask;
+        bool drawsDefault, drawsRadar, drawsInvisible;
+    };
+    const Case cases[] = {
+        // cullingMask JSON, draws Default, Radar, Invisible
+        {R"(["Radar"])", false, true, false},            // the radar camera
+        {R"({"except": ["Invisible"]})", true, true, false},  // everything but the hidden layer
+        {R"("Everything")", true, true, true},
+        {R"("Nothing")", false, false, false},
+        {"256", false, true, false},                     // a raw bit mask: bit 8
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string name = "Cam" + std::to_string(n++);
+        auto* g = w.spawn(R"({"name": ")" + name + R"(", "components": [{"type": "Camera", "cullingMask": )" + c.mask + "}]}");
+        auto* cam = g->getComponent<tw::Camera>();
+        EXPECT_EQ(cam->drawsLayer(0), c.drawsDefault) << c.mask;
+        EXPECT_EQ(cam->drawsLayer(radar), c.drawsRadar) << c.mask;
+        EXPECT_EQ(cam->drawsLayer(invisible), c.drawsInvisible) << c.mask;
+    }
+}
+
+TEST(Light, SceneDataSetsTypeColourAndIntensityAndBlinkingIsTheEnabledFlag) {
+    twtest::TestWorld w;
+    auto* l = w.spawn(R"({"name": "Warn", "components": [{"type": "Light", "lightType": "spot",
+        "color": [1, 0, 0, 1], "intensity": 3, "enabled": false}]})")->getComponent<tw::Light>();
+    EXPECT_EQ(l->type, tw::Light::Type::Spot);
+    EXPECT_EQ(l->color, tw::Color(1, 0, 0, 1));
+    EXPECT_FLOAT_EQ(l->intensity, 3);
+    EXPECT_FALSE(l->isActiveAndEnabled());
+    l->setEnabled(true);
+    EXPECT_TRUE(l->isActiveAndEnabled());
+    EXPECT_NE(w->dumpScene().toJson().find("\"lightType\":\"spot\""), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The headless game as a process: its summary line, the scene dump, refusals of bad
+// command lines, and the road from "Loading" to the first level.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Value.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "tw-headless-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out, err;
+    // The last non-empty line of stdout: the summary.
+    tw::Value summary() const {
+        std::string line, last;
+        std::istringstream in(out);
+        while (std::getline(in, line))
+            if (!line.empty()) last = line;
+        return tw::Value::parseJson(last);
+    }
+};
+
+// Runs the game binary directly (no shell), capturing both streams.
+GameRun runGame(const TempDir& dir, std::vector<std::string> args) {
+    const std::string outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
+    args.insert(args.begin(), TW_BINARY);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (o < 0 || e < 0) _exit(127);
+        dup2(o, 1);
+        dup2(e, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    GameRun r;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+    r.out = readFile(outPath);
+    r.err = readFile(errPath);
+    return r;
+}
+
+class HeadlessTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string dataDir() const { return dir / "data"; }
+};
+
+TEST_F(HeadlessTest, SummaryNamesSceneGameTimeFramesAndWallTime) {
+    GameRun r = runGame(dir, {"--headless", "--scene", "Menu", "--max-seconds", "2", "--dt", "0.02", "--data-dir",
+                          dataDir(), "--quiet"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    tw::Value s = r.summary();
+    ASSERT_TRUE(s.isObject()) << r.out;
+    EXPECT_EQ(s["scene"].asString(), "Menu");
+    EXPECT_NEAR(s["game_time"].asNumber(), 2.0, 0.02);
+    EXPECT_EQ(s["frames"].asInt(), 100);
+    ASSERT_TRUE(s["wall_ms"].isNumber());
+    EXPECT_GE(s["wall_ms"].asNumber(), 0);
+    EXPECT_TRUE(r.err.empty()) << r.err;  // --quiet
+    // The saved state went where it was told, and only there.
+    EXPECT_TRUE(fs::exists(dataDir() + "/prefs.sqlite"));
+}
+
+TEST_F(HeadlessTest, DumpWritesTheActiveSceneAsJson) {
+    const std::string dump = dir / "scene.json";
+    GameRun r = runGame(dir, {"--headless", "--scene", "Loading", "--level", "1", "--max-seconds", "1", "--data-dir",
+                          dataDir(), "--dump", dump, "--quiet"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string err;
+    tw::Value d = tw::Value::loadJsonFile(dump, &err);
+    ASSERT_TRUE(err.empty()) << err;
+    EXPECT_EQ(d["scene"].asString(), "Loading");
+    EXPECT_NEAR(d["game_time"].asNumber(), 1.0, 0.02);
+    bool sawPercent = false, sawSurvivor = false;
+    for (const auto& o : d["objects"].asArray()) {
+        if (o["path"].asString() == "Canvas/LoadingPercentage") {
+            sawPercent = true;
+            ASSERT_FALSE(o["components"].asArray().empty());
+            const tw::Value& text = o["components"].asArray()[0];
+            EXPECT_EQ(text["type"].asString(), "Text");
+            // One second into the bar's 8 s easeOutQuad: 1 - (7/8)^2 = 23 %.
+            EXPECT_EQ(text["text"].asString(), "23%");
+        }
+        if (o["name"].asString() == "GameManager") sawSurvivor = true;
+    }
+    EXPECT_TRUE(sawPercent);
+    EXPECT_TRUE(sawSurvivor);
+}
+
+TEST_F(HeadlessTest, BadCommandLinesAreRefusedWithAClearMessage) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* message;  // must appear on stderr
+    };
+    const Case cases[] = {
+        {"unknown flag", {"--headless", "--bogus"}, "--bogus"},
+        {"missing scene", {"--headless", "--scene", "Nowhere"}, "no scene named \"Nowhere\""},
+        {"scene name leaving the scene folder", {"--headless", "--scene", "../templates/GameManager"}, "no scene named"},
+        {"frame time of zero", {"--headless", "--dt", "0"}, "--dt"},
+        {"level out of range", {"--headless", "--level", "0"}, "--level"},
+        {"time limit not a number", {"--headless", "--max-seconds", "soon"}, "--max-seconds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", dataDir()});
+        GameRun r = runGame(dir, args);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.exitCode, -1);  // it exited, it did not crash
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;  // no summary for a run that did not happen
+    }
+}
+
+TEST_F(HeadlessTest, HelpIsShownAndIsNotAnError) {
+    GameRun r = runGame(dir, {"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("--scene"), std::string::npos);
+    EXPECT_NE(r.out.find("--data-dir"), std::string::npos);
+}
+
+TEST_F(HeadlessTest, LoadingSceneForLevelOneEndsInLevel1) {
+    GameRun r = runGame(dir, {"--headless", "--scene", "Loading", "--level", "1", "--max-seconds", "8", "--data-dir",
+                          dataDir(), "--quiet"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    tw::Value s = r.summary();
+    EXPECT_EQ(s["scene"].asString(), "Level1");
+    EXPECT_NEAR(s["game_time"].asNumber(), 8, 0.02);
+}
+
+TEST_F(HeadlessTest, NormalLaunchMovesOnFromTheFirstSceneToTheMenu) {
+    GameRun r = runGame(dir, {"--headless", "--max-seconds", "1", "--data-dir", dataDir(), "--quiet"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.summary()["scene"].asString(), "Menu");
+}
+
+}  // namespace
