@@ -4,11 +4,14 @@
 //   TweenFrame/N:     the same scene with N live position tweens on N objects, each calling a
 //                     per-update method by name (N = 1,000 and 10,000).
 //   TweenFrameNoCallback/N: the same tweens without the per-update call.
+//   DestroyTweened/N: the end-of-frame teardown of N objects that each have a live tween, as
+//                     at a scene load (it used to scan every tween per object).
 // Counter "frame" is the wall time of one frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GameTypes.h"
 #include "platform/Tween.h"
@@ -93,6 +96,32 @@ void BM_TweenFrame(benchmark::State& state) { tweenFrame(state, true); }
 void BM_TweenFrameNoCallback(benchmark::State& state) { tweenFrame(state, false); }
 BENCHMARK(BM_TweenFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TweenFrameNoCallback)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_DestroyTweened(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = levelScene();
+        std::vector<tw::GameObject*> objs;
+        for (int i = 0; i < n; ++i) {
+            tw::GameObject* g = w->createObject("Mover" + std::to_string(i));
+            tw::TweenDef d;
+            d.target = g;
+            d.duration = 1e6f;
+            w->tweens().add(d);
+            objs.push_back(g);
+        }
+        w->frame(1.0f / 60);
+        for (tw::GameObject* g : objs) w->destroy(g);
+        state.ResumeTiming();
+        w->frame(1.0f / 60);
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+    perFrame(state);
+}
+BENCHMARK(BM_DestroyTweened)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,9 +8,46 @@
 
 #include "GameTypes.h"
 #include "headless/InputScript.h"
+#include "level/IngameUiManager.h"
+#include "level/levelCompleteScript.h"
 #include "menus/LevelSelectionScript.h"
+#include "platform/Network.h"
+#include "platform/Prefs.h"
 #include "platform/Rigidbody.h"
+#include "platform/Settings.h"
 #include "platform/World.h"
+#include "shell/GameManager.h"
+
+namespace {
+
+// The running level as the summary and --until see it, read from its HUD and end screens.
+struct LevelState {
+    bool inLevel = false;
+    std::string outcome = "none";  // "won" once the coins are credited, "lost" once the failed screen shows
+    std::string failText;
+    int coins = 0;
+    int stars = 0;
+    float fuel = 0, hull = 0;
+};
+
+LevelState readLevelState(const tw::World& w) {
+    LevelState s;
+    IngameUiManager* hud = IngameUiManager::instance.get();
+    if (!hud || &hud->world() != &w) return s;
+    s.inLevel = true;
+    s.failText = hud->levelFailText;
+    s.coins = hud->coins;
+    s.fuel = tw::clamp01(hud->fuelLevel());
+    s.hull = tw::clamp01(hud->hullLevel());
+    if (levelCompleteScript* done = levelCompleteScript::instance.get(); done && &done->world() == &w) {
+        s.stars = done->awardedStars();
+        if (done->scoreCalculated()) s.outcome = "won";
+    }
+    if (hud->levelFailedScreen && hud->levelFailedScreen->activeInHierarchy()) s.outcome = "lost";
+    return s;
+}
+
+}  // namespace
 
 HeadlessRunner::HeadlessRunner(HeadlessOptions opts) : opts_(std::move(opts)) {}
 HeadlessRunner::~HeadlessRunner() = default;
@@ -28,6 +65,24 @@ bool HeadlessRunner::start() {
     wo.echoLog = !opts_.quiet;
     world_ = std::make_unique<tw::World>(wo);
     registerGameTypes(world_->types());
+    // Before any scene object exists, so nothing reads a setting or the network before these.
+    for (const std::string& kv : opts_.settings)
+        if (!world_->settings().setFromArgument(kv)) {
+            error_ = "--setting needs key=value, not \"" + kv + "\"";
+            return false;
+        }
+    if (!opts_.network.empty() && !world_->network().setOverride(opts_.network)) {
+        error_ = "--network takes none, carrier or lan";
+        return false;
+    }
+    if (!opts_.ads.empty()) {
+        auto fill = tw::Ads::fillFromName(opts_.ads);
+        if (!fill) {
+            error_ = "--ads takes finished, skipped, failed or none";
+            return false;
+        }
+        world_->ads().setFill(*fill);
+    }
     std::string scene = opts_.scene.empty() ? kFirstScene : opts_.scene;
     if (!world_->sceneExists(scene)) {
         error_ = "no scene named \"" + scene + "\"";
@@ -51,11 +106,13 @@ int HeadlessRunner::run() {
     tw::World& w = *world_;
     // Time scale 0 freezes game time; the frame budget keeps such a run finite.
     const long long maxFrames = static_cast<long long>(opts_.maxSeconds / opts_.dt * 4) + 10;
-    while (w.time().time < opts_.maxSeconds - 1e-9 && w.time().frameCount < maxFrames) {
+    // Half a frame of tolerance: float frame times must not add a frame past the limit.
+    while (w.time().time < opts_.maxSeconds - 0.5 * opts_.dt * w.time().timeScale && w.time().frameCount < maxFrames) {
         // Scripted commands apply at the start of the first frame whose game time reaches
         // theirs; the frame advances time by dt × time scale, computed as the loop does.
         if (input_) input_->applyDue(w, w.time().time + opts_.dt * w.time().timeScale);
         w.frame(opts_.dt);
+        if (untilReached()) break;
     }
     wallMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (!opts_.dumpFile.empty()) {
@@ -67,6 +124,12 @@ int HeadlessRunner::run() {
         out << w.dumpScene().toJson(1) << "\n";
     }
     return 0;
+}
+
+bool HeadlessRunner::untilReached() const {
+    if (opts_.until.empty() || !world_) return false;
+    if (opts_.until.rfind("scene:", 0) == 0) return world_->sceneName() == opts_.until.substr(6);
+    return readLevelState(*world_).outcome == opts_.until;
 }
 
 tw::Value HeadlessRunner::summary() const {
@@ -93,6 +156,19 @@ tw::Value HeadlessRunner::summary() const {
             break;
         }
     }
+    if (world_) {
+        const LevelState level = readLevelState(*world_);
+        o.emplace_back("outcome", level.outcome);
+        o.emplace_back("fail_text", level.failText);
+        o.emplace_back("coins", level.coins);
+        o.emplace_back("stars", level.stars);
+        o.emplace_back("fuel", level.inLevel ? tw::Value(level.fuel) : tw::Value(nullptr));
+        o.emplace_back("hull", level.inLevel ? tw::Value(level.hull) : tw::Value(nullptr));
+        GameManager* gm = GameManager::instance.get();
+        tw::Prefs& prefs = world_->prefs();
+        o.emplace_back("total_coins", prefs.getInt(gm && &gm->world() == world_.get() ? gm->TotalCoins : "TotalCoins"));
+        o.emplace_back("levels_unlocked", prefs.getInt("TotalLevelUnlocked"));
+    }
     return tw::Value(std::move(o));
 }
 
@@ -109,7 +185,21 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::stri
     app.add_option("--assets", out.assetDir, "asset directory (scenes, templates)");
     app.add_option("--seed", out.seed, "seed of the shared random generator");
     app.add_flag("--quiet", out.quiet, "no log lines on stderr");
+    app.add_option("--until", out.until, "end the run once: won | lost | scene:NAME")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                if (v == "won" || v == "lost" || (v.rfind("scene:", 0) == 0 && v.size() > 6)) return std::string();
+                return std::string("expected won, lost or scene:NAME");
+            },
+            "won|lost|scene:NAME"));
     app.add_option("--input", out.inputFile, "scripted input: lines TIME throttle P | steer S | button NAME | tilt X Y Z");
+    app.add_option("--network", out.network, "network reachability: none, carrier or lan (default: the machine's)")
+        ->check(CLI::IsMember({"none", "carrier", "lan"}));
+    app.add_option("--setting", out.settings, "override a build setting, key=value (repeatable)")
+        ->allow_extra_args(false)
+        ->take_all();
+    app.add_option("--ads", out.ads, "what the simulated ad provider gives: finished, skipped, failed or none")
+        ->check(CLI::IsMember({"finished", "skipped", "failed", "none"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

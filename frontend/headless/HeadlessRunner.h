@@ -21,6 +21,12 @@ struct HeadlessOptions {
     unsigned seed = 12345;
     bool quiet = false;       ///< no log echo on stderr
     std::string inputFile;    ///< scripted input (see InputScript.h); none when empty
+    std::string network;      ///< "none", "carrier" or "lan" overrides reachability; empty: the machine's
+    std::vector<std::string> settings;  ///< "key=value" overrides of assets/settings.json, in order
+    std::string ads;          ///< "finished", "skipped", "failed" or "none": what the ad provider gives
+    /// Ends the run early: "won" (the complete screen has credited the coins), "lost" (the
+    /// failed screen shows) or "scene:NAME" (that scene is active); empty runs to the limit.
+    std::string until;
 };
 
 class HeadlessRunner {
@@ -40,6 +46,8 @@ public:
     tw::Value summary() const;
     const std::string& error() const { return error_; }
     tw::World& world() { return *world_; }
+    /// Whether the --until condition holds now (false without one).
+    bool untilReached() const;
 
 private:
     HeadlessOptions opts_;

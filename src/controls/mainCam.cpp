@@ -7,6 +7,7 @@
 
 void mainCam::fields(tw::FieldReader& f) {
     f.field("_sky", _sky);
+    f.field("xFactor", xFactor);
     f.field("isNight", isNight);
 }
 

@@ -1,7 +1,11 @@
+#include "menus/ButtonCalls.h"
 #include "menus/LevelSelectionScript.h"
+#include "menus/MenuUi.h"
 #include "menus/Pause.h"
 #include "menus/PlaySound.h"
 #include "menus/SoundManager.h"
+#include "menus/UpgradeScript.h"
+#include "menus/upgradeCameraScript.h"
 #include "platform/TypeRegistry.h"
 
 void registerMenusTypes(tw::TypeRegistry& r) {
@@ -9,4 +13,8 @@ void registerMenusTypes(tw::TypeRegistry& r) {
     r.add<PlaySound>("PlaySound");
     r.add<LevelSelectionScript>("LevelSelectionScript");
     r.add<Pause>("Pause");
+    r.add<MenuUi>("MenuUi");
+    r.add<UpgradeScript>("UpgradeScript");
+    r.add<upgradeCameraScript>("upgradeCameraScript");
+    r.add<ButtonCalls>("ButtonCalls");
 }

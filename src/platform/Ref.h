@@ -12,6 +12,8 @@ public:
     static uint64_t add(const void* p);
     static void remove(uint64_t serial);
     static bool alive(uint64_t serial, const void* p);
+    /// Whether a live object sits at this address; never reads the object itself.
+    static bool aliveAt(const void* p);
 };
 
 /// Base of everything a Ref can point at.
@@ -52,7 +54,9 @@ private:
 /// True when `p` points at an object that still exists.
 template <class T>
 bool isAlive(const T* p) {
-    return p && LiveRegistry::alive(p->serial(), p);
+    // By address: reading the serial through a freed object is the fault this test exists
+    // to avoid.
+    return p && LiveRegistry::aliveAt(static_cast<const Live*>(p));
 }
 
 }  // namespace tw

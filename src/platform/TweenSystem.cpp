@@ -55,7 +55,7 @@ void TweenSystem::stop(int id) {
 
 size_t TweenSystem::countOn(const GameObject* target) const {
     return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(),
-                                             [&](const Live& t) { return !t.stopped && t.def.target == target; }));
+                                             [&](const Live& t) { return !t.stopped && t.target && t.def.target == target; }));
 }
 
 void TweenSystem::begin(Live& t) {
@@ -94,10 +94,13 @@ void TweenSystem::apply(Live& t, float progress) {
     }
     if (!t.def.onUpdate.empty())
         if (GameObject* r = t.updateTarget.get()) {
+            // A copy: a receiver that starts tweens moves `t` while the message is still
+            // going to the receiver's other behaviours.
+            const std::string method = t.def.onUpdate;
             if (t.def.property == TweenProperty::Value)
-                r->sendMessage(t.def.onUpdate, Arg{v.x});
+                r->sendMessage(method, Arg{v.x});
             else
-                r->sendMessage(t.def.onUpdate, Arg{v});
+                r->sendMessage(method, Arg{v});
         }
 }
 

@@ -169,7 +169,9 @@ void World::destroy(GameObject* obj, float delay) {
 }
 
 void World::destroy(Component* c) {
-    if (c) componentsToDestroy_.push_back(c);
+    // Once: a second request would reach the component after it is gone.
+    if (c && std::find(componentsToDestroy_.begin(), componentsToDestroy_.end(), c) == componentsToDestroy_.end())
+        componentsToDestroy_.push_back(c);
 }
 
 void World::dontDestroyOnLoad(GameObject* obj) {
@@ -292,6 +294,11 @@ Vec3 vec3Of(const Value& v, Vec3 def) {
 GameObject* findInTree(GameObject* root, std::string_view name) {
     if (root->name() == name) return root;
     if (GameObject* c = root->findChild(name)) return c;
+    // A path that starts with the tree's own root ("@Ship/Deck/Lamp" inside "Ship") stays in
+    // this tree, even when another object of the scene carries the same name.
+    size_t slash = name.find('/');
+    if (slash != std::string_view::npos && name.substr(0, slash) == root->name())
+        if (GameObject* c = root->findChild(name.substr(slash + 1))) return c;
     return nullptr;
 }
 
@@ -525,6 +532,11 @@ bool World::loadSceneNow(const std::string& name) {
         log_.error("scene not found: " + name);
         return false;
     }
+    if (inFrame_) {
+        // Tearing the scene down under the running loop would pull objects from under it.
+        loadScene(name);
+        return true;
+    }
     std::string err;
     Value scene = Value::loadJsonFile(opts_.assetDir + "/scenes/" + name + ".json", &err);
     if (!err.empty() || !scene.isObject()) {
@@ -599,8 +611,13 @@ void World::runTimedCalls() {
 
 bool World::resumeRoutine(RunningRoutine& r) {
     r.lastResumeFrame = time_.frameCount;
+    // While it runs, the routine is out of routines_; stopRoutines marks it here instead.
+    // A stack, because a routine may start another that runs at once.
+    resuming_.push_back({r.owner.get(), false});
     r.handle.resume();
-    if (r.handle.done()) return false;
+    const bool stopped = resuming_.back().stopped;
+    resuming_.pop_back();
+    if (stopped || r.handle.done()) return false;
     auto& p = r.handle.promise();
     if (p.pendingSeconds) {
         p.pendingSeconds = false;
@@ -620,6 +637,8 @@ void World::startRoutine(Behaviour* owner, Routine r) {
 }
 
 void World::stopRoutines(const Behaviour* owner) {
+    for (auto& running : resuming_)
+        if (running.owner == owner) running.stopped = true;  // ends at its next wait
     for (auto& r : routines_)
         if (r.owner == owner && r.handle) {
             r.handle.destroy();
@@ -750,8 +769,8 @@ void World::frame(float dt) {
     gui_.clear();
     forEachLive(behaviours_, [](Behaviour* b) { b->onGui(); });
 
+    inFrame_ = false;  // the end of the frame may load a scene
     endOfFrame();
-    inFrame_ = false;
     if (afterFrame) afterFrame(*this);
 }
 
@@ -766,9 +785,12 @@ void World::simulate(double seconds, float dt) {
 }
 
 void World::flushDestroyed() {
-    for (Component* c : componentsToDestroy_) {
+    // Components removed on their own (their object lives on).
+    std::vector<Component*> comps;
+    comps.swap(componentsToDestroy_);
+    for (Component* c : comps) {
         GameObject* g = c->owner_;
-        if (!g || g->destroyed_) continue;
+        if (!g || g->destroyed_) continue;  // goes with its object below
         if (c->lastActive_) { c->lastActive_ = false; c->onActivation(false); }
         if (auto b = dynamic_cast<Behaviour*>(c)) {
             if (b->created_) b->onDestroyed();
@@ -778,39 +800,56 @@ void World::flushDestroyed() {
         auto& cs = g->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [&](auto& p) { return p.get() == c; }), cs.end());
     }
-    componentsToDestroy_.clear();
-    if (toDestroy_.empty()) return;
+    if (toDestroy_.empty()) {
+        if (!componentsToDestroy_.empty()) flushDestroyed();  // onDestroyed may remove more
+        return;
+    }
+    // Only the objects marked so far are torn down in this pass. What their moments destroy
+    // is marked now and torn down in the next pass, after its own moments: freeing it here
+    // would leave the next pass with freed objects.
     std::vector<GameObject*> doomed;
     doomed.swap(toDestroy_);
-    for (GameObject* g : doomed) {
-        for (auto& c : g->components_) {
+    for (GameObject* g : doomed)
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
             if (c->lastActive_) { c->lastActive_ = false; c->onActivation(false); }
         }
-    }
-    for (GameObject* g : doomed) {
-        for (auto& c : g->components_)
-            if (auto b = dynamic_cast<Behaviour*>(c.get()); b && b->created_) b->onDestroyed();
-        tweens_.stopAll(g);
-    }
-    // Detach the doomed roots of subtrees from surviving parents.
+    // Their tweens end without completion when the tween pass finds the target gone; a scan
+    // of every tween per object here would make large teardowns quadratic.
     for (GameObject* g : doomed)
-        if (g->parent_ && !g->parent_->destroyed_) {
+        for (size_t i = 0; i < g->components_.size(); ++i)
+            if (auto b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->created_) b->onDestroyed();
+    std::sort(doomed.begin(), doomed.end());
+    auto isDoomed = [&](const GameObject* g) { return std::binary_search(doomed.begin(), doomed.end(), g); };
+    // Routines of destroyed objects end now, while their owners still exist: a routine's
+    // locals may reach their owner as they go.
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (!routines_[i].handle) continue;
+        Behaviour* o = routines_[i].owner.get();
+        if (o && !o->gameObject()->destroyed_) continue;
+        Routine::Handle h = routines_[i].handle;
+        routines_[i].handle = {};
+        h.destroy();
+    }
+    // Detach the doomed roots of subtrees from parents that stay (for now).
+    for (GameObject* g : doomed)
+        if (g->parent_ && !isDoomed(g->parent_)) {
             auto& sib = g->parent_->children_;
             sib.erase(std::remove(sib.begin(), sib.end(), g), sib.end());
             g->parent_ = nullptr;
         }
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [](Behaviour* b) { return b->gameObject()->destroyed_; }),
+                                     [&](Behaviour* b) { return isDoomed(b->gameObject()); }),
                       behaviours_.end());
-    for (auto& r : routines_)
-        if (r.handle && !r.owner) { r.handle.destroy(); r.handle = {}; }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }), objects_.end());
-    // Routines owned by destroyed behaviours now test dead through their Ref.
-    for (auto& r : routines_)
-        if (r.handle && !r.owner) { r.handle.destroy(); r.handle = {}; }
+    // A component whose removal was asked for goes with its object.
+    componentsToDestroy_.erase(std::remove_if(componentsToDestroy_.begin(), componentsToDestroy_.end(),
+                                              [&](Component* c) { return isDoomed(c->owner_); }),
+                               componentsToDestroy_.end());
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](auto& o) { return isDoomed(o.get()); }),
+                   objects_.end());
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RunningRoutine& r) { return !r.handle; }),
                     routines_.end());
-    if (!toDestroy_.empty()) flushDestroyed();  // onDestroyed may destroy more
+    if (!toDestroy_.empty() || !componentsToDestroy_.empty()) flushDestroyed();  // onDestroyed may destroy more
 }
 
 void World::endOfFrame() {

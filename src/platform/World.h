@@ -257,6 +257,11 @@ private:
     std::string pendingScene_;
     double physicsAccumulator_ = 0;
     bool inFrame_ = false;
+    struct Resuming {
+        const Behaviour* owner;
+        bool stopped;  // stopRoutines was called for its owner while it ran
+    };
+    std::vector<Resuming> resuming_;
     mutable std::map<std::string, Value, std::less<>> templateCache_;
     std::vector<std::string> linksOpened_;
     std::string moviePlaying_;

@@ -2,7 +2,6 @@
 
 #include "platform/FieldReader.h"
 #include "platform/Input.h"
-#include "ship/BoatController.h"
 
 namespace {
 constexpr float kFanTurn = -360;  // fan roll aimed at per unit of throttle, degrees
@@ -31,7 +30,7 @@ void AIBoatController::setInputs(float iVerticalInput, float iHorizontalInput) {
 
 void AIBoatController::onStart() {
     m_rigidbody = gameObject()->getComponent<tw::Rigidbody>();
-    accelBreak = m_FinalSpeed * 0.3f;
+    accelBreak = static_cast<float>(m_FinalSpeed * 0.3);  // 30 for 100, not the float product 30.000002
 }
 
 void AIBoatController::onUpdate() {
@@ -50,17 +49,12 @@ void AIBoatController::onPhysicsStep() {
         m_rigidbody->addRelativeTorque(
             {-throttle * m_accelerationTorqueFactor, steering * m_turningFactor, -steering * m_turningTorqueFactor});
     }
-    BoatController::swingMotors(m_motors, steering, dt);
+    BoatController::swingMotors(m_motors, motorPoses_, steering, dt);
 
     // The roll read back stays within −180 … 180 while the aim is ±360, so a fan keeps turning.
-    for (const auto& ref : fans) {
-        tw::GameObject* fan = ref.get();
-        if (!fan) continue;
-        tw::Vec3 e = fan->transform().localEulerAngles();
-        float r = e.z > 180 ? e.z - 360 : e.z;
-        e.z = Lerp(r, throttle * kFanTurn, dt * 10);
-        fan->transform().setLocalEulerAngles(e);
-    }
+    if (fanPoses_.size() != fans.size()) fanPoses_.assign(fans.size(), BoatController::PartPose{});
+    for (size_t i = 0; i < fans.size(); ++i)
+        if (tw::GameObject* fan = fans[i].get()) BoatController::turnPart(*fan, fanPoses_[i], 2, throttle * kFanTurn, dt * 10);
 
     if (m_enableAudio && m_boatAudioSource) {
         float target = BoatController::enginePitchTarget(throttle, m_boatAudioMinPitch, m_boatAudioMaxPitch);

@@ -8,6 +8,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 #include "platform/Rigidbody.h"
+#include "ship/BoatController.h"
 
 class AIBoatController : public tw::Behaviour {
 public:
@@ -39,4 +40,7 @@ public:
 
     void setInputs(float iVerticalInput, float iHorizontalInput);
     static float Lerp(float from, float to, float value);
+
+private:
+    std::vector<BoatController::PartPose> motorPoses_, fanPoses_;
 };

@@ -56,7 +56,7 @@ void BoatController::setTint(tw::Material* m, float alpha) {
 
 void BoatController::onStart() {
     m_rigidbody = gameObject()->getComponent<tw::Rigidbody>();
-    accelBreak = m_FinalSpeed * 0.3f;
+    accelBreak = static_cast<float>(m_FinalSpeed * 0.3);  // 30 for 100, not the float product 30.000002
     if (isPlayer) setTint(particleMat, 0);  // the forward wake starts invisible
 }
 
@@ -108,15 +108,32 @@ float BoatController::nextThrust(float accel, float throttle, float finalSpeed, 
     return accel;
 }
 
-void BoatController::swingMotors(const std::vector<tw::Ref<tw::GameObject>>& motors, float steering, float stepLength) {
-    for (const auto& ref : motors) {
-        tw::GameObject* m = ref.get();
-        if (!m) continue;
-        tw::Vec3 e = m->transform().localEulerAngles();
-        float y = e.y > 180 ? e.y - 360 : e.y;
-        e.y = Lerp(y, steering * kMotorSwing, stepLength * 10);
-        m->transform().setLocalEulerAngles(e);
-    }
+void BoatController::turnPart(tw::GameObject& part, PartPose& pose, int axis, float target, float t) {
+    tw::Transform& tr = part.transform();
+    tw::Vec3 e = pose.known && tr.version() == pose.version ? pose.euler : tr.localEulerAngles();
+    float* a = axis == 0 ? &e.x : axis == 1 ? &e.y : &e.z;
+    float now = *a > 180 ? *a - 360 : *a;
+    float next = Lerp(now, target, t);
+    if (pose.known && tr.version() == pose.version && next == now) return;  // settled: nothing to write
+    *a = next;
+    tr.setLocalEulerAngles(e);
+    // Remember the angles as a read-back would give them after the ±180 fold, so that a part
+    // aiming past ±180 (a spinning fan) keeps wrapping, and one that settles stays put.
+    auto fold = [](float d) {
+        if (d > -180 && d <= 180) return d;
+        float w = std::fmod(d, 360.0f);
+        if (w > 180) w -= 360;
+        if (w <= -180) w += 360;
+        return w;
+    };
+    pose = {tr.version(), {fold(e.x), fold(e.y), fold(e.z)}, true};
+}
+
+void BoatController::swingMotors(const std::vector<tw::Ref<tw::GameObject>>& motors, std::vector<PartPose>& poses,
+                                 float steering, float stepLength) {
+    if (poses.size() != motors.size()) poses.assign(motors.size(), PartPose{});
+    for (size_t i = 0; i < motors.size(); ++i)
+        if (tw::GameObject* m = motors[i].get()) turnPart(*m, poses[i], 1, steering * kMotorSwing, stepLength * 10);
 }
 
 float BoatController::enginePitchTarget(float throttle, float minPitch, float maxPitch) {
@@ -147,7 +164,7 @@ void BoatController::onPhysicsStep() {
             {-throttle * m_accelerationTorqueFactor, steering * m_turningFactor, -steering * m_turningTorqueFactor});
     }
 
-    swingMotors(m_motors, steering, dt);
+    swingMotors(m_motors, motorPoses_, steering, dt);
 
     if (m_enableAudio && m_boatAudioSource) {
         float target = enginePitchTarget(throttle, m_boatAudioMinPitch, m_boatAudioMaxPitch);

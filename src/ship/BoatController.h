@@ -69,11 +69,23 @@ public:
     /// One physics step of the thrust rule: ramps by m_FinalSpeed × m_InertiaFactor per step,
     /// not by the step length.
     static float nextThrust(float accel, float throttle, float finalSpeed, float inertiaFactor, float accelBreak);
+    /// What a controller remembers of a part it turns, so that a part nobody else moved is not
+    /// read back through Euler angles every step.
+    struct PartPose {
+        unsigned version = 0;  ///< the part's transform version after our last write
+        tw::Vec3 euler{};      ///< local Euler angles we wrote
+        bool known = false;
+    };
     /// Yaws each motor part towards steering × −70 degrees (its yaw read back in −180 … 180).
-    static void swingMotors(const std::vector<tw::Ref<tw::GameObject>>& motors, float steering, float stepLength);
+    static void swingMotors(const std::vector<tw::Ref<tw::GameObject>>& motors, std::vector<PartPose>& poses,
+                            float steering, float stepLength);
+    /// Turns one part's local Euler angle `axis` (0 x, 1 y, 2 z), read back in −180 … 180,
+    /// towards `target` by Lerp with `t`, keeping the other two.
+    static void turnPart(tw::GameObject& part, PartPose& pose, int axis, float target, float t);
     /// The engine pitch target: max × |throttle|, 0.7 of that in reverse, never below min.
     static float enginePitchTarget(float throttle, float minPitch, float maxPitch);
 
 private:
     static void setTint(tw::Material* m, float alpha);
+    std::vector<PartPose> motorPoses_;
 };

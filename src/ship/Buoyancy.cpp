@@ -134,19 +134,25 @@ void Buoyancy::update() {
         if (!visible && wvisible && svisible) return;
     }
 
-    // 3.-4. The spring at every point. The transform is read once: transformPoint per point
-    // would walk it again for each.
+    // 3.-4. The spring at every point. The transform and the body's motion are read once,
+    // and the point forces are summed into one force and one torque about the centre of mass,
+    // which is what applying each at its point amounts to.
     const size_t n = blobs.size();
     const int c = random().range(0, static_cast<int>(n) - 1);
     const tw::Vec3 origin = t.position();
     const tw::Quat rot = t.rotation();
     const tw::Vec3 lossy = t.lossyScale();
+    const tw::Vec3 com = rrigidbody->worldCenterOfMass();
+    const tw::Vec3 lin = rrigidbody->velocity();
+    const tw::Vec3 ang = rrigidbody->angularVelocity();
     const bool skipPoints = cvisible && !visible;
     const bool oceanOn = ocean->enabled();
     const bool canQuery = ocean->canQuery();
     const bool choppy = ocean->choppinessScale() > 0;
     const bool averaging = interpolate && visible;
     const bool pushesNeedPoint = ChoppynessAffectsPosition || WindAffectsPosition;
+    float lift = 0;
+    tw::Vec3 torque{};
     for (size_t i = 0; i < n; ++i) {
         wpos = origin + rot * tw::scale(lossy, blobs[i]);
         // The push point is taken for the wind too: a stale one would lever the hull about
@@ -172,7 +178,9 @@ void Buoyancy::update() {
 
         if (sink) g = std::max(g, -kMaxSinkLift) + sinkForces[i];
 
-        const float v = rrigidbody->getPointVelocity(wpos).y;
+        // Vertical velocity of the hull at the point: (v + w × r).y.
+        const tw::Vec3 r = wpos - com;
+        const float v = lin.y + (ang.z * r.x - ang.x * r.z);
 
         if (averaging) {
             float* slots = &prevBoya[i * static_cast<size_t>(intplt)];
@@ -182,7 +190,15 @@ void Buoyancy::update() {
             g = sum * iF;
         }
 
-        rrigidbody->addForceAtPosition({0, -(dampCoeff * v + g), 0}, wpos);
+        // (0, f, 0) at the point: f up, and r × (0, f, 0) about the centre of mass.
+        const float f = -(dampCoeff * v + g);
+        lift += f;
+        torque.x -= r.z * f;
+        torque.z += r.x * f;
+    }
+    if (!skipPoints && n > 0) {
+        rrigidbody->addForce({0, lift, 0});
+        rrigidbody->addTorque(torque);
     }
 
     // 5.-6. Averaging slot and the push-point jitter.

@@ -55,7 +55,8 @@ std::string makeAssets(const TempDir& dir) {
     fs::create_directories(root + "/scenes");
     fs::copy(fs::path(TW_ASSET_DIR) / "templates", root + "/templates", fs::copy_options::recursive);
     const fs::path data = fs::path(__FILE__).parent_path().parent_path() / "data";
-    fs::copy_file(data / "scenes" / "ScriptedControls.json", root + "/scenes/ScriptedControls.json");
+    for (const char* scene : {"ScriptedControls.json", "ScriptedShip.json"})
+        fs::copy_file(data / "scenes" / scene, root + "/scenes/" + scene);
     return root;
 }
 
@@ -262,6 +263,32 @@ TEST(InputScriptGame, SummaryHasNoShipWithoutAPlayer) {
     tw::Value s = r.summary();
     ASSERT_TRUE(s.isObject()) << r.out;
     EXPECT_EQ(s.find("ship"), nullptr);
+}
+
+// A bare driven ship without wheel: throttle goes through the lever, steering through the
+// "Horizontal" axis the ship falls back on.
+TEST(InputScriptGame, ScriptedThrottleAndSteeringDriveTheShip) {
+    TempDir dir;
+    const std::string assets = makeAssets(dir);
+    auto drive = [&](const char* script) {
+        writeFile(dir / "script.txt", script);
+        GameRun r = runGame(dir, {"--headless", "--assets", assets, "--scene", "ScriptedShip", "--input",
+                                  dir / "script.txt", "--max-seconds", "5", "--dt", "0.02", "--data-dir", dir / "data",
+                                  "--quiet"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        tw::Value ship = r.summary()["ship"];
+        EXPECT_TRUE(ship.isObject()) << r.out;
+        return ship;
+    };
+    tw::Value stopped = drive("0 throttle 0.5\n");
+    tw::Value ahead = drive("0 throttle 1\n");
+    tw::Value turning = drive("0 throttle 1\n0 steer 1\n");
+    EXPECT_NEAR(stopped["speed"].asNumber(), 0, 1e-3);
+    EXPECT_GT(ahead["speed"].asNumber(), 5);
+    EXPECT_GT(ahead["position"].asArray()[2].asNumber(), 5);  // forward is +z
+    EXPECT_NEAR(ahead["heading"].asNumber(), 0, 1e-3);
+    const double heading = turning["heading"].asNumber();
+    EXPECT_TRUE(heading > 5 && heading < 180) << "a right turn; heading " << heading;
 }
 
 TEST(InputScriptGame, FullAheadOnThePhysicsTestSceneGetsTheShipGoing) {

@@ -152,7 +152,7 @@ TEST_F(ChangeSceneTest, SurvivesTheUnloadingOfTheCallersScene) {
             world().loadScene("Level1");
         }
     };
-    tw::Ref<MenuButton> button = w->find("Title")->addComponent<MenuButton>();
+    tw::Ref<MenuButton> button = w->createObject("ContinueButton")->addComponent<MenuButton>();  // of the menu scene
     button->press();
     w.stepFrame();
     EXPECT_EQ(w->sceneName(), "Level1");
@@ -167,10 +167,10 @@ TEST_F(ChangeSceneTest, EachRequestPerformsItsOwnLoad) {
     gm->startRoutine(gm->changeScene("Menu"));
     while (w->sceneName() == "Menu") w.stepFrame();
     EXPECT_EQ(w->sceneName(), "Level1");
-    tw::Ref<tw::GameObject> firstSea = w->find("Sea");
+    tw::Ref<tw::GameObject> firstCamera = w->mainCamera();
     w.simulate(0.1);
     EXPECT_EQ(w->sceneName(), "Menu");  // the second request is not swallowed by the first
-    EXPECT_FALSE(firstSea);
+    EXPECT_FALSE(firstCamera);
 }
 
 }  // namespace

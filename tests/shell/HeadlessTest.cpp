@@ -170,8 +170,8 @@ TEST_F(HeadlessTest, LoadingSceneForLevelOneEndsInLevel1) {
     EXPECT_NEAR(s["game_time"].asNumber(), 8, 0.02);
 }
 
-TEST_F(HeadlessTest, NormalLaunchMovesOnFromTheFirstSceneToTheMenu) {
-    GameRun r = runGame(dir, {"--headless", "--max-seconds", "1", "--data-dir", dataDir(), "--quiet"});
+TEST_F(HeadlessTest, NormalLaunchWithoutANetworkMovesOnFromTheFirstSceneToTheMenu) {
+    GameRun r = runGame(dir, {"--headless", "--network", "none", "--max-seconds", "1", "--data-dir", dataDir(), "--quiet"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.summary()["scene"].asString(), "Menu");
 }

@@ -87,10 +87,10 @@ TEST_F(LoadingScriptTest, LevelIsRequestedExactlyOnceAfterNinetyPercent) {
     EXPECT_EQ(w->routineCount(), 1u);  // one delayed change on the game state
     w.simulate(0.2);
     EXPECT_EQ(w->sceneName(), "Level1");
-    tw::Ref<tw::GameObject> sea = w->find("Sea");
-    ASSERT_TRUE(sea);
+    tw::Ref<tw::GameObject> camera = w->mainCamera();
+    ASSERT_TRUE(camera);
     w.simulate(1);
-    EXPECT_TRUE(sea);  // not loaded a second time
+    EXPECT_TRUE(camera);  // not loaded a second time
     EXPECT_EQ(w->routineCount(), 0u);
 }
 

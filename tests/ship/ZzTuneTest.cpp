@@ -57,6 +57,17 @@ TEST(ZzTune, Figures) {
         printf("%s scale %.0f: maxTilt %.1f draft %.2f..%.2f minFree %.2f rmsPitch %.2f rmsRoll %.2f y %.2f\n", name, scale, maxTilt, minDraft, maxDraft, minFree,
                std::sqrt(sumP2 / n), std::sqrt(sumR2 / n), r.position().y);
     }
+    for (const char* name : {"Player1", "Player3", "Player4", "Player5"}) for (float scale : {1.0f, 5.0f}) {
+        ShipRun r(name, scale);
+        r.run(10);
+        double sp = 0, sr = 0, sy = 0; int n = 0; float y0 = r.position().y;
+        r.run(20, [&] { sp += r.pitch()*r.pitch(); sr += r.roll()*r.roll(); sy += (r.position().y - y0)*(r.position().y-y0); ++n; });
+        r.setInput(1, 0);
+        r.run(10);
+        float h0 = r.heading(), hmin = 0, hmax = 0; double turned = 0; float lastH = h0;
+        r.run(30, [&] { float h = r.heading(); float dh = h - lastH; if (dh > 180) dh -= 360; if (dh < -180) dh += 360; turned += dh; lastH = h; hmin = std::min<float>(hmin, turned); hmax = std::max<float>(hmax, turned); });
+        printf("%s scale %.0f at rest: rmsPitch %.2f rmsRoll %.2f rmsHeave %.2f | full ahead 30 s heading wander %.1f..%.1f speed %.2f\n", name, scale, std::sqrt(sp/n), std::sqrt(sr/n), std::sqrt(sy/n), hmin, hmax, r.speed());
+    }
     {
         ShipRun r("Player1", 1);
         r.run(10);

@@ -1,0 +1,172 @@
+// One physics step with N floating, driven ships on a storm sea (wave scale 5), side by side
+// with the same bodies stepped by bare Bullet with no buoyancy or driving: the floor.
+//
+//   Ships:      copies of the "Player1" template (rigid body, box, BoatController at full
+//               throttle and some helm, Buoyancy on its 2 × 3 grid), one frame of 0.02 s per
+//               iteration, so exactly one physics step plus the frame's input reading.
+//   ShipsHullsHidden: the same with the hull renderers off, which leaves out the platform's
+//               visibility test (it walks every object of the scene for cameras, per ship).
+//   BareBullet: the same bodies (box off the lowered centre of mass, mass, inertia), held up
+//               by one central spring force each (as bench_physics floats its boxes), one
+//               stepSimulation.
+//
+// Budget: 1,000 ships under 3 ms per step; our work (Ships − BareBullet) at most 2× the floor.
+// Ships sail on a 150 m grid, wider than their turning circle, so they never touch.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameTypes.h"
+#include "platform/BoxCollider.h"
+#include "platform/Ocean.h"
+#include "platform/Rigidbody.h"
+#include "platform/World.h"
+
+namespace {
+
+constexpr float kDt = 0.02f;
+constexpr float kG = 9.81f;
+constexpr float kSpacing = 150;
+
+void gridXZ(int i, int n, float& x, float& z) {
+    int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+    x = (static_cast<float>(i % side) - side * 0.5f) * kSpacing;
+    z = (static_cast<float>(i / side) - side * 0.5f) * kSpacing;
+}
+
+// --- the game's ships ------------------------------------------------------------------
+
+struct ShipScene {
+    std::unique_ptr<tw::World> world;
+    tw::Vec3 size, center, centerOfMass;
+    float mass = 1;
+
+    /// hideHulls: the hull renderers are switched off, so each ship's visibility test returns
+    /// at once; the physics work is the same (the templates do not save work out of view).
+    explicit ShipScene(int n, bool hideHulls = false) {
+        tw::WorldOptions o;
+        o.memoryPrefs = true;
+        o.echoLog = false;
+        world = std::make_unique<tw::World>(o);
+        registerGameTypes(world->types());
+        world->ocean().setDefaultWaves(8);
+        world->ocean().setWaveScale(5);
+        world->input().setAxis("Vertical", 1);
+        world->input().setAxis("Horizontal", 0.3f);
+        for (int i = 0; i < n; ++i) {
+            float x, z;
+            gridXZ(i, n, x, z);
+            std::string json = R"({"template":"Player1","name":"Player1","position":[)" + std::to_string(x) + ",0," +
+                               std::to_string(z) + R"(],"overrides":[{"type":"BoatController","isPlayer":true}]})";
+            world->spawn(tw::Value::parseJson(json));
+        }
+        if (hideHulls)
+            for (auto& o : world->objects())
+                if (o->name() == "Hull")
+                    for (auto& c : o->components()) c->setEnabled(false);
+        auto* first = world->findAny("Player1");
+        size = first->getComponent<tw::BoxCollider>()->size();
+        center = first->getComponent<tw::BoxCollider>()->center();
+        centerOfMass = first->getComponent<tw::Rigidbody>()->centerOfMass();
+        mass = first->getComponent<tw::Rigidbody>()->mass;
+    }
+    void step() { world->frame(kDt); }
+};
+
+// --- bare Bullet, the same bodies --------------------------------------------------------
+
+struct BulletScene {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::unique_ptr<btBoxShape> box;
+    std::unique_ptr<btCompoundShape> shape;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    float mass;
+
+    // The ship's body as the physics layer builds it: the box, off the centre of mass (which
+    // the buoyancy lowers), in a one-child compound; box inertia about the centre of mass.
+    BulletScene(int n, const ShipScene& ship) : mass(ship.mass) {
+        world.setGravity(btVector3(0, -kG, 0));
+        const tw::Vec3 h = ship.size * 0.5f;
+        box = std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
+        box->setMargin(std::min(0.04f, std::min(h.x, std::min(h.y, h.z)) * 0.2f));
+        shape = std::make_unique<btCompoundShape>(true, 1);
+        const tw::Vec3 off = ship.center - ship.centerOfMass;
+        btTransform child = btTransform::getIdentity();
+        child.setOrigin(btVector3(off.x, off.y, off.z));
+        shape->addChildShape(child, box.get());
+        const float k = mass / 12;
+        btVector3 inertia(k * (ship.size.y * ship.size.y + ship.size.z * ship.size.z),
+                          k * (ship.size.x * ship.size.x + ship.size.z * ship.size.z),
+                          k * (ship.size.x * ship.size.x + ship.size.y * ship.size.y));
+        for (int i = 0; i < n; ++i) {
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+            float x, z;
+            gridXZ(i, n, x, z);
+            info.m_startWorldTransform.setOrigin(btVector3(x, ship.centerOfMass.y, z));
+            bodies.push_back(std::make_unique<btRigidBody>(info));
+            bodies.back()->forceActivationState(DISABLE_DEACTIVATION);
+            world.addRigidBody(bodies.back().get());
+        }
+    }
+    float rest = 0;
+    ~BulletScene() {
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+    }
+    void step() {
+        for (auto& b : bodies) {
+            float y = b->getWorldTransform().getOrigin().y() - rest, vy = b->getLinearVelocity().y();
+            b->applyCentralForce(btVector3(0, mass * (kG - 8 * y - 2 * vy), 0));
+        }
+        benchmark::DoNotOptimize(world.stepSimulation(kDt, 0, kDt));
+    }
+};
+
+void perShip(benchmark::State& state, int n) {
+    state.counters["ships"] = n;
+    state.counters["per_ship"] = benchmark::Counter(static_cast<double>(n),
+                                                       benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+
+void Ships(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    ShipScene scene(n);
+    for (int i = 0; i < 100; ++i) scene.step();  // under way, settled on the waves
+    for (auto _ : state) scene.step();
+    perShip(state, n);
+}
+
+void ShipsHullsHidden(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    ShipScene scene(n, true);
+    for (int i = 0; i < 100; ++i) scene.step();
+    for (auto _ : state) scene.step();
+    perShip(state, n);
+}
+
+void BareBullet(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    ShipScene probe(1);  // the template's box, mass and centre of mass
+    BulletScene scene(n, probe);
+    scene.rest = probe.centerOfMass.y;
+    for (int i = 0; i < 100; ++i) scene.step();
+    for (auto _ : state) scene.step();
+    perShip(state, n);
+}
+
+#define TW_BENCH(fn) BENCHMARK(fn)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)
+TW_BENCH(Ships);
+TW_BENCH(ShipsHullsHidden);
+TW_BENCH(BareBullet);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,83 @@
+#pragma once
+// Mouse, keyboard and game controllers as a person's hands on the game's own controls. The
+// mouse is the finger: a press goes to the control under it (UI hit test), drags move scroll
+// bars and the steering wheel, and a press and release on the same button clicks it. Keys
+// and pads press the same on-screen buttons a finger would (camera, horn, pause), move the
+// throttle lever and turn the wheel; in menus they move a focus between buttons.
+//
+//   W/S, Up/Down       throttle lever up/down (menus: focus)
+//   A/D, Left/Right    steer (menus: focus)
+//   C  camera   H  horn   Esc  pause / resume / back   Enter, Space  press the focused or first button
+//   Tab                next button
+//   pad: left stick steers, triggers and right stick move the lever, A confirm, B back/pause,
+//        Y camera, X horn, Start pause, d-pad focus
+#include <map>
+#include <optional>
+#include <string>
+
+#include "desktop/UiRenderer.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace tw {
+class World;
+class GameObject;
+class Button;
+}  // namespace tw
+
+class DesktopInput {
+public:
+    DesktopInput() = default;
+    ~DesktopInput();
+    DesktopInput(const DesktopInput&) = delete;
+    DesktopInput& operator=(const DesktopInput&) = delete;
+
+    /// Window size in event units and drawable size in pixels (they differ on dense screens).
+    void setSizes(tw::Vec2 windowSize, tw::Vec2 drawableSize);
+    /// One SDL event; pointer and key presses reach the world at once.
+    void handle(tw::World& world, const SDL_Event& e);
+    /// Held keys, sticks and triggers over `realDt` seconds (before World::frame).
+    void update(tw::World& world, float realDt);
+    /// The window lost focus: a level in play pauses.
+    void focusLost(tw::World& world);
+
+    UiRenderer::Highlight highlight() const;
+    /// A level being played: not over, not paused.
+    static bool inPlay(tw::World& world);
+
+    // --- what a person does, also used by tests ------------------------------------------
+    void pointerDown(tw::World& world, tw::Vec2 pixels);
+    void pointerMove(tw::World& world, tw::Vec2 pixels);
+    void pointerUp(tw::World& world, tw::Vec2 pixels);
+    void pressCamera(tw::World& world);
+    void pressHorn(tw::World& world);
+    void pressBack(tw::World& world);
+    void confirm(tw::World& world);
+    /// Moves the focus to the nearest visible button in that direction (0, 0: the next one).
+    void moveFocus(tw::World& world, tw::Vec2 direction);
+
+private:
+    tw::Vec2 toPixels(int x, int y) const;
+    void keyDown(tw::World& world, int sym, bool repeat, bool shift);
+    void button(tw::World& world, int padButton);
+    bool keyHeld(int sym) const;
+
+    tw::Vec2 window_{1280, 720}, drawable_{1280, 720};
+    // The pointer.
+    bool pressed_ = false;
+    tw::Ref<tw::GameObject> target_;
+    tw::Ref<tw::Button> pressedButton_;
+    tw::Vec2 last_{};
+    // Keys held, by SDL key code.
+    std::map<int, bool> keys_;
+    // Keyboard and pad steering.
+    float steer_ = 0;           ///< -1 … 1, what keys and stick ask
+    bool steeringHeld_ = false;  ///< we hold the wheel (not the mouse)
+    // Focus for keyboard and pad menus.
+    tw::Ref<tw::GameObject> focus_;
+    // Pads.
+    std::map<int, _SDL_GameController*> pads_;
+};

@@ -1,0 +1,199 @@
+#include "desktop/FrameRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/mainCam.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/Light.h"
+#include "platform/Material.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+
+using tw::Color;
+using tw::Vec2;
+using tw::Vec3;
+
+namespace {
+
+bool nameHas(const std::string& name, std::string_view word) {
+    auto it = std::search(name.begin(), name.end(), word.begin(), word.end(),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+    return it != name.end();
+}
+
+template <class T>
+void forEachLive(tw::World& w, auto fn) {
+    for (const auto& o : w.objects()) {
+        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+        for (T* c : o->getComponents<T>())
+            if (c->isActiveAndEnabled()) fn(*o, *c);
+    }
+}
+
+Color mix(Color a, Color b, float t) { return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)}; }
+
+float hash(uint32_t n) {
+    n = (n << 13U) ^ n;
+    n = n * (n * n * 15731U + 789221U) + 1376312589U;
+    return static_cast<float>(n & 0x7fffffffU) / static_cast<float>(0x7fffffff);
+}
+
+}  // namespace
+
+bool FrameRenderer::init(const std::string& assetDir, std::string& error) {
+    return scene_.init(error) && ui_.init(assetDir, error);
+}
+
+std::vector<SceneRenderer::View> FrameRenderer::views(tw::World& world, Vec2 screen) {
+    std::vector<std::pair<float, SceneRenderer::View>> found;
+    forEachLive<tw::Camera>(world, [&](tw::GameObject& g, tw::Camera& c) {
+        SceneRenderer::View v;
+        v.eye = g.transform().position();
+        v.rotation = g.transform().rotation();
+        v.fieldOfView = c.fieldOfView;
+        v.nearZ = std::max(0.01f, c.nearClipPlane);
+        v.farZ = std::max(v.nearZ + 0.1f, c.farClipPlane);
+        v.orthographic = c.orthographic;
+        v.orthographicSize = c.orthographicSize;
+        v.viewport = c.pixelRect(screen);
+        v.cullingMask = c.cullingMask;
+        v.clearColor = c.clearColor;
+        v.camera = &c;
+        if (v.viewport.width >= 1 && v.viewport.height >= 1) found.emplace_back(c.depth, v);
+    });
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<SceneRenderer::View> out;
+    for (auto& [d, v] : found) out.push_back(v);
+    if (!out.empty()) return out;
+
+    // No camera in the scene: look at the player's ship from behind and above, else from
+    // the main camera's object, else at the origin.
+    bool anyCamera = false;
+    for (const auto& o : world.objects())
+        if (!o->isDestroyed() && o->getComponent<tw::Camera>()) anyCamera = true;
+    if (anyCamera) return out;  // cameras exist but are all off: nothing renders, as set
+    SceneRenderer::View v;
+    v.viewport = {0, 0, screen.x, screen.y};
+    if (tw::GameObject* ship = world.findWithTag("Player")) {
+        const Vec3 p = ship->transform().position();
+        Vec3 f = ship->transform().forward();
+        f = Vec3{f.x, 0, f.z}.sqrLength() > 1e-6f ? Vec3{f.x, 0, f.z}.normalized() : Vec3{0, 0, 1};
+        v.eye = p - f * 24 + Vec3{0, 9, 0};
+        v.rotation = tw::Quat::lookRotation((p + Vec3{0, 2, 0}) - v.eye);
+    } else if (tw::GameObject* cam = world.mainCamera()) {
+        v.eye = cam->transform().position();
+        v.rotation = cam->transform().rotation();
+    } else {
+        v.eye = {0, 6, -25};
+        v.rotation = tw::Quat::lookRotation(Vec3{0, 0, 0} - v.eye);
+    }
+    out.push_back(v);
+    return out;
+}
+
+FrameRenderer::Weather FrameRenderer::weather(tw::World& world) {
+    Weather w;
+    for (const auto& o : world.objects()) {
+        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+        if (nameHas(o->name(), "rain") && !o->getComponent<tw::Image>() && !o->getComponent<tw::Text>() &&
+            !o->getComponent<tw::Canvas>())
+            w.rain = 1;
+        if (nameHas(o->name(), "lightning"))
+            for (tw::Light* l : o->getComponents<tw::Light>())
+                if (l->enabled()) w.flash = std::max(w.flash, std::min(1.0f, 0.5f * l->intensity));
+    }
+    return w;
+}
+
+SceneRenderer::Environment FrameRenderer::environment(tw::World& world, const Weather& weather) {
+    SceneRenderer::Environment env;
+    // The sky material: the one a mainCam tints, else the library's "Sky". Its "_Tint" is a
+    // sky-box tint, where 0.5 grey leaves the sky as painted.
+    const tw::Material* sky = nullptr;
+    forEachLive<mainCam>(world, [&](tw::GameObject&, mainCam& m) {
+        if (!sky && m._sky) sky = m._sky;
+    });
+    if (!sky) sky = world.materials().find("Sky");
+    if (sky && sky->hasColor("_Tint")) {
+        Color t = sky->getColor("_Tint");
+        env.skyBrightness = std::clamp(2 * (t.r + t.g + t.b) / 3, 0.08f, 1.6f);
+    }
+    bool sun = false;
+    forEachLive<tw::Light>(world, [&](tw::GameObject& g, tw::Light& l) {
+        if (l.type == tw::Light::Type::Directional) {
+            if (sun) return;
+            sun = true;
+            env.toSun = -g.transform().forward();
+            env.sun = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 1};
+        } else if (env.points.size() < 4) {
+            env.points.push_back({g.transform().position(), {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 1}, l.range});
+        }
+    });
+    if (env.toSun.y < 0.05f) env.toSun = Vec3{env.toSun.x, 0.05f, env.toSun.z}.normalized();
+    env.ambient = {env.ambient.r * std::min(1.0f, env.skyBrightness), env.ambient.g * std::min(1.0f, env.skyBrightness),
+                   env.ambient.b * std::min(1.0f, env.skyBrightness), 1};
+    if (weather.rain > 0) {
+        const Color grey{0.36f, 0.39f, 0.43f, 1};
+        env.zenith = mix(env.zenith, grey, 0.8f * weather.rain);
+        env.horizon = mix(env.horizon, Color{0.5f, 0.53f, 0.56f, 1}, 0.8f * weather.rain);
+        env.sun = {env.sun.r * (1 - 0.7f * weather.rain), env.sun.g * (1 - 0.7f * weather.rain), env.sun.b * (1 - 0.7f * weather.rain), 1};
+    }
+    env.rain = weather.rain;
+    env.flash = weather.flash;
+    return env;
+}
+
+void FrameRenderer::drawWeather(tw::World& world, const Weather& w, int width, int height) {
+    if (w.rain <= 0 && w.flash <= 0) return;
+    ui_.begin(width, height);
+    const float t = static_cast<float>(world.time().time);
+    const float H = static_cast<float>(height), W = static_cast<float>(width);
+    const int drops = static_cast<int>(500 * w.rain);
+    const float len = 28 * H / 720;
+    for (int i = 0; i < drops; ++i) {
+        const uint32_t k = static_cast<uint32_t>(i);
+        const float speed = 1.6f + hash(k * 3 + 1);
+        float x = std::fmod(hash(k * 3) + t * 0.08f, 1.0f) * W;
+        float y = (1 - std::fmod(hash(k * 3 + 2) + t * speed, 1.0f)) * (H + len);
+        ui_.line({x, y}, {x - len * 0.18f, y - len}, std::max(1.0f, H / 600), Color{0.78f, 0.83f, 0.9f, 0.35f});
+    }
+    if (w.flash > 0) ui_.rect({0, 0, W, H}, Color{1, 1, 1, 0.35f * w.flash});
+    ui_.end();
+}
+
+void FrameRenderer::render(tw::World& world, int width, int height, const UiRenderer::Highlight& h) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    const Weather w = weather(world);
+    const SceneRenderer::Environment env = environment(world, w);
+    for (const SceneRenderer::View& v : views(world, screen)) scene_.render(world, v, env);
+    drawWeather(world, w, width, height);
+    ui_.draw(world, width, height, h);
+}
+
+std::vector<uint8_t> FrameRenderer::readPixels(int width, int height) {
+    std::vector<uint8_t> px(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // OpenGL's rows run bottom to top; pictures run top to bottom.
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = px.data() + static_cast<size_t>(y) * row;
+        uint8_t* b = px.data() + static_cast<size_t>(height - 1 - y) * row;
+        std::copy(a, a + row, tmp.data());
+        std::copy(b, b + row, a);
+        std::copy(tmp.data(), tmp.data() + row, b);
+    }
+    // The alpha channel of the window is meaningless; pictures are opaque.
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    return px;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// One frame of the game on screen: every enabled camera by depth into its viewport (a
+// default view of the player's ship when the scene has no camera), the weather over the 3D
+// view, then the UI on top.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "desktop/SceneRenderer.h"
+#include "desktop/UiRenderer.h"
+
+namespace tw { class World; }
+
+class FrameRenderer {
+public:
+    /// Rain and lightning as the scene shows them.
+    struct Weather {
+        float rain = 0;   ///< 0 … 1
+        float flash = 0;  ///< 0 … 1
+    };
+
+    bool init(const std::string& assetDir, std::string& error);
+    /// Draws the world into the bound framebuffer of that size.
+    void render(tw::World& world, int width, int height, const UiRenderer::Highlight& h = {});
+
+    /// The views of this frame, in draw order.
+    static std::vector<SceneRenderer::View> views(tw::World& world, tw::Vec2 screen);
+    /// Sun, sky (with the sky material's "_Tint") and lights of the scene.
+    static SceneRenderer::Environment environment(tw::World& world, const Weather& weather);
+    /// The weather hook: an active object named with "Rain" makes it rain, an enabled light
+    /// on an object named with "Lightning" flashes. The weather events decide the names.
+    static Weather weather(tw::World& world);
+    /// The bound framebuffer as RGBA rows, top row first.
+    static std::vector<uint8_t> readPixels(int width, int height);
+
+    SceneRenderer& scene() { return scene_; }
+    UiRenderer& ui() { return ui_; }
+
+private:
+    void drawWeather(tw::World& world, const Weather& w, int width, int height);
+
+    SceneRenderer scene_;
+    UiRenderer ui_;
+};

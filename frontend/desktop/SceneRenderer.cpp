@@ -1,0 +1,420 @@
+#include "desktop/SceneRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/BoxCollider.h"
+#include "platform/Camera.h"
+#include "platform/Material.h"
+#include "platform/Ocean.h"
+#include "platform/Renderer.h"
+#include "platform/World.h"
+
+using tw::Color;
+using tw::Vec3;
+
+namespace {
+
+// The sky's colour in a direction; shared by the sky and the sea's reflection.
+const char* kSkyFunction = R"(
+uniform vec3 uToSun;
+uniform vec4 uSun;
+uniform vec4 uZenith;
+uniform vec4 uHorizon;
+uniform float uSkyBrightness;
+uniform float uFlash;
+vec3 skyColor(vec3 d) {
+    float h = d.y;
+    vec3 c = h > 0.0 ? mix(uHorizon.rgb, uZenith.rgb, pow(h, 0.55)) : uHorizon.rgb * (1.0 + h * 0.25);
+    float s = max(dot(d, uToSun), 0.0);
+    c += uSun.rgb * (pow(s, 900.0) * 3.0 + pow(s, 10.0) * 0.12);
+    return c * uSkyBrightness + vec3(uFlash * 0.7);
+}
+)";
+
+const char* kFogFunction = R"(
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+vec3 applyFog(vec3 col, vec3 world) {
+    float d = length(world - uEye);
+    float f = clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    f = f * (2.0 - f);
+    return mix(col, uFogColor, f);
+}
+)";
+
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragmentMain = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 fragColor;
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    fragColor = vec4(skyColor(d), 1.0);
+}
+)";
+
+const char* kObjectVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aPaint;
+uniform mat4 uModel;
+uniform mat4 uNormalMat;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vPaint;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(uNormalMat) * aNormal;
+    vPaint = aPaint;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kObjectFragmentMain = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vPaint;
+uniform vec4 uColor;
+uniform int uUnlit;
+uniform vec4 uAmbient;
+uniform int uPointCount;
+uniform vec3 uPointPos[4];
+uniform vec3 uPointColor[4];
+uniform float uPointRange[4];
+out vec4 fragColor;
+void main() {
+    vec3 base = mix(uColor.rgb, vPaint.rgb, vPaint.a);
+    vec3 col = base;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 light = uAmbient.rgb * (0.65 + 0.35 * n.y) + uSun.rgb * max(dot(n, uToSun), 0.0);
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 l = uPointPos[i] - vWorld;
+            float d = max(length(l), 1e-4);
+            float att = clamp(1.0 - d / uPointRange[i], 0.0, 1.0);
+            light += uPointColor[i] * att * att * max(dot(n, l / d), 0.0);
+        }
+        vec3 v = normalize(uEye - vWorld);
+        vec3 h = normalize(v + uToSun);
+        col = base * light + uSun.rgb * pow(max(dot(n, h), 0.0), 40.0) * 0.2;
+    }
+    fragColor = vec4(applyFog(col, vWorld), uColor.a);
+}
+)";
+
+const char* kSeaVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+    vWorld = aPos;
+    vNormal = aNormal;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kSeaFragmentMain = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uAmbient;
+uniform float uSeaLevel;
+uniform float uWaveScale;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uEye - vWorld);
+    float ndv = max(dot(n, v), 0.0);
+    float fres = 0.02 + 0.98 * pow(1.0 - ndv, 5.0);
+    vec3 r = reflect(-v, n);
+    r.y = abs(r.y);
+    vec3 sky = skyColor(r);
+    // Crests lighter than troughs; white caps once the waves grow.
+    float crest = clamp((vWorld.y - uSeaLevel) / (0.35 * max(uWaveScale, 0.2)), -1.0, 1.0);
+    vec3 deep = vec3(0.012, 0.10, 0.17);
+    vec3 shallow = vec3(0.03, 0.26, 0.32);
+    vec3 lit = uAmbient.rgb * 0.75 + uSun.rgb * max(dot(n, uToSun), 0.0) * 0.45;
+    vec3 water = mix(deep, shallow, 0.5 + 0.5 * crest) * lit;
+    vec3 col = mix(water, sky, fres * 0.8);
+    col += uSun.rgb * pow(max(dot(r, uToSun), 0.0), 350.0) * 2.5 * uSkyBrightness;
+    float foam = smoothstep(0.6, 1.0, crest) * clamp((uWaveScale - 0.8) / 2.0, 0.1, 0.9);
+    col = mix(col, vec3(0.85, 0.9, 0.92) * lit * 1.3, foam);
+    fragColor = vec4(applyFog(col, vWorld), 1.0);
+}
+)";
+
+std::string program(const char* body, bool withSky, bool withFog) {
+    std::string s = "#version 330 core\n";
+    if (withSky) s += kSkyFunction;
+    if (withFog) s += kFogFunction;
+    s += body;
+    return s;
+}
+
+Mat4 transposed(const Mat4& m) {
+    Mat4 r;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) r.at(i, j) = m.at(j, i);
+    return r;
+}
+
+bool outsideFrustum(const Mat4& vp, const std::array<Vec3, 8>& corners) {
+    int out[6] = {};
+    for (const Vec3& p : corners) {
+        Vec3 c = vp.transformPoint(p);
+        float w = vp.transformW(p);
+        out[0] += c.x < -w, out[1] += c.x > w, out[2] += c.y < -w, out[3] += c.y > w, out[4] += c.z < -w, out[5] += c.z > w;
+    }
+    for (int k : out)
+        if (k == 8) return true;
+    return false;
+}
+
+Color scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [name, m] : meshes_) {
+        glDeleteBuffers(1, &m->vbo);
+        glDeleteBuffers(1, &m->ibo);
+        glDeleteVertexArrays(1, &m->vao);
+    }
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+}
+
+bool SceneRenderer::init(std::string& error) {
+    const std::string skyFs = program(kSkyFragmentMain, true, false);
+    const std::string objFs = program(kObjectFragmentMain, true, true);
+    const std::string seaFs = program(kSeaFragmentMain, true, true);
+    if (!skyShader_.build(kSkyVertex, skyFs.c_str())) {
+        error = "sky shader: " + skyShader_.error();
+        return false;
+    }
+    if (!objectShader_.build(kObjectVertex, objFs.c_str())) {
+        error = "object shader: " + objectShader_.error();
+        return false;
+    }
+    if (!seaShader_.build(kSeaVertex, seaFs.c_str())) {
+        error = "sea shader: " + seaShader_.error();
+        return false;
+    }
+    glGenVertexArrays(1, &skyVao_);
+    sea_.init();
+    return true;
+}
+
+Mat4 SceneRenderer::projection(const View& v) {
+    const float aspect = v.viewport.height > 0 ? v.viewport.width / v.viewport.height : 1;
+    if (v.orthographic) return Mat4::orthographic(v.orthographicSize * aspect, v.orthographicSize, v.nearZ, v.farZ);
+    return Mat4::perspective(v.fieldOfView, aspect, v.nearZ, v.farZ);
+}
+
+Mat4 SceneRenderer::worldMatrix(const tw::GameObject& g) {
+    const tw::Transform& t = g.transform();
+    const Vec3 o = t.position();
+    return Mat4::fromBasis(t.transformPoint({1, 0, 0}) - o, t.transformPoint({0, 1, 0}) - o, t.transformPoint({0, 0, 1}) - o, o);
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& name) {
+    auto it = meshes_.find(name);
+    if (it != meshes_.end()) return *it->second;
+    MeshData d = MeshBuilder::build(name);
+    auto m = std::make_unique<GpuMesh>();
+    m->count = static_cast<int>(d.indices.size());
+    m->twoSided = d.twoSided;
+    glGenVertexArrays(1, &m->vao);
+    glGenBuffers(1, &m->vbo);
+    glGenBuffers(1, &m->ibo);
+    glBindVertexArray(m->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(MeshVertex)), d.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, px)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, r)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    return *meshes_.emplace(name, std::move(m)).first->second;
+}
+
+void SceneRenderer::setCommon(ShaderProgram& p, const Mat4& viewProj, const View& v, const Environment& env) {
+    p.use();
+    p.set("uViewProj", viewProj);
+    p.set("uToSun", env.toSun);
+    p.set("uSun", env.sun);
+    p.set("uZenith", env.zenith);
+    p.set("uHorizon", env.horizon);
+    p.set("uSkyBrightness", env.skyBrightness);
+    p.set("uFlash", env.flash);
+    p.set("uEye", v.eye);
+    p.set("uAmbient", env.ambient);
+    const Color fog = scaled(env.horizon, env.skyBrightness);
+    p.set("uFogColor", Vec3{fog.r + env.flash * 0.7f, fog.g + env.flash * 0.7f, fog.b + env.flash * 0.7f});
+    // Fog reaches the horizon colour before the far plane cuts the sea off.
+    const float fogEnd = std::max(50.0f, v.farZ * 0.92f);
+    p.set("uFog", tw::Vec2{std::min(60.0f, fogEnd * 0.3f), fogEnd});
+}
+
+void SceneRenderer::drawSky(const Mat4& viewProj, const View& v, const Environment& env) {
+    setCommon(skyShader_, viewProj, v, env);
+    skyShader_.set("uInvViewProj", viewProj.inverse());
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::drawSea(tw::World& world, const Mat4& viewProj, const View& v, const Environment& env) {
+    tw::Ocean& ocean = world.ocean();
+    const Vec3 fwd = v.rotation * Vec3{0, 0, 1};
+    sea_.update(ocean, v.eye, fwd, std::max(1500.0f, v.farZ * 1.2f));
+    setCommon(seaShader_, viewProj, v, env);
+    seaShader_.set("uSeaLevel", ocean.enabled() ? ocean.seaLevel() : 0.0f);
+    seaShader_.set("uWaveScale", ocean.waveScale());
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    sea_.draw();
+}
+
+void SceneRenderer::collect(tw::World& world, const View& v, std::vector<Draw>& out) {
+    const Mat4 viewProj = projection(v) * Mat4::view(v.eye, v.rotation);
+    bool anyRenderer = false;
+    for (const auto& obj : world.objects()) {
+        if (obj->isDestroyed() || !obj->activeInHierarchy()) continue;
+        for (tw::Renderer* r : obj->getComponents<tw::Renderer>()) {
+            anyRenderer = true;
+            if (!r->isActiveAndEnabled() || r->mesh.empty() || r->mesh == "none") continue;
+            const int layer = obj->layer();
+            if (layer < 0 || layer > 31 || !((static_cast<unsigned>(v.cullingMask) >> layer) & 1u)) continue;
+            if (outsideFrustum(viewProj, r->worldCorners())) continue;
+            const tw::Material* m = r->drawMaterial();
+            const std::string& hint = m ? m->shader : std::string();
+            Draw d;
+            d.mesh = &mesh(r->mesh);
+            d.model = worldMatrix(*obj) * Mat4::translation(r->center) * Mat4::scaling(r->size);
+            d.color = r->drawColor();
+            d.unlit = hint == "unlit" || hint == "additive";
+            d.additive = hint == "additive" || hint == "particle";
+            d.transparent = d.additive || hint == "transparent" || (m && m->renderQueue >= 3000) || d.color.a < 0.999f;
+            d.distance = (r->bounds().center - v.eye).length();
+            if (d.transparent && d.color.a <= 0.001f && !d.additive) continue;
+            out.push_back(d);
+        }
+    }
+    if (anyRenderer) return;
+    // Scenes built before their objects had renderers: show the solid colliders as boxes.
+    for (const auto& obj : world.objects()) {
+        if (obj->isDestroyed() || !obj->activeInHierarchy()) continue;
+        const int layer = obj->layer();
+        if (layer < 0 || layer > 31 || !((static_cast<unsigned>(v.cullingMask) >> layer) & 1u)) continue;
+        for (tw::BoxCollider* c : obj->getComponents<tw::BoxCollider>()) {
+            if (!c->isActiveAndEnabled() || c->isTrigger()) continue;
+            Draw d;
+            d.mesh = &mesh("box");
+            d.model = worldMatrix(*obj) * Mat4::translation(c->center()) * Mat4::scaling(c->size());
+            d.color = {0.62f, 0.62f, 0.6f, 1};
+            d.unlit = d.additive = d.transparent = false;
+            d.distance = (obj->transform().position() - v.eye).length();
+            out.push_back(d);
+        }
+    }
+}
+
+void SceneRenderer::render(tw::World& world, const View& v, const Environment& env) {
+    const tw::Rect& vp = v.viewport;
+    if (vp.width < 1 || vp.height < 1) return;
+    const GLint x = static_cast<GLint>(std::lround(vp.x)), y = static_cast<GLint>(std::lround(vp.y));
+    const GLsizei w = static_cast<GLsizei>(std::lround(vp.width)), h = static_cast<GLsizei>(std::lround(vp.height));
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    const bool drawsWorld = (v.cullingMask & 1) != 0;  // the sky and sea belong to the default layer
+    if (drawsWorld) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+
+    const Mat4 viewProj = projection(v) * Mat4::view(v.eye, v.rotation);
+    if (drawsWorld) {
+        drawSky(viewProj, v, env);
+        drawSea(world, viewProj, v, env);
+    }
+
+    std::vector<Draw> draws;
+    collect(world, v, draws);
+    std::stable_partition(draws.begin(), draws.end(), [](const Draw& d) { return !d.transparent; });
+    auto firstTransparent = std::find_if(draws.begin(), draws.end(), [](const Draw& d) { return d.transparent; });
+    std::stable_sort(firstTransparent, draws.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+
+    setCommon(objectShader_, viewProj, v, env);
+    const int points = static_cast<int>(std::min<size_t>(env.points.size(), 4));
+    objectShader_.set("uPointCount", points);
+    for (int i = 0; i < points; ++i) {
+        const auto& p = env.points[static_cast<size_t>(i)];
+        const std::string idx = "[" + std::to_string(i) + "]";
+        objectShader_.set(("uPointPos" + idx).c_str(), p.position);
+        objectShader_.set(("uPointColor" + idx).c_str(), Vec3{p.color.r, p.color.g, p.color.b});
+        objectShader_.set(("uPointRange" + idx).c_str(), std::max(0.01f, p.range));
+    }
+    bool blending = false;
+    for (const Draw& d : draws) {
+        if (d.transparent != blending) {
+            blending = d.transparent;
+            if (blending) {
+                glEnable(GL_BLEND);
+                glDepthMask(GL_FALSE);
+            }
+        }
+        if (blending) {
+            if (d.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        if (d.mesh->twoSided || d.transparent) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        glFrontFace(d.model.det3() < 0 ? GL_CCW : GL_CW);
+        objectShader_.set("uModel", d.model);
+        objectShader_.set("uNormalMat", transposed(d.model.inverse()));
+        objectShader_.set("uColor", d.color);
+        objectShader_.set("uUnlit", d.unlit ? 1 : 0);
+        glBindVertexArray(d.mesh->vao);
+        glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+}

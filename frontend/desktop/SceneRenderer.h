@@ -1,0 +1,91 @@
+#pragma once
+// The 3D view of one camera: the sky (gradient, sun, the "_Tint" of the sky material), the
+// sea mesh with fog to the horizon, and every active Renderer the camera's culling mask
+// draws, opaque first, then the transparent ones back to front.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/Mat4.h"
+#include "desktop/MeshBuilder.h"
+#include "desktop/SeaMesh.h"
+#include "desktop/ShaderProgram.h"
+#include "platform/Math.h"
+
+namespace tw {
+class World;
+class Camera;
+class GameObject;
+}  // namespace tw
+
+class SceneRenderer {
+public:
+    /// Where a view looks from and what it draws.
+    struct View {
+        tw::Vec3 eye;
+        tw::Quat rotation;
+        float fieldOfView = 60, nearZ = 0.3f, farZ = 1000;
+        bool orthographic = false;
+        float orthographicSize = 5;
+        tw::Rect viewport;        ///< pixels, origin bottom left
+        int cullingMask = -1;     ///< bit per layer
+        tw::Color clearColor{0.19f, 0.30f, 0.47f, 1};
+        const tw::Camera* camera = nullptr;  ///< culls with the camera's own test when set
+    };
+    /// Light, sky and weather shared by the frame's views.
+    struct Environment {
+        tw::Vec3 toSun{0.25f, 0.45f, 0.86f};  ///< unit, towards the sun
+        tw::Color sun{1.0f, 0.96f, 0.88f, 1};
+        tw::Color ambient{0.42f, 0.47f, 0.55f, 1};
+        tw::Color zenith{0.27f, 0.50f, 0.85f, 1};
+        tw::Color horizon{0.72f, 0.82f, 0.92f, 1};
+        float skyBrightness = 1;  ///< from the sky material's "_Tint"
+        float rain = 0;           ///< 0 … 1, darkens the sky
+        float flash = 0;          ///< lightning, 0 … 1
+        struct PointLight {
+            tw::Vec3 position;
+            tw::Color color;
+            float range;
+        };
+        std::vector<PointLight> points;  ///< up to 4
+    };
+
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    bool init(std::string& error);
+    /// Draws one view into its viewport of the bound framebuffer.
+    void render(tw::World& world, const View& view, const Environment& env);
+
+    static Mat4 projection(const View& v);
+    /// The object-to-world matrix of a scene object (hierarchy and scale included).
+    static Mat4 worldMatrix(const tw::GameObject& g);
+    SeaMesh& sea() { return sea_; }
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int count = 0;
+        bool twoSided = false;
+    };
+    struct Draw {
+        const GpuMesh* mesh;
+        Mat4 model;
+        tw::Color color;
+        bool unlit, additive, transparent;
+        float distance;
+    };
+    const GpuMesh& mesh(const std::string& name);
+    void setCommon(ShaderProgram& p, const Mat4& viewProj, const View& v, const Environment& env);
+    void drawSky(const Mat4& viewProj, const View& v, const Environment& env);
+    void drawSea(tw::World& world, const Mat4& viewProj, const View& v, const Environment& env);
+    void collect(tw::World& world, const View& v, std::vector<Draw>& out);
+
+    ShaderProgram objectShader_, seaShader_, skyShader_;
+    unsigned skyVao_ = 0;
+    SeaMesh sea_;
+    std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> meshes_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The built-in icon set that stands in for sprite art: a sprite name is matched by the words
+// in it ("star", "pause", "home", "retry", "camera", "horn", "fuel" ...). Names with "btn" or
+// "button" get a round button face in the image's colour with the glyph on it; other icons
+// are the glyph itself in the image's colour. Unknown names draw as a tinted rounded
+// rectangle.
+#include <string_view>
+
+#include "platform/Math.h"
+
+class UiRenderer;
+
+class SpriteIcons {
+public:
+    enum class Icon {
+        None, Star, Pause, Play, Back, Home, Retry, Close, Settings, Camera, Horn, Sound, Lock, Coin, Fuel,
+        Wheel, Heart, Share, Check, Radar, Up, Down, Circle, Info, Cart
+    };
+
+    /// The icon a sprite name asks for, or None.
+    static Icon match(std::string_view sprite);
+    /// Whether the name asks for a button face behind the glyph.
+    static bool isButton(std::string_view sprite);
+    /// Draws a sprite into the rectangle; the rounded rectangle when no icon matches.
+    static void draw(UiRenderer& ui, std::string_view sprite, tw::Rect r, tw::Color c);
+    /// Draws one glyph into the square of side `size` centred on `centre`.
+    static void glyph(UiRenderer& ui, Icon icon, tw::Vec2 centre, float size, tw::Color c);
+};

@@ -1,0 +1,766 @@
+#include "headless/Autopilot.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "controls/SteeringWheel.h"
+#include "controls/ThrottleControl.h"
+#include "level/IngameUiManager.h"
+#include "level/PointerScript.h"
+#include "platform/BoxCollider.h"
+#include "platform/PhysicsScene.h"
+#include "platform/Rigidbody.h"
+#include "platform/ScrollBar.h"
+#include "platform/World.h"
+#include "ship/BoatController.h"
+
+namespace {
+
+using tw::Vec2;
+using tw::Vec3;
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kDeg = tw::kDeg2Rad;
+
+Vec2 flat(Vec3 v) { return {v.x, v.z}; }
+float dot2(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+Vec2 unit2(Vec2 a) {
+    float l = a.length();
+    return l > 1e-6f ? a * (1 / l) : Vec2{0, 1};
+}
+Vec2 perp(Vec2 a) { return {a.y, -a.x}; }  // to the right of a, seen from above
+/// Heading of a direction on the water: 0 along +z, positive towards +x (a right turn).
+float headingOf(Vec2 d) { return std::atan2(d.x, d.y); }
+Vec2 dirOf(float h) { return {std::sin(h), std::cos(h)}; }
+float wrapPi(float a) { return std::remainder(a, 2 * tw::kPi); }
+float approach(float from, float to, float maxStep) {
+    if (to > from) return std::min(to, from + maxStep);
+    return std::max(to, from - maxStep);
+}
+
+bool isUnder(const tw::GameObject* g, const tw::GameObject* root) {
+    for (; g; g = g->parent())
+        if (g == root) return true;
+    return false;
+}
+
+// The tag that counts for a collider: its own object's, else the nearest tagged parent's.
+const std::string& tagOf(const tw::GameObject* g) {
+    static const std::string untagged = "Untagged";
+    for (; g; g = g->parent())
+        if (g->tag() != untagged) return g->tag();
+    return untagged;
+}
+
+// "Waypoint2" before "Waypoint10": compare the text, then the trailing number.
+bool naturalLess(const std::string& a, const std::string& b) {
+    auto split = [](const std::string& s, std::string& head, long long& num) {
+        size_t i = s.size();
+        while (i > 0 && std::isdigit(static_cast<unsigned char>(s[i - 1]))) --i;
+        head = s.substr(0, i);
+        num = -1;
+        if (i < s.size()) {
+            num = 0;
+            for (size_t k = i; k < s.size() && num < 1'000'000'000'000LL; ++k) num = num * 10 + (s[k] - '0');
+        }
+    };
+    std::string ha, hb;
+    long long na, nb;
+    split(a, ha, na);
+    split(b, hb, nb);
+    if (ha != hb) return ha < hb;
+    if (na != nb) return na < nb;
+    return a < b;
+}
+
+}  // namespace
+
+// --- geometry --------------------------------------------------------------------------------
+
+float Autopilot::rayHit(const Box2& b, Vec2 o, Vec2 d, float len, float r) {
+    const Vec2 rel = o - b.c;
+    const float ox = dot2(rel, b.u), oy = dot2(rel, b.v);
+    const float dx = dot2(d, b.u), dy = dot2(d, b.v);
+    const float ex = b.hu + r, ey = b.hv + r;
+    if (std::fabs(ox) <= ex && std::fabs(oy) <= ey) {
+        // Already inside the margin: only a course that opens the distance is free. The
+        // distance to a convex box keeps growing once it grows.
+        float nx = ox - std::clamp(ox, -b.hu, b.hu), ny = oy - std::clamp(oy, -b.hv, b.hv);
+        if (nx == 0 && ny == 0) {
+            nx = ox;
+            ny = oy;
+        }
+        return nx * dx + ny * dy > 0 ? len : 0;
+    }
+    float t0 = 0, t1 = len;
+    auto slab = [&](float o1, float d1, float e) {
+        if (std::fabs(d1) < 1e-9f) return std::fabs(o1) <= e;
+        float ta = (-e - o1) / d1, tb = (e - o1) / d1;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        return t0 <= t1;
+    };
+    if (!slab(ox, dx, ex) || !slab(oy, dy, ey)) return len;
+    return t0;
+}
+
+float Autopilot::distanceTo(const Box2& b, Vec2 p) {
+    const Vec2 rel = p - b.c;
+    const float x = std::max(0.0f, std::fabs(dot2(rel, b.u)) - b.hu);
+    const float y = std::max(0.0f, std::fabs(dot2(rel, b.v)) - b.hv);
+    return std::sqrt(x * x + y * y);
+}
+
+Autopilot::Box2 Autopilot::footprint(const tw::BoxCollider& c) {
+    const tw::Transform& t = c.gameObject()->transform();
+    Vec3 s = t.lossyScale();
+    s = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+    const Vec3 h = tw::scale(c.size(), s) * 0.5f;
+    const tw::Quat q = t.rotation();
+    const Vec3 axes[3] = {q * Vec3{1, 0, 0}, q * Vec3{0, 1, 0}, q * Vec3{0, 0, 1}};
+    const float half[3] = {h.x, h.y, h.z};
+    // The box axis lying flattest orients the footprint; the others only widen it.
+    int flattest = 0;
+    for (int i = 1; i < 3; ++i)
+        if (flat(axes[i]).length() > flat(axes[flattest]).length()) flattest = i;
+    Box2 b;
+    b.c = flat(t.transformPoint(c.center()));
+    b.u = unit2(flat(axes[flattest]));
+    b.v = perp(b.u);
+    float yc = t.transformPoint(c.center()).y, hy = 0;
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 a = flat(axes[i]) * half[i];
+        b.hu += std::fabs(dot2(a, b.u));
+        b.hv += std::fabs(dot2(a, b.v));
+        hy += std::fabs(axes[i].y) * half[i];
+    }
+    b.yMin = yc - hy;
+    b.yMax = yc + hy;
+    return b;
+}
+
+// --- life cycle ------------------------------------------------------------------------------
+
+Autopilot::Autopilot() : Autopilot(Settings{}) {}
+Autopilot::Autopilot(Settings s) : set_(s) {}
+Autopilot::~Autopilot() = default;
+
+std::string_view Autopilot::phaseName(Phase p) {
+    switch (p) {
+        case Phase::Idle: return "idle";
+        case Phase::Route: return "route";
+        case Phase::Pickup: return "pickup";
+        case Phase::Approach: return "approach";
+        case Phase::Final: return "final";
+        case Phase::Stopping: return "stopping";
+        case Phase::Parked: return "parked";
+        case Phase::Recovering: return "recovering";
+        case Phase::Finished: return "finished";
+    }
+    return "";
+}
+
+void Autopilot::reset() {
+    phase_ = Phase::Idle;
+    ship_ = nullptr;
+    boat_ = nullptr;
+    rb_ = nullptr;
+    obstacles_.clear();
+    blockers_.clear();
+    route_.clear();
+    reached_.clear();
+    givenUp_.clear();
+    parking_ = {};
+    nextRefresh_ = nextPlan_ = 0;
+    lastTime_ = -1;
+    goal_ = pickup_ = nullptr;
+    lever_ = 0.5f;
+    steer_ = 0;
+    vDes_ = vFwd_ = speedIntegral_ = 0;
+    stuckSince_ = -1;
+    recoverUntil_ = 0;
+    leverRef_ = nullptr;
+    haveHeading_ = false;
+    headingRate_ = 0;
+}
+
+bool Autopilot::acquireShip(tw::World& w) {
+    // The player's ship: tagged "Player", live, with a body and a driving controller.
+    tw::GameObject* found = nullptr;
+    for (const auto& o : w.objects()) {
+        if (o->isDestroyed() || !o->activeInHierarchy() || o->tag() != "Player") continue;
+        auto* bc = o->getComponent<BoatController>();
+        if (!bc || !o->getComponent<tw::Rigidbody>()) continue;
+        if (!found || (bc->isPlayer && !found->getComponent<BoatController>()->isPlayer)) found = o.get();
+    }
+    if (!found) return false;
+    const double now = w.time().time;
+    reset();
+    ship_ = found;
+    boat_ = found->getComponent<BoatController>();
+    rb_ = found->getComponent<tw::Rigidbody>();
+    lastTime_ = now;
+
+    // Its size, from its solid boxes in its own frame.
+    const tw::Transform& st = found->transform();
+    const tw::Quat inv = st.rotation().inverse();
+    float x = 0, z = 0, yl = kInf, yh = -kInf;
+    for (tw::BoxCollider* c : found->getComponentsInChildren<tw::BoxCollider>()) {
+        if (c->isTrigger() || !c->enabled()) continue;
+        const tw::Transform& ct = c->gameObject()->transform();
+        const Vec3 h = c->size() * 0.5f;
+        for (int i = 0; i < 8; ++i) {
+            Vec3 corner{c->center().x + ((i & 1) ? h.x : -h.x), c->center().y + ((i & 2) ? h.y : -h.y),
+                        c->center().z + ((i & 4) ? h.z : -h.z)};
+            Vec3 l = inv * (ct.transformPoint(corner) - st.position());
+            x = std::max(x, std::fabs(l.x));
+            z = std::max(z, std::fabs(l.z));
+            yl = std::min(yl, l.y);
+            yh = std::max(yh, l.y);
+        }
+    }
+    if (x > 0 && z > 0) {
+        halfWidth_ = x;
+        halfLength_ = z;
+        yLow_ = yl;
+        yHigh_ = yh;
+    }
+
+    // How hard the wheel turns her: yaw torque per unit of steering over her yaw inertia.
+    tw::Rigidbody* rb = rb_.get();
+    float inertia = 0;
+    if (rb->id() != tw::kNoId) inertia = w.physics().world().inertiaTensor(rb->id()).y;
+    if (!(inertia > 0)) inertia = rb->getMass() * (4 * halfWidth_ * halfWidth_ + 4 * halfLength_ * halfLength_) / 12;
+    yawAuthority_ = std::max(1e-4f, boat_->m_turningFactor / std::max(inertia, 1e-4f));
+    yawDrag_ = std::max(0.05f, rb->getAngularDrag());
+    headingCmd_ = headingOf(unit2(flat(st.forward())));
+    legStart_ = flat(st.position());
+    phase_ = Phase::Route;
+    return true;
+}
+
+void Autopilot::refreshScene(tw::World& w) {
+    tw::GameObject* ship = ship_.get();
+    obstacles_.clear();
+    for (const auto& o : w.objects()) {
+        if (o->isDestroyed() || !o->activeInHierarchy() || isUnder(o.get(), ship)) continue;
+        for (tw::BoxCollider* c : o->getComponents<tw::BoxCollider>()) {
+            if (!c->enabled() || c->isTrigger()) continue;
+            Obstacle ob;
+            ob.collider = c;
+            if (tw::Rigidbody* rb = c->attachedRigidbody(); rb && !rb->isKinematic) ob.body = rb;
+            const std::string& tag = tagOf(o.get());
+            ob.parkingBorder = tag == "ParkingArea";
+            ob.vessel = tag == "Ai" || tag == "smallAi";
+            obstacles_.push_back(std::move(ob));
+        }
+    }
+    leverRef_ = nullptr;
+    if (tw::GameObject* named = w.find("ThrottleLever"))
+        if (auto* sb = named->getComponent<tw::ScrollBar>(); sb && sb->enabled()) leverRef_ = sb;
+    if (!leverRef_) leverRef_ = ThrottleControl::activeLever(w);
+    if (!parking_.valid) computeParking(w);
+    buildRoute(w);
+}
+
+void Autopilot::buildRoute(tw::World& w) {
+    route_.clear();
+    PointerScript* ps = PointerScript::instance.get();
+    if (!ps)
+        for (const auto& o : w.objects())
+            if (!o->isDestroyed())
+                if (auto* p = o->getComponent<PointerScript>()) {
+                    ps = p;
+                    break;
+                }
+    if (ps)
+        for (const auto& p : ps->_pos)
+            if (p) route_.push_back(p);
+    if (route_.empty()) {
+        std::vector<tw::GameObject*> named;
+        for (const auto& o : w.objects())
+            if (!o->isDestroyed() && o->activeInHierarchy() && o->name().rfind("Waypoint", 0) == 0 &&
+                !isUnder(o.get(), ship_.get()))
+                named.push_back(o.get());
+        std::stable_sort(named.begin(), named.end(),
+                         [](tw::GameObject* a, tw::GameObject* b) { return naturalLess(a->name(), b->name()); });
+        for (auto* g : named) route_.emplace_back(g);
+    }
+    // Points in or at the parking area are the parking run's business.
+    if (parking_.valid)
+        route_.erase(std::remove_if(route_.begin(), route_.end(),
+                                    [&](const tw::Ref<tw::GameObject>& p) {
+                                        return insideParking(flat(p->transform().position()), -10);
+                                    }),
+                     route_.end());
+}
+
+bool Autopilot::insideParking(Vec2 p, float shrink) const {
+    if (!parking_.valid) return false;
+    const Vec2 rel = p - parking_.box.c;
+    return std::fabs(dot2(rel, parking_.box.u)) <= parking_.box.hu - shrink &&
+           std::fabs(dot2(rel, parking_.box.v)) <= parking_.box.hv - shrink;
+}
+
+void Autopilot::computeParking(tw::World& w) {
+    parking_ = {};
+    tw::GameObject* front = w.find("Front");
+    if (!front) front = w.findAny("Front");
+    tw::BoxCollider* fc = front ? front->getComponent<tw::BoxCollider>() : nullptr;
+    Box2 box;
+    if (fc) {
+        box = footprint(*fc);
+    } else {
+        tw::GameObject* park = fc ? nullptr : w.find("ParkHere");
+        tw::GameObject* at = front ? front : park;
+        if (!at) return;
+        // Without a trigger box: a berth twice the ship's size around the marker.
+        box.c = flat(at->transform().position());
+        box.v = unit2(flat(at->transform().forward()));
+        box.u = perp(box.v);
+        box.hu = halfWidth_ * 2 + 1;
+        box.hv = halfLength_ * 2 + 1;
+        front = at;
+    }
+    parking_.valid = true;
+    parking_.trigger = front;
+    parking_.box = box;
+
+    // The open side: a ray from the centre outwards that meets none of the area's walls.
+    const Vec2 s = ship_ ? flat(ship_->transform().position()) : box.c;
+    std::vector<Box2> walls;
+    for (const auto& ob : obstacles_) {
+        tw::BoxCollider* c = ob.collider.get();
+        if (!c || ob.body) continue;
+        Box2 b = footprint(*c);
+        if ((b.c - box.c).length() - (b.hu + b.hv) < std::max(box.hu, box.hv) + 3 * halfLength_ + 20) walls.push_back(b);
+    }
+    struct Side {
+        Vec2 n;
+        float depth, width;
+    };
+    const Side sides[4] = {{box.v * -1, box.hv, box.hu}, {box.v, box.hv, box.hu}, {box.u * -1, box.hu, box.hv},
+                           {box.u, box.hu, box.hv}};
+    float best = -kInf;
+    for (const Side& sd : sides) {
+        const float len = sd.depth + 2 * halfWidth_ + 6;
+        bool open = true;
+        for (const Box2& b : walls)
+            if (rayHit(b, box.c, sd.n, len, 0.2f) < len) open = false;
+        // Open sides first; then the side facing the ship; then the long way in.
+        float score = (open ? 10.0f : 0.0f) + dot2(sd.n, unit2(s - box.c)) + (sd.depth >= sd.width ? 0.5f : 0.0f);
+        if (score > best) {
+            best = score;
+            parking_.inward = sd.n * -1;
+            parking_.depth = sd.depth;
+            parking_.width = sd.width;
+        }
+    }
+    const float run = std::max(18.0f, 3 * halfLength_ + 8);
+    parking_.entry = box.c - parking_.inward * (parking_.depth + run);
+}
+
+// --- planning --------------------------------------------------------------------------------
+
+void Autopilot::gatherBlockers(Vec2 s, float range, bool finalRun) {
+    blockers_.clear();
+    const float shipY = ship_->transform().position().y;
+    const float yl = shipY + yLow_ - 0.5f, yh = shipY + yHigh_ + 0.5f;
+    for (const auto& ob : obstacles_) {
+        tw::BoxCollider* c = ob.collider.get();
+        if (!c || c->isTrigger() || !c->isActiveAndEnabled()) continue;
+        Box2 b = footprint(*c);
+        if (b.yMax < yl || b.yMin > yh) continue;  // under the keel or over the masts
+        if ((b.c - s).length() - (b.hu + b.hv) > range) continue;
+        const float extra = ob.vessel ? 2.0f : 0.0f;
+        Blocker k{b, halfWidth_ + set_.hardClearance + extra * 0.5f, halfWidth_ + set_.clearance + extra};
+        if (ob.parkingBorder && finalRun) k.rHard = k.rSoft = halfWidth_ + set_.parkingClearance;
+        blockers_.push_back(k);
+        // A moving ship is also where it will be in a few seconds.
+        if (tw::Rigidbody* rb = ob.body.get()) {
+            const Vec2 vel = flat(rb->velocity());
+            if (vel.length() > 0.5f)
+                for (float t : {1.5f, 3.0f}) {
+                    Blocker later = k;
+                    later.box.c = b.c + vel * t;
+                    blockers_.push_back(later);
+                }
+        }
+    }
+}
+
+float Autopilot::clearAlong(Vec2 s, Vec2 d, float len, bool soft) const {
+    float best = len;
+    for (const Blocker& b : blockers_) best = std::min(best, rayHit(b.box, s, d, best, soft ? b.rSoft : b.rHard));
+    return best;
+}
+
+float Autopilot::bestHeading(Vec2 s, float goalHeading, float len, float& hitAlong) {
+    // Headings fanned out from the goal's in 5° steps; each costs its deviation, a little for
+    // changing the last choice (so it keeps to one side of a buoy), and much for what is in the way.
+    float best = goalHeading, bestCost = kInf;
+    hitAlong = len;
+    for (int k = 0; k <= 60; ++k) {
+        const int steps = (k + 1) / 2;
+        const float offDeg = static_cast<float>(steps * 5 * (k % 2 ? 1 : -1));
+        const float devCost = std::fabs(offDeg) / 60;
+        if (devCost >= bestCost) break;  // every later one deviates more
+        const float h = goalHeading + offDeg * kDeg;
+        const Vec2 d = dirOf(h);
+        const float hard = clearAlong(s, d, len, false);
+        const float soft = hard < len ? hard : clearAlong(s, d, len, true);
+        float cost = devCost + 0.35f * std::fabs(wrapPi(h - headingCmd_)) / (60 * kDeg);
+        if (hard < len) cost += 3 + 8 * (1 - hard / len);
+        if (soft < len) cost += 1.2f * (1 - soft / len);
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = h;
+            hitAlong = hard;
+        }
+    }
+    return wrapPi(best);
+}
+
+tw::GameObject* Autopilot::choosePickup(tw::World& w, Vec2 s, Vec2 routeGoal) {
+    IngameUiManager* hud = IngameUiManager::instance.get();
+    const float fuel = hud ? hud->fuelLevel() : 1.0f;
+    const double now = w.time().time;
+    const float dST = (routeGoal - s).length();
+    const float heading = headingOf(unit2(flat(ship_->transform().forward())));
+
+    auto acceptable = [&](tw::GameObject* g, float slack, float& score) {
+        if (givenUp_.count(g->serial())) return false;
+        const bool isFuel = g->tag() == "Fuel";
+        if (isFuel && fuel > 0.92f) return false;  // a full tank gains nothing
+        const Vec2 p = flat(g->transform().position());
+        const Vec2 rel = p - s;
+        const float dSP = rel.length();
+        if (dSP > 160) return false;
+        const float detour = dSP + (routeGoal - p).length() - dST;
+        float allowance = std::min(70.0f, 0.5f * dST + 20);
+        if (isFuel) allowance = fuel < 0.35f ? 250.0f : fuel < 0.7f ? allowance : std::min(35.0f, 0.3f * dST + 10);
+        if (detour > allowance * slack) return false;
+        const float bearing = std::fabs(wrapPi(headingOf(rel) - heading));
+        if (bearing > (isFuel && fuel < 0.35f ? 180 : 100 * slack) * kDeg) return false;
+        // Safe: a clear run to it, and room for the hull where it floats.
+        if (dSP > 1 && clearAlong(s, rel * (1 / dSP), dSP, false) < dSP - 0.1f) return false;
+        for (const Blocker& b : blockers_)
+            if (distanceTo(b.box, p) < halfWidth_ + 0.5f) return false;
+        score = detour - (isFuel && fuel < 0.5f ? 50 : 0);
+        return true;
+    };
+
+    float score = 0;
+    if (tw::GameObject* cur = pickup_.get()) {
+        if (now > pickupDeadline_) givenUp_.insert(cur->serial());
+        else if (cur->activeInHierarchy() && !cur->isDestroyed() && acceptable(cur, 1.5f, score)) return cur;
+    }
+    pickup_ = nullptr;
+    tw::GameObject* best = nullptr;
+    float bestScore = kInf;
+    for (const char* tag : {"Medal", "Fuel"})
+        for (tw::GameObject* g : w.findAllWithTag(tag))
+            if (acceptable(g, 1.0f, score) && score < bestScore) {
+                bestScore = score;
+                best = g;
+            }
+    if (best) {
+        pickup_ = best;
+        const float d = (flat(best->transform().position()) - s).length();
+        pickupDeadline_ = now + d / std::max(1.0f, 0.5f * vTop_) * 2.5 + 10;
+    }
+    return best;
+}
+
+float Autopilot::turnLimitedSpeed(Vec2 s, Vec2 target) const {
+    // She turns at most wMax; a target inside her turning circle needs a slower ship.
+    const Vec2 rel = target - s;
+    const float d = rel.length();
+    if (d < 1e-3f) return kInf;
+    const float beta = std::fabs(wrapPi(headingOf(rel) - heading_));
+    if (beta < 10 * kDeg) return kInf;
+    const float wMax = std::min(set_.maxYawRate, 0.85f * yawAuthority_ / yawDrag_);
+    if (beta > tw::kPi / 2) return 0.3f * vTop_;
+    return 0.9f * wMax * d / (2 * std::sin(beta));
+}
+
+void Autopilot::plan(tw::World& w) {
+    tw::GameObject* ship = ship_.get();
+    const Vec2 s = flat(ship->transform().position());
+    const double now = w.time().time;
+    IngameUiManager* hud = IngameUiManager::instance.get();
+    const float m = rb_->getMass(), drag = std::max(0.05f, rb_->getDrag());
+    // Slow enough that holding it takes less than the parking window's thrust of 10.
+    const float vCrawl = std::max(0.3f, std::min(0.15f * vTop_, 7.0f / (m * drag)));
+
+    // The level is decided: bring her to rest where she is.
+    if (hud && hud->isGameOver) {
+        if (phase_ == Phase::Final) phase_ = Phase::Stopping;
+        else if (phase_ != Phase::Stopping && phase_ != Phase::Parked) phase_ = Phase::Finished;
+    }
+    if (phase_ == Phase::Stopping || phase_ == Phase::Parked || phase_ == Phase::Finished) {
+        vDes_ = 0;
+        speedIntegral_ = 0;
+        if (phase_ == Phase::Stopping && std::fabs(vFwd_) < 0.2f) phase_ = Phase::Parked;
+        if (phase_ == Phase::Parked && !(hud && hud->isGameOver) && !insideParking(s, 0)) phase_ = Phase::Final;
+        if (phase_ != Phase::Final) {
+            headingCmd_ = parking_.valid && phase_ != Phase::Finished ? headingOf(parking_.inward) : heading_;
+            return;
+        }
+    }
+    if (phase_ == Phase::Recovering) {
+        if (now < recoverUntil_) return;
+        phase_ = Phase::Route;
+        stuckSince_ = -1;
+    }
+
+    // Route progress: a point counts once she is near it or has gone past it.
+    const float reach = std::max(10.0f, 2.5f * halfLength_);
+    tw::GameObject* next = nullptr;
+    for (const auto& p : route_) {
+        tw::GameObject* g = p.get();
+        if (!g || reached_.count(g->serial())) continue;
+        const Vec2 wpt = flat(g->transform().position());
+        const float d = (wpt - s).length();
+        const Vec2 leg = wpt - legStart_;
+        const bool passed = leg.length() > 1 && dot2(s - wpt, unit2(leg)) > 0 && d < 4 * reach;
+        if (d < std::max(reach, vFwd_ * 1.2f) || passed) {
+            reached_.insert(g->serial());
+            legStart_ = wpt;
+            continue;
+        }
+        next = g;
+        break;
+    }
+
+    const bool toParking = next == nullptr;
+    if (toParking && !parking_.valid) {
+        // Nowhere to park: stop at the end of the route.
+        phase_ = Phase::Finished;
+        vDes_ = 0;
+        return;
+    }
+    if (toParking && phase_ != Phase::Final) {
+        if (phase_ != Phase::Approach) {
+            // Seen from where she comes in now, which side is the way in.
+            computeParking(w);
+            phase_ = Phase::Approach;
+        }
+    } else if (!toParking) {
+        phase_ = Phase::Route;
+    }
+    Vec2 goal = toParking ? (phase_ == Phase::Final ? parking_.box.c : parking_.entry) : flat(next->transform().position());
+    goal_ = toParking ? parking_.trigger.get() : next;
+
+    const float look = std::clamp(vFwd_ * 5 + 2 * halfLength_ + 15, 25.0f, 110.0f);
+    gatherBlockers(s, look + 20, phase_ == Phase::Final);
+
+    if (set_.collectPickups && phase_ != Phase::Final) {
+        if (tw::GameObject* pk = choosePickup(w, s, goal)) {
+            goal = flat(pk->transform().position());
+            goal_ = pk;
+            phase_ = Phase::Pickup;
+        }
+    }
+
+    float vWanted = vTop_;
+    if (toParking && phase_ != Phase::Pickup) {
+        const Vec2 c = parking_.box.c, n = parking_.inward;
+        const float along = dot2(s - c, n);  // negative before the centre
+        const float lateral = dot2(s - c, perp(n));
+        const float axisErr = std::fabs(wrapPi(heading_ - headingOf(n)));
+        const float toEntry = (parking_.entry - s).length();
+        const float run = (parking_.entry - c).length() - parking_.depth;
+        if (phase_ == Phase::Approach) {
+            const bool onLine = along < -parking_.depth && along > -(parking_.depth + 1.5f * run) &&
+                                std::fabs(lateral) < std::max(1.0f, parking_.width - halfWidth_) && axisErr < 20 * kDeg;
+            if (toEntry < std::max(6.0f, 0.35f * run) || onLine) phase_ = Phase::Final;
+            vWanted = std::clamp(0.35f * toEntry + 2 * vCrawl, 2 * vCrawl, vTop_);
+        }
+        if (phase_ == Phase::Final) {
+            // Along the axis: aim a little ahead of her on it, never past the middle.
+            const float lead = std::max(6.0f, 2 * halfLength_);
+            goal = c + n * std::min(along + lead, 0.0f);
+            goal_ = parking_.trigger.get();
+            const float toEntrance = -parking_.depth - along;
+            vWanted = std::clamp(vCrawl + 0.3f * std::max(0.0f, toEntrance), vCrawl, 0.5f * vTop_);
+            // Far enough in: stop.
+            if ((insideParking(s, 0) && along > -0.5f * parking_.depth) || along > 0) {
+                phase_ = Phase::Stopping;
+                vDes_ = 0;
+                speedIntegral_ = 0;
+                headingCmd_ = headingOf(n);
+                return;
+            }
+        }
+    }
+
+    const float dGoal = (goal - s).length();
+    const float len = std::max(halfLength_ + 2, std::min(look, dGoal + halfLength_));
+    float hit = len;
+    headingCmd_ = bestHeading(s, headingOf(goal - s), len, hit);
+
+    // Speed: slower for a sharp turn, a close target off the bow, or something ahead.
+    const float turnErr = std::fabs(wrapPi(headingCmd_ - heading_));
+    if (phase_ != Phase::Final) {
+        const float f = turnErr < 20 * kDeg ? 1.0f : std::max(0.25f, 1 - (turnErr - 20 * kDeg) / (70 * kDeg) * 0.75f);
+        vWanted = std::min(vWanted, vTop_ * f);
+    }
+    vWanted = std::min(vWanted, std::max(vCrawl, turnLimitedSpeed(s, goal)));
+    if (hit < len) vWanted = std::min(vWanted, std::max(0.0f, hit - halfLength_ - 2) * drag * 0.6f + 0.3f);
+    vDes_ = vWanted;
+
+    // Stuck against something while asking for way: back off and swing the bow clear.
+    const bool pushing = vDes_ > 1.0f && vFwd_ < 0.25f && boat_->accel > 0.5f * boat_->m_FinalSpeed;
+    if (!pushing) stuckSince_ = -1;
+    else if (stuckSince_ < 0) stuckSince_ = now;
+    else if (now - stuckSince_ > 3) {
+        phase_ = Phase::Recovering;
+        recoverUntil_ = now + 2.5;
+        const float side = wrapPi(headingOf(goal - s) - heading_);
+        recoverSteer_ = side >= 0 ? 1.0f : -1.0f;
+        stuckSince_ = -1;
+    }
+}
+
+// --- the controls ------------------------------------------------------------------------------
+
+float Autopilot::leverFor(float want) const {
+    // The thrust rule answers a lever position at once: pick the position whose next thrust
+    // lands nearest the one wanted. A partial forward position scales the thrust down in one
+    // step, so it also serves to shed thrust; the middle is preferred for "none".
+    const BoatController* b = boat_.get();
+    const float fs = b->m_FinalSpeed, inertia = b->m_InertiaFactor;
+    const float brk = b->accelBreak > 0 ? b->accelBreak : 0.3f * fs;
+    const float a = b->accel, step = fs * inertia;
+    if (want >= fs - 1e-3f) return 1;
+    auto next = [&](float t) { return BoatController::nextThrust(a, t, fs, inertia, brk); };
+    if (std::fabs(want) <= step && std::fabs(next(0) - want) <= step) return 0.5f;
+    float cands[5] = {1, 0, -1, 1e-3f, 1};
+    if (want > 0 && a + step > want) cands[4] = std::clamp(want / (a + step), 1e-3f, 1.0f);
+    float bestT = 1, bestErr = kInf;
+    for (float t : cands) {
+        const float err = std::fabs(next(t) - want);
+        if (err < bestErr - 1e-4f) {
+            bestErr = err;
+            bestT = t;
+        }
+    }
+    return (bestT + 1) * 0.5f;
+}
+
+void Autopilot::applyControls(tw::World& w, float lever, float steer, float dt) {
+    // The lever goes straight to its place: sliding it through the partial positions would
+    // scale the thrust down on the way (the thrust rule multiplies by a partial throttle).
+    lever_ = std::clamp(lever, 0.0f, 1.0f);
+    steer_ = approach(steer_, std::clamp(steer, -1.0f, 1.0f), set_.steerRate * std::max(dt, 0.0f));
+    tw::ScrollBar* sb = leverRef_.get();
+    if (sb && (!sb->isActiveAndEnabled() || sb->gameObject()->isDestroyed())) sb = nullptr;
+    if (sb) {
+        sb->setValueWithoutNotify(lever_);
+        sb->notify(lever_);
+    } else {
+        ThrottleControl::setThrottle(w, lever_);
+    }
+    if (SteeringWheel* wheel = SteeringWheel::current()) wheel->hold(steer_ * wheel->maxAngle);
+    else w.input().setAxis("Horizontal", steer_);
+}
+
+void Autopilot::measure(float dt) {
+    const Vec2 fwd = unit2(flat(ship_->transform().forward()));
+    const float h = headingOf(fwd);
+    // The turn rate from the heading itself, smoothed: the body's spin also carries the roll
+    // the wheel and the waves give her, which the wheel must not chase.
+    if (dt > 0 && haveHeading_) {
+        const float raw = wrapPi(h - heading_) / dt;
+        headingRate_ += (raw - headingRate_) * std::min(1.0f, dt / 0.25f);
+    }
+    haveHeading_ = true;
+    heading_ = h;
+    vFwd_ = dot2(flat(rb_->velocity()), fwd);
+    const float m = rb_->getMass(), drag = std::max(0.05f, rb_->getDrag());
+    vTop_ = std::min(40.0f, boat_->m_FinalSpeed / std::max(1e-3f, m * drag));
+}
+
+void Autopilot::control(tw::World& w, float dt) {
+    tw::Rigidbody* rb = rb_.get();
+    BoatController* b = boat_.get();
+    const float yawRate = headingRate_;
+    const float m = rb->getMass(), drag = std::max(0.05f, rb->getDrag());
+
+    // Heading: a yaw rate towards the commanded heading that she can still take off in time,
+    // then the wheel that gives that rate.
+    float steer = 0;
+    if (phase_ == Phase::Recovering) {
+        steer = recoverSteer_;
+    } else if (phase_ != Phase::Parked && phase_ != Phase::Finished) {
+        const float e = wrapPi(headingCmd_ - heading_);
+        const float wCap = std::min(set_.maxYawRate, 0.85f * yawAuthority_ / yawDrag_);
+        const float wStop = std::sqrt(2 * 0.5f * yawAuthority_ * std::fabs(e));
+        const float wDes = std::copysign(std::min({wCap, 1.0f * std::fabs(e), wStop}), e);
+        const float alpha = (wDes - yawRate) / 0.8f;
+        steer = std::clamp((alpha + yawDrag_ * yawRate) / yawAuthority_, -1.0f, 1.0f);
+    }
+
+    // Speed: the thrust that holds the wanted speed against the drag, plus a push towards it.
+    float lever = 0.5f;
+    if (phase_ == Phase::Recovering) {
+        lever = 0;  // full astern
+    } else {
+        float want;
+        const float fs = b->m_FinalSpeed;
+        if (vDes_ >= 0.97f * vTop_) {
+            want = fs;
+        } else {
+            const float err = vDes_ - vFwd_;
+            want = m * (drag * vDes_ + err / 0.8f) + speedIntegral_;
+            const bool saturated = want >= fs || want <= -b->accelBreak;
+            if (!saturated && dt > 0) speedIntegral_ = std::clamp(speedIntegral_ + err * m * 0.5f * dt, -0.25f * fs, 0.25f * fs);
+        }
+        want = std::clamp(want, -std::max(b->accelBreak, 0.0f), fs);
+        if (phase_ == Phase::Parked || (phase_ == Phase::Finished && std::fabs(vFwd_) < 0.3f)) want = 0;
+        lever = leverFor(want);
+        if (getenv("AP_DBG")) fprintf(stderr, "ctl t=%.3f vdes=%.2f vtop=%.2f v=%.2f want=%.2f a=%.2f lever=%.3f ph=%d\n", w.time().time, vDes_, vTop_, vFwd_, want, b->accel, lever, (int)phase_);
+    }
+    applyControls(w, lever, steer, dt);
+}
+
+void Autopilot::update(tw::World& w) {
+    if (world_ != &w) {
+        reset();
+        world_ = &w;
+    }
+    if (!ship_ || !boat_ || !rb_ || !ship_->activeInHierarchy()) {
+        if (!acquireShip(w)) {
+            phase_ = Phase::Idle;
+            return;
+        }
+    }
+    BoatController* b = boat_.get();
+    if (!b->isActiveAndEnabled()) {
+        // Her controller is off (wrecked): nothing left to steer.
+        if (phase_ != Phase::Finished) {
+            phase_ = Phase::Finished;
+            if (SteeringWheel* wheel = SteeringWheel::current()) wheel->release();
+        }
+        return;
+    }
+    const double now = w.time().time;
+    const float dt = lastTime_ < 0 ? 0.0f : static_cast<float>(now - lastTime_);
+    lastTime_ = now;
+    if (now >= nextRefresh_) {
+        refreshScene(w);
+        nextRefresh_ = now + 1.0;
+    }
+    measure(dt);
+    if (now >= nextPlan_) {
+        plan(w);
+        nextPlan_ = now + set_.planInterval;
+    }
+    control(w, dt);
+}

@@ -1,0 +1,182 @@
+#include "menus/LevelSelectionScript.h"
+
+#include "menus/SoundManager.h"
+#include "platform/AudioSource.h"
+#include "platform/FieldReader.h"
+#include "platform/Image.h"
+#include "platform/Prefs.h"
+#include "platform/Text.h"
+#include "platform/Tween.h"
+#include "platform/World.h"
+#include "shell/GameEnums.h"
+#include "shell/GameManager.h"
+
+namespace {
+
+void play(int s) {
+    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayOneShot(s);
+}
+
+void setActive(tw::GameObject* g, bool on) {
+    if (g) g->setActive(on);
+}
+
+}  // namespace
+
+void LevelSelectionScript::fields(tw::FieldReader& f) {
+    f.field("levelSelectionUI", levelSelectionUI);
+    f.field("levelNo", levelNo);
+    f.field("levelInfoText", levelInfoText);
+    f.field("levelTab", levelTab);
+    f.field("activeLevel", activeLevel);
+    f.field("coin_text", coin_text);
+    f.field("PlayButton", PlayButton);
+}
+
+const tw::MethodTable& LevelSelectionScript::methods() const {
+    static const tw::MethodTable table{
+        tw::method<&LevelSelectionScript::ProcessLevel>("ProcessLevel"),
+        tw::method<&LevelSelectionScript::buttoClick>("buttoClick"),
+        tw::method<&LevelSelectionScript::loaderFilling>("loaderFilling"),
+        tw::method<&LevelSelectionScript::showInfoText>("showInfoText"),
+        tw::method<&LevelSelectionScript::showLevelInfoDummyText>("showLevelInfoDummyText"),
+    };
+    return table;
+}
+
+void LevelSelectionScript::onStart() {
+    SoundManager* sm = SoundManager::instance.get();
+    // Back from a level (whose start muted the menu music): un-mute and restart it.
+    if (sm && sm->BgSound && sm->BgSound->mute) sm->PlayOneShot(SoundManager::BG);
+
+    tw::TweenDef fade;
+    fade.target = gameObject();
+    fade.property = tw::TweenProperty::Value;
+    fade.fromValue = 1;
+    fade.toValue = 0;
+    fade.duration = 3;
+    fade.ease = tw::Ease::easeOutQuad;
+    fade.onUpdate = "loaderFilling";
+    tween(fade);
+
+    unlockCheck();
+    if (sm) sm->CheckMusicStatus();
+    if (GameManager* gm = GameManager::instance.get())
+        if (coin_text) coin_text->text = std::to_string(prefs().getInt(gm->TotalCoins));
+}
+
+void LevelSelectionScript::unlockCheck() {
+    for (int k = 0; k < 10; ++k) {
+        // k ≤ value, not k < value + 1: a stored maximum must not wrap around to "all locked".
+        const bool open = k <= prefs().getInt(GameEnums::TotalLevelUnlocked);
+        const size_t i = static_cast<size_t>(k);
+        setActive(i < levelTab.size() ? levelTab[i] : nullptr, !open);
+        setActive(i < activeLevel.size() ? activeLevel[i] : nullptr, open);
+    }
+}
+
+void LevelSelectionScript::loaderFilling(float v) {
+    if (tw::GameObject* g = ui(3))
+        if (tw::Image* img = g->getComponent<tw::Image>()) img->color = {0, 0, 0, v};
+}
+
+void LevelSelectionScript::ProcessLevel(int levelNumber) {
+    GameEnums::currentLevel = levelNumber;
+    levelIndexNo = levelNumber;
+}
+
+void LevelSelectionScript::growPopup(float speed, tw::Ease ease, const char* onComplete) {
+    tw::GameObject* popup = ui(1);
+    if (!popup) return;
+    tw::TweenDef t;
+    t.target = popup;
+    t.property = tw::TweenProperty::Scale;
+    t.to = {1, 1, 1};
+    t.delay = 0.5f;
+    t.speed = speed;
+    t.ease = ease;
+    t.onComplete = onComplete;
+    t.onCompleteTarget = gameObject();
+    tween(t);
+}
+
+void LevelSelectionScript::leave(const char* scene) {
+    if (GameManager* gm = GameManager::instance.get())
+        gm->startRoutine(gm->changeScene(scene));
+    else
+        log().warning(std::string("LevelSelectionScript: no game manager, cannot go to ") + scene);
+}
+
+void LevelSelectionScript::buttoClick(std::string name) {
+    static const char* const playable[] = {"level1", "level2", "level3", "level4", "level5", "level6"};
+    static const char* const comingSoon[] = {"level7", "level8", "level9", "level10"};
+    for (const char* n : playable) {
+        if (name != n) continue;
+        setActive(PlayButton, true);
+        setActive(ui(2), true);
+        growPopup(6, tw::Ease::spring, "showInfoText");
+        play(SoundManager::BUTTON);
+        return;
+    }
+    for (const char* n : comingSoon) {
+        if (name != n) continue;
+        setActive(PlayButton, false);
+        setActive(ui(2), true);
+        growPopup(4, tw::Ease::linear, "showLevelInfoDummyText");
+        play(SoundManager::BUTTON);
+        return;
+    }
+    if (name == "infoTextCloseBtn") {
+        play(SoundManager::BUTTON);
+        if (tw::GameObject* popup = ui(1)) {
+            tw::TweenDef t;
+            t.target = popup;
+            t.property = tw::TweenProperty::Scale;
+            t.to = {0, 0, 0};
+            t.delay = 0.5f;
+            t.speed = 20;
+            t.ease = tw::Ease::linear;
+            tween(t);
+        }
+        setActive(ui(2), false);
+        for (tw::GameObject* g : levelInfoText) setActive(g, false);
+    } else if (name == "nextBtn") {
+        if (SoundManager* sm = SoundManager::instance.get()) sm->muteSound(SoundManager::BG);
+        setActive(ui(5), true);
+        setActive(ui(4), true);
+        GameManager::buttonClick = GameManager::ingame;
+        play(SoundManager::BUTTON);
+        leave("Loading");
+    } else if (name == "BackBtn") {
+        play(SoundManager::BUTTON);
+        setActive(ui(5), true);
+        setActive(ui(4), true);
+        GameManager::buttonClick = GameManager::menu;
+        leave("ShipSelection");
+    }
+}
+
+void LevelSelectionScript::showInfoText() {
+    // A level number without an entry (no tab chose one, or the scene lists fewer levels)
+    // shows empty lines instead of reading past the table.
+    const Levels* entry = levelIndexNo >= 0 && static_cast<size_t>(levelIndexNo) < levelNo.size()
+                              ? &levelNo[static_cast<size_t>(levelIndexNo)]
+                              : nullptr;
+    for (size_t k = 0; k < levelInfoText.size(); ++k) {
+        tw::GameObject* g = levelInfoText[k];
+        if (!g) continue;
+        g->setActive(true);
+        if (tw::Text* t = g->getComponent<tw::Text>())
+            t->text = entry && k < entry->levelInfoText.size() ? entry->levelInfoText[k] : std::string();
+    }
+    play(SoundManager::INGAMEPOPUP);
+}
+
+void LevelSelectionScript::showLevelInfoDummyText() {
+    for (tw::GameObject* g : levelInfoText) {
+        if (!g) continue;
+        g->setActive(true);
+        if (tw::Text* t = g->getComponent<tw::Text>()) t->text = "Coming Soon";
+    }
+    play(SoundManager::INGAMEPOPUP);
+}
