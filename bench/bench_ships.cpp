@@ -152,6 +152,17 @@ void ShipsHullsHidden(benchmark::State& state) {
     perShip(state, n);
 }
 
+void ShipsBehavioursOff(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    ShipScene scene(n, true);
+    for (auto& o : scene.world->objects())
+        for (auto& c : o->components())
+            if (c->typeName() == "Buoyancy" || c->typeName() == "BoatController") c->setEnabled(false);
+    for (int i = 0; i < 100; ++i) scene.step();
+    for (auto _ : state) scene.step();
+    perShip(state, n);
+}
+
 void BareBullet(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     ShipScene probe(1);  // the template's box, mass and centre of mass
@@ -165,6 +176,7 @@ void BareBullet(benchmark::State& state) {
 #define TW_BENCH(fn) BENCHMARK(fn)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)
 TW_BENCH(Ships);
 TW_BENCH(ShipsHullsHidden);
+TW_BENCH(ShipsBehavioursOff);
 TW_BENCH(BareBullet);
 
 }  // namespace

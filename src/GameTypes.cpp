@@ -9,6 +9,7 @@ void registerOnlineTypes(tw::TypeRegistry& r);
 void registerControlsTypes(tw::TypeRegistry& r);
 void registerLevelTypes(tw::TypeRegistry& r);
 void registerShipTypes(tw::TypeRegistry& r);
+void registerSceneryTypes(tw::TypeRegistry& r);
 
 void registerGameTypes(tw::TypeRegistry& r) {
     tw::registerPlatformTypes(r);
@@ -18,4 +19,5 @@ void registerGameTypes(tw::TypeRegistry& r) {
     registerControlsTypes(r);
     registerLevelTypes(r);
     registerShipTypes(r);
+    registerSceneryTypes(r);
 }

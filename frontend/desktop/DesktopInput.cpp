@@ -316,23 +316,21 @@ void DesktopInput::update(tw::World& world, float dt) {
     // they let go; without a wheel the "Horizontal" axis follows. The mouse keeps priority.
     SteeringWheel* wheel = SteeringWheel::current();
     const bool mouseOnWheel = pressed_ && wheel && target_.get() == wheel->gameObject();
-    if (steer != 0 && !mouseOnWheel) {
-        steer_ = std::clamp(steer_ + (steer - steer_) * std::min(1.0f, kWheelRate * dt * 2), -1.0f, 1.0f);
-        if (std::fabs(steer) > std::fabs(steer_) && (steer > 0) == (steer_ >= 0))
-            steer_ = std::clamp(steer_ + (steer > 0 ? 1 : -1) * kWheelRate * dt * 0.0f, -1.0f, 1.0f);
+    if (!mouseOnWheel) {
+        const float step = kWheelRate * dt;
+        steer_ = steer == 0 ? 0 : steer_ + std::clamp(steer - steer_, -step, step);
         if (wheel) {
-            wheel->hold(steer_ * wheel->maxAngle);
-            steeringHeld_ = true;
-        } else {
+            if (steer != 0) {
+                wheel->hold(steer_ * wheel->maxAngle);
+                steeringHeld_ = true;
+            } else if (steeringHeld_) {
+                wheel->release();
+                steeringHeld_ = false;
+            }
+        } else if (steer != 0 || steeringHeld_) {
             world.input().setAxis("Horizontal", steer_);
+            steeringHeld_ = steer != 0;
         }
-    } else if (!mouseOnWheel) {
-        steer_ = 0;
-        if (steeringHeld_ && wheel) wheel->release();
-        steeringHeld_ = false;
-        if (!wheel && !pads_.empty()) world.input().setAxis("Horizontal", 0);
-        if (!wheel && (keys_.count(SDLK_a) || keys_.count(SDLK_d) || keys_.count(SDLK_LEFT) || keys_.count(SDLK_RIGHT)))
-            world.input().setAxis("Horizontal", 0);
     }
     // Tilt steering reads the device's acceleration: the same hands tilt it.
     world.input().setAcceleration({0, -steer_, -1});

@@ -75,7 +75,7 @@ private:
     std::map<int, bool> keys_;
     // Keyboard and pad steering.
     float steer_ = 0;           ///< -1 … 1, what keys and stick ask
-    bool steeringHeld_ = false;  ///< we hold the wheel (not the mouse)
+    bool steeringHeld_ = false;  ///< keys or a stick hold the wheel or the axis (not the mouse)
     // Focus for keyboard and pad menus.
     tw::Ref<tw::GameObject> focus_;
     // Pads.

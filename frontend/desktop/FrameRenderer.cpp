@@ -11,6 +11,7 @@
 #include "platform/Image.h"
 #include "platform/Light.h"
 #include "platform/Material.h"
+#include "platform/Renderer.h"
 #include "platform/Text.h"
 #include "platform/World.h"
 
@@ -35,7 +36,7 @@ void forEachLive(tw::World& w, auto fn) {
     }
 }
 
-Color mix(Color a, Color b, float t) { return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)}; }
+Color mix(Color a, Color b, float t) { return {tw::lerp(a.r, b.r, t), tw::lerp(a.g, b.g, t), tw::lerp(a.b, b.b, t), tw::lerp(a.a, b.a, t)}; }
 
 float hash(uint32_t n) {
     n = (n << 13U) ^ n;
@@ -71,20 +72,22 @@ std::vector<SceneRenderer::View> FrameRenderer::views(tw::World& world, Vec2 scr
     for (auto& [d, v] : found) out.push_back(v);
     if (!out.empty()) return out;
 
-    // No camera in the scene: look at the player's ship from behind and above, else from
-    // the main camera's object, else at the origin.
-    bool anyCamera = false;
-    for (const auto& o : world.objects())
-        if (!o->isDestroyed() && o->getComponent<tw::Camera>()) anyCamera = true;
-    if (anyCamera) return out;  // cameras exist but are all off: nothing renders, as set
+    // No camera on: look at the player's ship from behind and above, else from the main
+    // camera's object, else at the origin.
     SceneRenderer::View v;
     v.viewport = {0, 0, screen.x, screen.y};
     if (tw::GameObject* ship = world.findWithTag("Player")) {
         const Vec3 p = ship->transform().position();
         Vec3 f = ship->transform().forward();
         f = Vec3{f.x, 0, f.z}.sqrLength() > 1e-6f ? Vec3{f.x, 0, f.z}.normalized() : Vec3{0, 0, 1};
-        v.eye = p - f * 24 + Vec3{0, 9, 0};
-        v.rotation = tw::Quat::lookRotation((p + Vec3{0, 2, 0}) - v.eye);
+        // Far enough back to see the whole ship, whatever its size.
+        float size = 10;
+        for (tw::Renderer* r : ship->getComponentsInChildren<tw::Renderer>(false)) {
+            const tw::Bounds b = r->bounds();
+            size = std::max(size, 2 * std::max({b.extents.x, b.extents.z}));
+        }
+        v.eye = p - f * (size * 1.6f) + Vec3{0, size * 0.5f, 0};
+        v.rotation = tw::Quat::lookRotation((p + Vec3{0, size * 0.1f, 0}) - v.eye);
     } else if (tw::GameObject* cam = world.mainCamera()) {
         v.eye = cam->transform().position();
         v.rotation = cam->transform().rotation();

@@ -10,7 +10,7 @@ using tw::Vec3;
 namespace {
 constexpr Color kWhite{0.93f, 0.93f, 0.90f, 1};
 constexpr Color kWindow{0.10f, 0.13f, 0.18f, 1};
-constexpr Color kBottom{0.50f, 0.12f, 0.09f, 1};  // antifouling red below the waterline
+constexpr Color kBottom{0.22f, 0.07f, 0.06f, 1};  // dark antifouling below the waterline
 constexpr Color kPlanks{0.62f, 0.55f, 0.45f, 1};
 constexpr Color kDark{0.14f, 0.14f, 0.15f, 1};
 constexpr Color kLamp{1.0f, 0.88f, 0.35f, 1};
@@ -205,12 +205,12 @@ void MeshBuilder::torusY(float R, float r, Color paint, int segs, int sides) {
         }
 }
 
-// A passenger ship, bow towards +z: a hull that tapers to a stem, sheer rising to the bow, a
-// red bottom, a deck, three white decks of superstructure with window bands, and a funnel
-// in the renderer's colour.
-void MeshBuilder::hull() {
+// A hull, bow towards +z: it tapers to a stem, its sheer rises to the bow, it has a red
+// bottom and a deck. With the superstructure (the "ship" mesh) the hull takes the lower 40 %
+// and three white decks with window bands and a funnel in the renderer's colour stand on it.
+void MeshBuilder::hull(bool superstructure) {
     constexpr int kStations = 18;
-    constexpr float kDeck = -0.1f;
+    const float kDeck = superstructure ? -0.1f : 0.42f;
     auto beam = [](float z) {
         if (z > 0.1f) {
             float t = (z - 0.1f) / 0.4f;
@@ -220,14 +220,14 @@ void MeshBuilder::hull() {
         return 0.5f;
     };
     auto keel = [](float z) { float t = std::max(0.0f, (z - 0.2f) / 0.3f); return -0.5f + 0.3f * t * t; };
-    auto deck = [](float z) { float t = std::max(0.0f, (z - 0.05f) / 0.45f); return kDeck + 0.08f * t * t; };
+    auto deck = [&](float z) { float t = std::max(0.0f, (z - 0.05f) / 0.45f); return kDeck + 0.08f * t * t; };
     struct Section { Vec3 p[5]; };  // starboard, deck edge down to the centre of the keel
     auto section = [&](float z) {
         float b = beam(z), k = keel(z), d = deck(z);
         Section s;
         s.p[0] = {b, d, z};
-        s.p[1] = {0.98f * b, lerp(d, k, 0.5f), z};
-        s.p[2] = {0.85f * b, lerp(d, k, 0.82f), z};
+        s.p[1] = {0.98f * b, tw::lerp(d, k, 0.5f), z};
+        s.p[2] = {0.85f * b, tw::lerp(d, k, 0.82f), z};
         s.p[3] = {0.5f * b, k, z};
         s.p[4] = {0, k, z};
         return s;
@@ -262,7 +262,7 @@ void MeshBuilder::hull() {
     }
     triangle(tc, s.p[0], Vec3{-s.p[0].x, s.p[0].y, s.p[0].z}, fore, kTint);
 
-    // Superstructure.
+    if (!superstructure) return;
     const float d = kDeck;
     box({-0.38f, d, -0.40f}, {0.38f, d + 0.17f, 0.16f}, kWhite);
     box({-0.385f, d + 0.07f, -0.38f}, {0.385f, d + 0.12f, 0.14f}, kWindow);
@@ -333,8 +333,10 @@ MeshData MeshBuilder::build(std::string_view rawName) {
         b.sphere({0, -0.25f, 0}, {0.5f, 0.25f, 0.5f});
     } else if (name == "cone") {
         b.cylinderY({0, -0.5f, 0}, 0.5f, 0.5f, 0.0f);
-    } else if (name == "hull" || name == "ship" || name == "boat") {
-        b.hull();
+    } else if (name == "hull") {
+        b.hull(false);
+    } else if (name == "ship" || name == "boat") {
+        b.hull(true);
     } else if (name == "plane") {
         b.quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, -1, 0}, kTint);
         b.data.twoSided = true;

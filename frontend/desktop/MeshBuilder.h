@@ -1,6 +1,6 @@
 #pragma once
-// Geometry for the renderer's primitive names ("box", "sphere", "cylinder", "hull", "plane",
-// "arrow", "star", "can", "buoy", ...), built on the CPU in a unit box (−0.5 … 0.5 on every
+// Geometry for the renderer's primitive names ("box", "sphere", "cylinder", "hull", "ship",
+// "plane", "arrow", "star", "can", "buoy", "airplane", "bridge", ...), built on the CPU in a unit box (−0.5 … 0.5 on every
 // axis) that the Renderer's size and centre then stretch and place. Each vertex carries a
 // paint: a fixed colour and how much of it replaces the renderer's own colour, so a hull
 // tinted red still gets a white superstructure, dark windows and an antifouling bottom.
@@ -55,7 +55,7 @@ public:
 
 private:
     uint32_t vertex(tw::Vec3 p, tw::Vec3 n, tw::Color paint);
-    void hull();
+    void hull(bool superstructure);
     void buoy();
     void can();
     void airplane();

@@ -139,10 +139,26 @@ in vec3 vNormal;
 uniform vec4 uAmbient;
 uniform float uSeaLevel;
 uniform float uWaveScale;
+uniform float uTime;
 out vec4 fragColor;
+// Ripples finer than the mesh: they only bend the light, the surface stays the ocean's.
+vec2 ripples(vec2 p, float t) {
+    const vec2 d0 = vec2(0.80, 0.60), d1 = vec2(-0.45, 0.89), d2 = vec2(0.99, -0.12), d3 = vec2(-0.70, -0.71);
+    vec2 g = d0 * 1.6 * cos(dot(p, d0) * 1.6 + t * 3.9)
+           + d1 * 2.3 * cos(dot(p, d1) * 2.3 + t * 4.7)
+           + d2 * 3.1 * cos(dot(p, d2) * 3.1 + t * 5.5)
+           + d3 * 4.2 * cos(dot(p, d3) * 4.2 + t * 6.4);
+    return g * 0.012;
+}
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 v = normalize(uEye - vWorld);
+    vec3 toEye = uEye - vWorld;
+    float dist = length(toEye);
+    vec3 v = toEye / dist;
+    float near = clamp(1.0 - dist / 70.0, 0.0, 1.0);
+    near *= near;
+    vec2 r2 = ripples(vWorld.xz, uTime) * near * clamp(uWaveScale, 0.5, 3.0);
+    n = normalize(n + vec3(r2.x, 0.0, r2.y));
     float ndv = max(dot(n, v), 0.0);
     float fres = 0.02 + 0.98 * pow(1.0 - ndv, 5.0);
     vec3 r = reflect(-v, n);
@@ -150,12 +166,12 @@ void main() {
     vec3 sky = skyColor(r);
     // Crests lighter than troughs; white caps once the waves grow.
     float crest = clamp((vWorld.y - uSeaLevel) / (0.35 * max(uWaveScale, 0.2)), -1.0, 1.0);
-    vec3 deep = vec3(0.012, 0.10, 0.17);
-    vec3 shallow = vec3(0.03, 0.26, 0.32);
-    vec3 lit = uAmbient.rgb * 0.75 + uSun.rgb * max(dot(n, uToSun), 0.0) * 0.45;
+    vec3 deep = vec3(0.02, 0.15, 0.23);
+    vec3 shallow = vec3(0.05, 0.33, 0.40);
+    vec3 lit = uAmbient.rgb * 0.9 + uSun.rgb * max(dot(n, uToSun), 0.0) * 0.5;
     vec3 water = mix(deep, shallow, 0.5 + 0.5 * crest) * lit;
     vec3 col = mix(water, sky, fres * 0.8);
-    col += uSun.rgb * pow(max(dot(r, uToSun), 0.0), 350.0) * 2.5 * uSkyBrightness;
+    col += uSun.rgb * (pow(max(dot(r, uToSun), 0.0), 160.0) * 0.9 + pow(max(dot(r, uToSun), 0.0), 12.0) * 0.04) * uSkyBrightness;
     float foam = smoothstep(0.6, 1.0, crest) * clamp((uWaveScale - 0.8) / 2.0, 0.1, 0.9);
     col = mix(col, vec3(0.85, 0.9, 0.92) * lit * 1.3, foam);
     fragColor = vec4(applyFog(col, vWorld), 1.0);
@@ -299,6 +315,7 @@ void SceneRenderer::drawSea(tw::World& world, const Mat4& viewProj, const View& 
     setCommon(seaShader_, viewProj, v, env);
     seaShader_.set("uSeaLevel", ocean.enabled() ? ocean.seaLevel() : 0.0f);
     seaShader_.set("uWaveScale", ocean.waveScale());
+    seaShader_.set("uTime", static_cast<float>(std::fmod(ocean.time(), 3600.0)));
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     sea_.draw();

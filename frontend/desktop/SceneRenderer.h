@@ -35,7 +35,7 @@ public:
     };
     /// Light, sky and weather shared by the frame's views.
     struct Environment {
-        tw::Vec3 toSun{0.25f, 0.45f, 0.86f};  ///< unit, towards the sun
+        tw::Vec3 toSun{-0.42f, 0.72f, -0.55f};  ///< unit, towards the sun: high, behind a ship heading +z
         tw::Color sun{1.0f, 0.96f, 0.88f, 1};
         tw::Color ambient{0.42f, 0.47f, 0.55f, 1};
         tw::Color zenith{0.27f, 0.50f, 0.85f, 1};

@@ -34,6 +34,9 @@ SpriteIcons::Icon SpriteIcons::match(std::string_view sprite) {
         Icon icon;
     };
     static const Rule rules[] = {
+        {"ship", Icon::Ship},      {"boat", Icon::Ship},       {"gull", Icon::Gulls},    {"bird", Icon::Gulls},
+        {"sea", Icon::Sea},        {"wave", Icon::Sea},        {"water", Icon::Sea},     {"banner", Icon::Banner},
+        {"ribbon", Icon::Banner},  {"title", Icon::Banner},
         {"close", Icon::Close},    {"cross", Icon::Close},     {"cancel", Icon::Close},  {"exit", Icon::Close},
         {"pause", Icon::Pause},    {"retry", Icon::Retry},     {"restart", Icon::Retry}, {"replay", Icon::Retry},
         {"reload", Icon::Retry},   {"again", Icon::Retry},     {"play", Icon::Play},     {"next", Icon::Play},
@@ -65,7 +68,11 @@ void SpriteIcons::draw(UiRenderer& ui, std::string_view sprite, Rect r, Color c)
     const float side = std::min(r.width, r.height);
     const Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     if (icon == Icon::None) {
-        ui.roundedRect(r, side * 0.18f, c);
+        ui.roundedRect(r, std::min(side * 0.18f, 28.0f), c);
+        return;
+    }
+    if (isPicture(icon) && !isButton(sprite)) {
+        picture(ui, icon, r, c);
         return;
     }
     if (!isButton(sprite)) {
@@ -74,10 +81,81 @@ void SpriteIcons::draw(UiRenderer& ui, std::string_view sprite, Rect r, Color c)
     }
     const float aspect = r.height > 0 ? r.width / r.height : 1;
     if (aspect > 0.77f && aspect < 1.3f) ui.circle(centre, side * 0.5f, c);
-    else ui.roundedRect(r, side * 0.3f, c);
+    else ui.roundedRect(r, std::min(side * 0.3f, 28.0f), c);
     const float lum = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
     const Color ink = lum < 0.6f ? Color{1, 1, 1, c.a} : Color{0.12f, 0.14f, 0.18f, c.a};
     glyph(ui, icon, centre, side * 0.62f, ink);
+}
+
+namespace {
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+}  // namespace
+
+void SpriteIcons::picture(UiRenderer& ui, Icon icon, Rect r, Color tint) {
+    auto P = [&](float u, float v) { return Vec2{r.x + u * r.width, r.y + v * r.height}; };
+    auto box = [&](float u0, float v0, float u1, float v1, Color col) {
+        ui.rect({r.x + u0 * r.width, r.y + v0 * r.height, (u1 - u0) * r.width, (v1 - v0) * r.height}, times(col, tint));
+    };
+    switch (icon) {
+        case Icon::Ship: {
+            // A passenger ship from the side, bow to the right.
+            const Color hull{0.78f, 0.16f, 0.12f, 1}, white{0.96f, 0.96f, 0.94f, 1}, dark{0.12f, 0.16f, 0.22f, 1};
+            ui.fan(P(0.5f, 0.28f), {P(0.05f, 0.44f), P(0.12f, 0.1f), P(0.85f, 0.1f), P(0.98f, 0.48f)}, times(hull, tint));
+            ui.fan(P(0.5f, 0.215f), {P(0.105f, 0.2f), P(0.88f, 0.2f), P(0.895f, 0.23f), P(0.095f, 0.23f)}, times(white, tint));
+            box(0.16f, 0.44f, 0.8f, 0.6f, white);
+            box(0.22f, 0.6f, 0.72f, 0.73f, white);
+            box(0.6f, 0.73f, 0.74f, 0.8f, white);
+            for (int i = 0; i < 12; ++i) box(0.19f + 0.05f * static_cast<float>(i), 0.5f, 0.215f + 0.05f * static_cast<float>(i), 0.55f, dark);
+            for (int i = 0; i < 9; ++i) box(0.25f + 0.05f * static_cast<float>(i), 0.645f, 0.275f + 0.05f * static_cast<float>(i), 0.69f, dark);
+            box(0.615f, 0.755f, 0.725f, 0.78f, dark);
+            box(0.36f, 0.73f, 0.46f, 0.9f, hull);
+            box(0.36f, 0.88f, 0.46f, 0.94f, dark);
+            break;
+        }
+        case Icon::Gulls: {
+            const Color ink = times({0.2f, 0.22f, 0.26f, 1}, tint);
+            const float w = std::max(2.0f, r.height * 0.06f);
+            const Vec2 at[3] = {{0.2f, 0.45f}, {0.5f, 0.7f}, {0.78f, 0.4f}};
+            const float size[3] = {0.14f, 0.1f, 0.12f};
+            for (int i = 0; i < 3; ++i) {
+                Vec2 c = P(at[i].x, at[i].y);
+                float sx = size[i] * r.width, sy = size[i] * r.width * 0.4f;
+                ui.line({c.x - sx, c.y + sy}, {c.x - sx * 0.45f, c.y + sy * 0.6f}, w, ink);
+                ui.line({c.x - sx * 0.45f, c.y + sy * 0.6f}, c, w, ink);
+                ui.line(c, {c.x + sx * 0.45f, c.y + sy * 0.6f}, w, ink);
+                ui.line({c.x + sx * 0.45f, c.y + sy * 0.6f}, {c.x + sx, c.y + sy}, w, ink);
+            }
+            break;
+        }
+        case Icon::Sea: {
+            // A band of water with a rolling top edge and a lighter crest line.
+            const int n = 24;
+            const float amp = std::min(r.height * 0.08f, 18.0f);
+            const Color crest{std::min(1.0f, tint.r * 1.35f + 0.08f), std::min(1.0f, tint.g * 1.25f + 0.08f), std::min(1.0f, tint.b * 1.15f + 0.08f), tint.a};
+            for (int i = 0; i < n; ++i) {
+                float u0 = static_cast<float>(i) / n, u1 = static_cast<float>(i + 1) / n;
+                float y0 = r.y + r.height - amp - amp * std::sin(u0 * tw::kPi * 8), y1 = r.y + r.height - amp - amp * std::sin(u1 * tw::kPi * 8);
+                Vec2 a{r.x + u0 * r.width, r.y}, b{r.x + u1 * r.width, r.y}, c{r.x + u1 * r.width, y1}, d{r.x + u0 * r.width, y0};
+                ui.triangle(a, b, c, tint);
+                ui.triangle(a, c, d, tint);
+                ui.line(d, c, std::max(2.0f, amp * 0.35f), crest);
+            }
+            break;
+        }
+        case Icon::Banner: {
+            const bool plain = tint.r > 0.99f && tint.g > 0.99f && tint.b > 0.99f;
+            const Color body = plain ? Color{0.07f, 0.24f, 0.45f, tint.a} : tint;
+            const Color tail{body.r * 0.7f, body.g * 0.7f, body.b * 0.7f, body.a};
+            ui.fan(P(0.06f, 0.35f), {P(0.0f, 0.1f), P(0.14f, 0.1f), P(0.14f, 0.62f), P(0.0f, 0.62f), P(0.05f, 0.36f)}, tail);
+            ui.fan(P(0.94f, 0.35f), {P(0.86f, 0.1f), P(1.0f, 0.1f), P(0.95f, 0.36f), P(1.0f, 0.62f), P(0.86f, 0.62f)}, tail);
+            ui.roundedRect({r.x + 0.07f * r.width, r.y + 0.2f * r.height, 0.86f * r.width, 0.72f * r.height}, r.height * 0.12f, body);
+            const Color edge{1.0f, 0.8f, 0.3f, body.a};
+            ui.rect({r.x + 0.1f * r.width, r.y + 0.26f * r.height, 0.8f * r.width, std::max(2.0f, 0.02f * r.height)}, edge);
+            ui.rect({r.x + 0.1f * r.width, r.y + 0.84f * r.height, 0.8f * r.width, std::max(2.0f, 0.02f * r.height)}, edge);
+            break;
+        }
+        default: glyph(ui, icon, {r.x + r.width * 0.5f, r.y + r.height * 0.5f}, std::min(r.width, r.height), tint); break;
+    }
 }
 
 void SpriteIcons::glyph(UiRenderer& ui, Icon icon, Vec2 o, float s, Color c) {
@@ -93,6 +171,10 @@ void SpriteIcons::glyph(UiRenderer& ui, Icon icon, Vec2 o, float s, Color c) {
     constexpr float pi = tw::kPi;
     switch (icon) {
         case Icon::None: break;
+        case Icon::Ship:
+        case Icon::Gulls:
+        case Icon::Sea:
+        case Icon::Banner: picture(ui, icon, {o.x - s * 0.5f, o.y - s * 0.5f, s, s}, c); break;
         case Icon::Star: {
             std::vector<Vec2> pts;
             for (int i = 0; i < 10; ++i) {

@@ -3,7 +3,8 @@
 // in it ("star", "pause", "home", "retry", "camera", "horn", "fuel" ...). Names with "btn" or
 // "button" get a round button face in the image's colour with the glyph on it; other icons
 // are the glyph itself in the image's colour. Unknown names draw as a tinted rounded
-// rectangle.
+// rectangle. A few names are pictures that stand in for menu art: "ship", "gulls", "sea",
+// "banner".
 #include <string_view>
 
 #include "platform/Math.h"
@@ -14,7 +15,9 @@ class SpriteIcons {
 public:
     enum class Icon {
         None, Star, Pause, Play, Back, Home, Retry, Close, Settings, Camera, Horn, Sound, Lock, Coin, Fuel,
-        Wheel, Heart, Share, Check, Radar, Up, Down, Circle, Info, Cart
+        Wheel, Heart, Share, Check, Radar, Up, Down, Circle, Info, Cart,
+        // Pictures: they fill their rectangle in their own colours, times the image's colour.
+        Ship, Gulls, Sea, Banner
     };
 
     /// The icon a sprite name asks for, or None.
@@ -23,6 +26,9 @@ public:
     static bool isButton(std::string_view sprite);
     /// Draws a sprite into the rectangle; the rounded rectangle when no icon matches.
     static void draw(UiRenderer& ui, std::string_view sprite, tw::Rect r, tw::Color c);
+    static bool isPicture(Icon i) { return i == Icon::Ship || i == Icon::Gulls || i == Icon::Sea || i == Icon::Banner; }
+    /// Draws a picture over the whole rectangle.
+    static void picture(UiRenderer& ui, Icon icon, tw::Rect r, tw::Color tint);
     /// Draws one glyph into the square of side `size` centred on `centre`.
     static void glyph(UiRenderer& ui, Icon icon, tw::Vec2 centre, float size, tw::Color c);
 };

@@ -167,7 +167,7 @@ void UiRenderer::roundedRect(Rect r, float radius, Color c) {
     const Color top{std::min(1.0f, c.r * 1.08f + 0.03f), std::min(1.0f, c.g * 1.08f + 0.03f), std::min(1.0f, c.b * 1.08f + 0.03f), c.a};
     auto at = [&](float y) {
         float t = (y - r.y) / r.height;
-        return Color{lerp(c.r, top.r, t), lerp(c.g, top.g, t), lerp(c.b, top.b, t), c.a};
+        return Color{tw::lerp(c.r, top.r, t), tw::lerp(c.g, top.g, t), tw::lerp(c.b, top.b, t), c.a};
     };
     std::vector<Vec2> pts;
     const int n = std::clamp(static_cast<int>(radius / 2), 3, 12);

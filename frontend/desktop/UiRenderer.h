@@ -17,13 +17,15 @@ class GameObject;
 struct UiElement;
 }  // namespace tw
 
+/// What the input layer wants shown on the controls.
+struct UiHighlight {
+    const tw::GameObject* pressed = nullptr;  ///< button under a held pointer
+    const tw::GameObject* focused = nullptr;  ///< keyboard or pad focus
+};
+
 class UiRenderer {
 public:
-    /// What the input layer wants shown on the controls.
-    struct Highlight {
-        const tw::GameObject* pressed = nullptr;  ///< button under a held pointer
-        const tw::GameObject* focused = nullptr;  ///< keyboard or pad focus
-    };
+    using Highlight = UiHighlight;
 
     UiRenderer() = default;
     ~UiRenderer();

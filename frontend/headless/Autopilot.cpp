@@ -4,8 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
-#include <cstdio>
-#include <cstdlib>
+#include <queue>
 
 #include "controls/SteeringWheel.h"
 #include "controls/ThrottleControl.h"
@@ -25,6 +24,8 @@ using tw::Vec3;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kDeg = tw::kDeg2Rad;
+constexpr float kPickupRange = 160;  // metres: stars and cans farther off are not considered yet
+constexpr long long kChartCells = 90000;  // the chart's grid size at most; coarser cells beyond
 
 Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 float dot2(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
@@ -187,6 +188,9 @@ void Autopilot::reset() {
     leverRef_ = nullptr;
     haveHeading_ = false;
     headingRate_ = 0;
+    parkingRun_ = false;
+    path_.clear();
+    replanAt_ = 0;
 }
 
 bool Autopilot::acquireShip(tw::World& w) {
@@ -379,14 +383,18 @@ void Autopilot::gatherBlockers(Vec2 s, float range, bool finalRun) {
         if ((b.c - s).length() - (b.hu + b.hv) > range) continue;
         const float extra = ob.vessel ? 2.0f : 0.0f;
         Blocker k{b, halfWidth_ + set_.hardClearance + extra * 0.5f, halfWidth_ + set_.clearance + extra};
+        // What does not sail about is charted; a drifting buoy counts as fixed.
+        tw::Rigidbody* rb = ob.body.get();
+        k.fixed = !rb || flat(rb->velocity()).length() < 1.0f;
         if (ob.parkingBorder && finalRun) k.rHard = k.rSoft = halfWidth_ + set_.parkingClearance;
         blockers_.push_back(k);
         // A moving ship is also where it will be in a few seconds.
-        if (tw::Rigidbody* rb = ob.body.get()) {
+        if (rb) {
             const Vec2 vel = flat(rb->velocity());
             if (vel.length() > 0.5f)
                 for (float t : {1.5f, 3.0f}) {
                     Blocker later = k;
+                    later.fixed = false;
                     later.box.c = b.c + vel * t;
                     blockers_.push_back(later);
                 }
@@ -440,13 +448,16 @@ tw::GameObject* Autopilot::choosePickup(tw::World& w, Vec2 s, Vec2 routeGoal) {
         const Vec2 p = flat(g->transform().position());
         const Vec2 rel = p - s;
         const float dSP = rel.length();
-        if (dSP > 160) return false;
+        if (dSP > kPickupRange) return false;
         const float detour = dSP + (routeGoal - p).length() - dST;
+        // On this leg: not beyond the point she is making for, or she would come back for it.
+        const bool desperate = isFuel && fuel < 0.35f;
+        if (!desperate && dST > 1 && dot2(rel, routeGoal - s) > dST * dST + 10 * dST) return false;
         float allowance = std::min(70.0f, 0.5f * dST + 20);
         if (isFuel) allowance = fuel < 0.35f ? 250.0f : fuel < 0.7f ? allowance : std::min(35.0f, 0.3f * dST + 10);
         if (detour > allowance * slack) return false;
         const float bearing = std::fabs(wrapPi(headingOf(rel) - heading));
-        if (bearing > (isFuel && fuel < 0.35f ? 180 : 100 * slack) * kDeg) return false;
+        if (bearing > (desperate ? 180 : 100 * slack) * kDeg) return false;
         // Safe: a clear run to it, and room for the hull where it floats.
         if (dSP > 1 && clearAlong(s, rel * (1 / dSP), dSP, false) < dSP - 0.1f) return false;
         for (const Blocker& b : blockers_)
@@ -494,12 +505,13 @@ void Autopilot::plan(tw::World& w) {
     const Vec2 s = flat(ship->transform().position());
     const double now = w.time().time;
     IngameUiManager* hud = IngameUiManager::instance.get();
+    const bool decided = hud && hud->isGameOver;
     const float m = rb_->getMass(), drag = std::max(0.05f, rb_->getDrag());
     // Slow enough that holding it takes less than the parking window's thrust of 10.
-    const float vCrawl = std::max(0.3f, std::min(0.15f * vTop_, 7.0f / (m * drag)));
+    const float vCrawl = std::max(0.3f, std::min(0.15f * vTop_, 8.0f / (m * drag)));
 
-    // The level is decided: bring her to rest where she is.
-    if (hud && hud->isGameOver) {
+    // The level is decided: bring her to rest where she is (in the berth, if that is where).
+    if (decided) {
         if (phase_ == Phase::Final) phase_ = Phase::Stopping;
         else if (phase_ != Phase::Stopping && phase_ != Phase::Parked) phase_ = Phase::Finished;
     }
@@ -507,16 +519,19 @@ void Autopilot::plan(tw::World& w) {
         vDes_ = 0;
         speedIntegral_ = 0;
         if (phase_ == Phase::Stopping && std::fabs(vFwd_) < 0.2f) phase_ = Phase::Parked;
-        if (phase_ == Phase::Parked && !(hud && hud->isGameOver) && !insideParking(s, 0)) phase_ = Phase::Final;
-        if (phase_ != Phase::Final) {
+        const bool drifted = (phase_ == Phase::Parked || phase_ == Phase::Stopping) && std::fabs(vFwd_) < 0.2f &&
+                             !decided && !insideParking(s, 0);
+        if (!drifted) {
             headingCmd_ = parking_.valid && phase_ != Phase::Finished ? headingOf(parking_.inward) : heading_;
             return;
         }
+        phase_ = Phase::Approach;  // pushed out of the berth before the level took it: again
     }
     if (phase_ == Phase::Recovering) {
         if (now < recoverUntil_) return;
         phase_ = Phase::Route;
         stuckSince_ = -1;
+        path_.clear();
     }
 
     // Route progress: a point counts once she is near it or has gone past it.
@@ -546,19 +561,21 @@ void Autopilot::plan(tw::World& w) {
         return;
     }
     if (toParking && phase_ != Phase::Final) {
-        if (phase_ != Phase::Approach) {
+        if (!parkingRun_) {
             // Seen from where she comes in now, which side is the way in.
             computeParking(w);
-            phase_ = Phase::Approach;
+            parkingRun_ = true;
         }
+        phase_ = Phase::Approach;
     } else if (!toParking) {
         phase_ = Phase::Route;
     }
-    Vec2 goal = toParking ? (phase_ == Phase::Final ? parking_.box.c : parking_.entry) : flat(next->transform().position());
+    Vec2 goal = toParking ? parking_.entry : flat(next->transform().position());
     goal_ = toParking ? parking_.trigger.get() : next;
 
     const float look = std::clamp(vFwd_ * 5 + 2 * halfLength_ + 15, 25.0f, 110.0f);
-    gatherBlockers(s, look + 20, phase_ == Phase::Final);
+    // Wide enough for a pickup's clear run too.
+    gatherBlockers(s, set_.collectPickups ? std::max(look + 20, kPickupRange + 10) : look + 20, phase_ == Phase::Final);
 
     if (set_.collectPickups && phase_ != Phase::Final) {
         if (tw::GameObject* pk = choosePickup(w, s, goal)) {
@@ -569,49 +586,86 @@ void Autopilot::plan(tw::World& w) {
     }
 
     float vWanted = vTop_;
+    bool finalRun = false;
     if (toParking && phase_ != Phase::Pickup) {
         const Vec2 c = parking_.box.c, n = parking_.inward;
-        const float along = dot2(s - c, n);  // negative before the centre
+        const float along = dot2(s - c, n);  // negative before the middle
         const float lateral = dot2(s - c, perp(n));
         const float axisErr = std::fabs(wrapPi(heading_ - headingOf(n)));
         const float toEntry = (parking_.entry - s).length();
         const float run = (parking_.entry - c).length() - parking_.depth;
+        const float fits = std::max(0.5f, parking_.width - halfWidth_);
         if (phase_ == Phase::Approach) {
             const bool onLine = along < -parking_.depth && along > -(parking_.depth + 1.5f * run) &&
-                                std::fabs(lateral) < std::max(1.0f, parking_.width - halfWidth_) && axisErr < 20 * kDeg;
+                                std::fabs(lateral) < fits && axisErr < 20 * kDeg;
             if (toEntry < std::max(6.0f, 0.35f * run) || onLine) phase_ = Phase::Final;
             vWanted = std::clamp(0.35f * toEntry + 2 * vCrawl, 2 * vCrawl, vTop_);
         }
         if (phase_ == Phase::Final) {
-            // Along the axis: aim a little ahead of her on it, never past the middle.
-            const float lead = std::max(6.0f, 2 * halfLength_);
-            goal = c + n * std::min(along + lead, 0.0f);
-            goal_ = parking_.trigger.get();
-            const float toEntrance = -parking_.depth - along;
-            vWanted = std::clamp(vCrawl + 0.3f * std::max(0.0f, toEntrance), vCrawl, 0.5f * vTop_);
-            // Far enough in: stop.
-            if ((insideParking(s, 0) && along > -0.5f * parking_.depth) || along > 0) {
+            const bool inside = insideParking(s, 0);
+            const bool atMouth = along > -parking_.depth - halfLength_;
+            if (!inside && ((atMouth && std::fabs(lateral) > fits + halfWidth_) || along > parking_.depth)) {
+                // Off the line at the mouth, or past the berth: round again from the entry point.
+                phase_ = Phase::Approach;
+                path_.clear();
+                goal = parking_.entry;
+                vWanted = 2 * vCrawl;
+            } else if (inside && along > -(0.5f + 0.5f * std::max(0.0f, vFwd_) / drag)) {
+                // Near the middle (allowing for her way): stop.
                 phase_ = Phase::Stopping;
                 vDes_ = 0;
                 speedIntegral_ = 0;
                 headingCmd_ = headingOf(n);
                 return;
+            } else {
+                // Along the axis: aim a little ahead of her on it, so she keeps to the line,
+                // slowing to a crawl towards the middle and while she still turns onto it.
+                finalRun = true;
+                const float lead = std::max(6.0f, 2 * halfLength_);
+                goal = c + n * std::min(along + lead, parking_.depth);
+                vWanted = std::clamp(vCrawl + 0.3f * std::max(0.0f, -along - 1.5f), vCrawl, 0.5f * vTop_);
+                if (axisErr > 20 * kDeg) vWanted = std::min(vWanted, 1.5f * vCrawl);
+                if (axisErr > 60 * kDeg) vWanted = 0;  // turn her first
             }
         }
     }
 
-    const float dGoal = (goal - s).length();
-    const float len = std::max(halfLength_ + 2, std::min(look, dGoal + halfLength_));
+    // Round the fixed obstacles by the chart when the straight way is shut.
+    Vec2 carrot = goal;
+    if (!finalRun && !clearRun(s, goal)) {
+        if (path_.size() < 2 || (pathGoal_ - goal).length() > 4 || now >= replanAt_) {
+            path_ = chartPath(s, goal);
+            pathGoal_ = goal;
+            replanAt_ = now + 5;
+        }
+        // The farthest corner of the chart she can see from here.
+        bool seen = false;
+        for (size_t i = path_.size(); i-- > 1;)
+            if ((path_[i] - s).length() < 150 && clearRun(s, path_[i])) {
+                carrot = path_[i];
+                seen = true;
+                break;
+            }
+        if (!seen) {
+            if (path_.size() >= 2) carrot = path_[1];
+            replanAt_ = std::min(replanAt_, now + 1);
+        }
+    } else if (!finalRun) {
+        path_.clear();
+    }
+
+    const float dCarrot = (carrot - s).length();
+    const float len = std::max(halfLength_ + 2, std::min(look, dCarrot + halfLength_));
     float hit = len;
-    headingCmd_ = bestHeading(s, headingOf(goal - s), len, hit);
+    headingCmd_ = bestHeading(s, headingOf(carrot - s), len, hit);
 
     // Speed: slower for a sharp turn, a close target off the bow, or something ahead.
     const float turnErr = std::fabs(wrapPi(headingCmd_ - heading_));
-    if (phase_ != Phase::Final) {
+    if (!finalRun) {
         const float f = turnErr < 20 * kDeg ? 1.0f : std::max(0.25f, 1 - (turnErr - 20 * kDeg) / (70 * kDeg) * 0.75f);
         vWanted = std::min(vWanted, vTop_ * f);
+        vWanted = std::min(vWanted, std::max(vCrawl, turnLimitedSpeed(s, carrot)));
     }
-    vWanted = std::min(vWanted, std::max(vCrawl, turnLimitedSpeed(s, goal)));
     if (hit < len) vWanted = std::min(vWanted, std::max(0.0f, hit - halfLength_ - 2) * drag * 0.6f + 0.3f);
     vDes_ = vWanted;
 
@@ -622,10 +676,139 @@ void Autopilot::plan(tw::World& w) {
     else if (now - stuckSince_ > 3) {
         phase_ = Phase::Recovering;
         recoverUntil_ = now + 2.5;
-        const float side = wrapPi(headingOf(goal - s) - heading_);
+        const float side = wrapPi(headingOf(carrot - s) - heading_);
         recoverSteer_ = side >= 0 ? 1.0f : -1.0f;
         stuckSince_ = -1;
     }
+}
+
+// --- the chart: a grid search round the fixed obstacles ------------------------------------------
+
+bool Autopilot::clearRun(Vec2 a, Vec2 b) const {
+    const Vec2 d = b - a;
+    const float len = d.length();
+    if (len < 1e-3f) return true;
+    const Vec2 u = d * (1 / len);
+    for (const Blocker& k : blockers_)
+        if (k.fixed && rayHit(k.box, a, u, len, k.rHard) < len) return false;
+    return true;
+}
+
+std::vector<Vec2> Autopilot::chartPath(Vec2 from, Vec2 to) const {
+    // A grid over both ends with room to go round: cells inside an obstacle's hard margin are
+    // shut, those in its soft band cost more, so the path keeps its distance where it can.
+    const float margin = 60;
+    const Vec2 lo{std::min(from.x, to.x) - margin, std::min(from.y, to.y) - margin};
+    const Vec2 hi{std::max(from.x, to.x) + margin, std::max(from.y, to.y) + margin};
+    float cell = std::max(2.0f, halfWidth_);
+    auto dims = [&](int& nx, int& ny) {
+        nx = static_cast<int>(std::ceil((hi.x - lo.x) / cell)) + 1;
+        ny = static_cast<int>(std::ceil((hi.y - lo.y) / cell)) + 1;
+    };
+    int nx = 0, ny = 0;
+    dims(nx, ny);
+    while (static_cast<long long>(nx) * ny > kChartCells) {
+        cell *= 1.4f;
+        dims(nx, ny);
+    }
+    const size_t n = static_cast<size_t>(nx) * ny;
+    std::vector<uint8_t> cost(n, 1);  // 0 shut
+    auto centre = [&](int ix, int iy) { return Vec2{lo.x + (ix + 0.5f) * cell, lo.y + (iy + 0.5f) * cell}; };
+    for (const Blocker& k : blockers_) {
+        if (!k.fixed) continue;
+        const Box2& b = k.box;
+        const float ex = std::fabs(b.u.x) * b.hu + std::fabs(b.v.x) * b.hv + k.rSoft;
+        const float ey = std::fabs(b.u.y) * b.hu + std::fabs(b.v.y) * b.hv + k.rSoft;
+        const int x0 = std::max(0, static_cast<int>((b.c.x - ex - lo.x) / cell));
+        const int x1 = std::min(nx - 1, static_cast<int>((b.c.x + ex - lo.x) / cell));
+        const int y0 = std::max(0, static_cast<int>((b.c.y - ey - lo.y) / cell));
+        const int y1 = std::min(ny - 1, static_cast<int>((b.c.y + ey - lo.y) / cell));
+        for (int iy = y0; iy <= y1; ++iy)
+            for (int ix = x0; ix <= x1; ++ix) {
+                uint8_t& c = cost[static_cast<size_t>(iy) * nx + ix];
+                const float d = distanceTo(b, centre(ix, iy));
+                if (d < k.rHard) c = 0;
+                else if (d < k.rSoft && c != 0) c = 4;
+            }
+    }
+    auto cellOf = [&](Vec2 p) {
+        int ix = std::clamp(static_cast<int>((p.x - lo.x) / cell), 0, nx - 1);
+        int iy = std::clamp(static_cast<int>((p.y - lo.y) / cell), 0, ny - 1);
+        return iy * nx + ix;
+    };
+    // An end inside a margin (she is close to something, or the point is): the nearest open cell.
+    auto open = [&](int idx) {
+        if (cost[static_cast<size_t>(idx)]) return idx;
+        const int cx = idx % nx, cy = idx / nx;
+        for (int r = 1; r < 12; ++r)
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx) {
+                    if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+                    const int x = cx + dx, y = cy + dy;
+                    if (x >= 0 && y >= 0 && x < nx && y < ny && cost[static_cast<size_t>(y) * nx + x]) return y * nx + x;
+                }
+        return -1;
+    };
+    const int start = open(cellOf(from)), goal = open(cellOf(to));
+    if (start < 0 || goal < 0) return {};
+
+    std::vector<float> g(n, kInf);
+    std::vector<int> parent(n, -1);
+    std::vector<uint8_t> closed(n, 0);
+    using Entry = std::pair<float, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> heap;
+    const int gx = goal % nx, gy = goal / nx;
+    auto h = [&](int idx) {
+        const int dx = std::abs(idx % nx - gx), dy = std::abs(idx / nx - gy);
+        return cell * (std::max(dx, dy) + 0.41421356f * std::min(dx, dy));
+    };
+    g[static_cast<size_t>(start)] = 0;
+    heap.push({h(start), start});
+    bool found = false;
+    while (!heap.empty()) {
+        const int cur = heap.top().second;
+        heap.pop();
+        if (closed[static_cast<size_t>(cur)]) continue;
+        closed[static_cast<size_t>(cur)] = 1;
+        if (cur == goal) {
+            found = true;
+            break;
+        }
+        const int cx = cur % nx, cy = cur / nx;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (!dx && !dy) continue;
+                const int x = cx + dx, y = cy + dy;
+                if (x < 0 || y < 0 || x >= nx || y >= ny) continue;
+                const int nb = y * nx + x;
+                const uint8_t c = cost[static_cast<size_t>(nb)];
+                if (!c || closed[static_cast<size_t>(nb)]) continue;
+                // No squeezing diagonally between two shut cells.
+                if (dx && dy && (!cost[static_cast<size_t>(cy) * nx + x] || !cost[static_cast<size_t>(y) * nx + cx])) continue;
+                const float step = cell * (dx && dy ? 1.41421356f : 1.0f) * 0.5f * (c + cost[static_cast<size_t>(cur)]);
+                const float ng = g[static_cast<size_t>(cur)] + step;
+                if (ng < g[static_cast<size_t>(nb)]) {
+                    g[static_cast<size_t>(nb)] = ng;
+                    parent[static_cast<size_t>(nb)] = cur;
+                    heap.push({ng + h(nb), nb});
+                }
+            }
+    }
+    if (!found) return {};
+    std::vector<Vec2> cells;
+    for (int i = goal; i >= 0; i = parent[static_cast<size_t>(i)]) cells.push_back(centre(i % nx, i / nx));
+    std::reverse(cells.begin(), cells.end());
+    // Only the corners: drop every point the one before can see past.
+    std::vector<Vec2> out{from};
+    size_t i = 0;
+    while (i + 1 < cells.size()) {
+        size_t j = i + 1;
+        while (j + 1 < cells.size() && clearRun(cells[i], cells[j + 1])) ++j;
+        out.push_back(cells[j]);
+        i = j;
+    }
+    out.push_back(to);
+    return out;
 }
 
 // --- the controls ------------------------------------------------------------------------------
@@ -698,7 +881,7 @@ void Autopilot::control(tw::World& w, float dt) {
     float steer = 0;
     if (phase_ == Phase::Recovering) {
         steer = recoverSteer_;
-    } else if (phase_ != Phase::Parked && phase_ != Phase::Finished) {
+    } else if (phase_ != Phase::Finished) {  // parked too: the bow kept on the berth's line
         const float e = wrapPi(headingCmd_ - heading_);
         const float wCap = std::min(set_.maxYawRate, 0.85f * yawAuthority_ / yawDrag_);
         const float wStop = std::sqrt(2 * 0.5f * yawAuthority_ * std::fabs(e));
@@ -725,7 +908,6 @@ void Autopilot::control(tw::World& w, float dt) {
         want = std::clamp(want, -std::max(b->accelBreak, 0.0f), fs);
         if (phase_ == Phase::Parked || (phase_ == Phase::Finished && std::fabs(vFwd_) < 0.3f)) want = 0;
         lever = leverFor(want);
-        if (getenv("AP_DBG")) fprintf(stderr, "ctl t=%.3f vdes=%.2f vtop=%.2f v=%.2f want=%.2f a=%.2f lever=%.3f ph=%d\n", w.time().time, vDes_, vTop_, vFwd_, want, b->accel, lever, (int)phase_);
     }
     applyControls(w, lever, steer, dt);
 }

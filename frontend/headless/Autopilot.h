@@ -103,6 +103,7 @@ private:
     struct Blocker {
         Box2 box;
         float rHard = 0, rSoft = 0;
+        bool fixed = true;  ///< charted (not a ship under way)
     };
     struct Parking {
         bool valid = false;
@@ -123,6 +124,11 @@ private:
     void gatherBlockers(tw::Vec2 s, float range, bool finalRun);
     float bestHeading(tw::Vec2 s, float goalHeading, float len, float& hitAlong);
     float clearAlong(tw::Vec2 s, tw::Vec2 d, float len, bool soft) const;
+    /// The straight run from a to b keeps the hard margin of every fixed obstacle.
+    bool clearRun(tw::Vec2 a, tw::Vec2 b) const;
+    /// Corner points round the fixed obstacles from `from` to `to` (both included); empty when
+    /// the chart shows no way.
+    std::vector<tw::Vec2> chartPath(tw::Vec2 from, tw::Vec2 to) const;
     tw::GameObject* choosePickup(tw::World& w, tw::Vec2 s, tw::Vec2 routeGoal);
     float turnLimitedSpeed(tw::Vec2 s, tw::Vec2 target) const;
     void measure(float dt);
@@ -151,6 +157,10 @@ private:
     std::set<uint64_t> reached_;
     std::set<uint64_t> givenUp_;  ///< pickups it stopped chasing
     Parking parking_;
+    bool parkingRun_ = false;  ///< the way into the berth is chosen
+    std::vector<tw::Vec2> path_;  ///< the charted way to pathGoal_, when the straight one is shut
+    tw::Vec2 pathGoal_;
+    double replanAt_ = 0;
     double nextRefresh_ = 0;
     double nextPlan_ = 0;
     double lastTime_ = -1;
@@ -162,7 +172,6 @@ private:
     double pickupDeadline_ = 0;
     float headingCmd_ = 0;  ///< radians, 0 along +z, positive towards +x
     float vDes_ = 0;
-    bool holdHeading_ = false;  ///< stopping: keep the wheel still
     double stuckSince_ = -1;
     double recoverUntil_ = 0;
     float recoverSteer_ = 0;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "GameTypes.h"
+#include "headless/Autopilot.h"
 #include "headless/InputScript.h"
 #include "level/IngameUiManager.h"
 #include "level/levelCompleteScript.h"
@@ -104,6 +105,7 @@ bool HeadlessRunner::start() {
 int HeadlessRunner::run() {
     auto t0 = std::chrono::steady_clock::now();
     tw::World& w = *world_;
+    if (opts_.autopilot && !autopilot_) autopilot_ = std::make_unique<Autopilot>();
     // Time scale 0 freezes game time; the frame budget keeps such a run finite.
     const long long maxFrames = static_cast<long long>(opts_.maxSeconds / opts_.dt * 4) + 10;
     // Half a frame of tolerance: float frame times must not add a frame past the limit.
@@ -111,6 +113,7 @@ int HeadlessRunner::run() {
         // Scripted commands apply at the start of the first frame whose game time reaches
         // theirs; the frame advances time by dt × time scale, computed as the loop does.
         if (input_) input_->applyDue(w, w.time().time + opts_.dt * w.time().timeScale);
+        if (autopilot_) autopilot_->update(w);
         w.frame(opts_.dt);
         if (untilReached()) break;
     }
@@ -192,6 +195,7 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::stri
                 return std::string("expected won, lost or scene:NAME");
             },
             "won|lost|scene:NAME"));
+    app.add_flag("--autopilot", out.autopilot, "the demo captain drives the player's ship: the route, pickups, parking");
     app.add_option("--input", out.inputFile, "scripted input: lines TIME throttle P | steer S | button NAME | tilt X Y Z");
     app.add_option("--network", out.network, "network reachability: none, carrier or lan (default: the machine's)")
         ->check(CLI::IsMember({"none", "carrier", "lan"}));
@@ -200,6 +204,11 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::stri
         ->take_all();
     app.add_option("--ads", out.ads, "what the simulated ad provider gives: finished, skipped, failed or none")
         ->check(CLI::IsMember({"finished", "skipped", "failed", "none"}));
+    app.add_option("--screenshot", out.screenshotFile, "desktop: render --frames frames and save the last as PNG (no display needed)");
+    app.add_option("--frames", out.frames, "desktop: frames to run at --dt, then exit")->check(CLI::Range(1, 100000000));
+    app.add_option("--width", out.width, "desktop: window width in pixels")->check(CLI::Range(64, 16384));
+    app.add_option("--height", out.height, "desktop: window height in pixels")->check(CLI::Range(64, 16384));
+    app.add_flag("--fullscreen", out.fullscreen, "desktop: start fullscreen");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -9,6 +9,7 @@
 
 namespace tw { class World; }
 class InputScript;
+class Autopilot;
 
 struct HeadlessOptions {
     std::string scene;        ///< start scene; the first scene when empty
@@ -27,6 +28,12 @@ struct HeadlessOptions {
     /// Ends the run early: "won" (the complete screen has credited the coins), "lost" (the
     /// failed screen shows) or "scene:NAME" (that scene is active); empty runs to the limit.
     std::string until;
+    bool autopilot = false;   ///< the demo captain drives the player's ship (Autopilot.h)
+    // The desktop window (without --headless).
+    std::string screenshotFile;  ///< renders `frames` frames at `dt`, saves the last as PNG, exits
+    int frames = 0;              ///< frames at `dt` before the desktop exits; 0: until the window closes
+    int width = 0, height = 0;   ///< window pixels; 0: as remembered (1280 × 720 the first time)
+    bool fullscreen = false;
 };
 
 class HeadlessRunner {
@@ -53,6 +60,7 @@ private:
     HeadlessOptions opts_;
     std::unique_ptr<tw::World> world_;
     std::unique_ptr<InputScript> input_;
+    std::unique_ptr<Autopilot> autopilot_;
     std::string error_;
     double wallMs_ = 0;
 };

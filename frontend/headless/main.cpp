@@ -1,8 +1,12 @@
-// tidewright: the game. --headless runs the loop without window or audio and prints a
-// JSON summary; see README.md for the flags.
+// tidewright: the game. It opens the desktop window (when the build has it and there is a
+// display); --headless runs the loop without window or audio and prints a JSON summary; see
+// README.md for the flags.
 #include <cstdio>
 
 #include "headless/HeadlessRunner.h"
+#ifdef TW_HAS_DESKTOP
+#include "desktop/DesktopApp.h"
+#endif
 
 int main(int argc, char** argv) {
     HeadlessOptions opts;
@@ -13,6 +17,31 @@ int main(int argc, char** argv) {
         if (!help) std::fprintf(stderr, "Run with --help for the list of flags.\n");
         return help ? 0 : 2;
     }
+#ifdef TW_HAS_DESKTOP
+    if (!headless) {
+        DesktopApp app(opts);
+        switch (app.open()) {
+            case DesktopApp::OpenResult::Ok: {
+                const int rc = app.run();
+                if (rc != 0) std::fprintf(stderr, "error: %s\n", app.error().c_str());
+                return rc;
+            }
+            case DesktopApp::OpenResult::Failed:
+                std::fprintf(stderr, "error: %s\n", app.error().c_str());
+                return 2;
+            case DesktopApp::OpenResult::NoDisplay:
+                std::printf("No display found: running the headless demo instead.\n");
+                std::fflush(stdout);
+                opts.autopilot = true;
+                break;
+        }
+    }
+#else
+    if (!headless && !opts.screenshotFile.empty()) {
+        std::fprintf(stderr, "error: this build has no desktop frontend for --screenshot\n");
+        return 2;
+    }
+#endif
     HeadlessRunner runner(opts);
     if (!runner.start()) {
         std::fprintf(stderr, "error: %s\n", runner.error().c_str());

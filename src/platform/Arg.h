@@ -35,6 +35,10 @@ T argAs(const Arg& a) {
     } else if constexpr (std::is_same_v<U, Vec3>) {
         if (auto v = std::get_if<Vec3>(&a)) return *v;
         return {};
+    } else if constexpr (std::is_same_v<U, Vec2>) {
+        // 2D values travel as (x, y, 0).
+        if (auto v = std::get_if<Vec3>(&a)) return Vec2{v->x, v->y};
+        return {};
     } else if constexpr (std::is_same_v<U, GameObject*>) {
         if (auto g = std::get_if<GameObject*>(&a)) return *g;
         return nullptr;

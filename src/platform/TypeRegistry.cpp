@@ -1,6 +1,7 @@
 #include "platform/TypeRegistry.h"
 
 #include "platform/AdsInterstitial.h"
+#include "platform/Animation.h"
 #include "platform/Animator.h"
 #include "platform/AudioListener.h"
 #include "platform/AudioSource.h"
@@ -30,6 +31,7 @@ void registerPlatformTypes(TypeRegistry& r) {
     r.add<Button>("Button");
     r.add<ScrollBar>("ScrollBar");
     r.add<Animator>("Animator");
+    r.add<Animation>("Animation");
     r.add<Canvas>("Canvas");
     r.add<Renderer>("Renderer");
     r.add<Camera>("Camera");

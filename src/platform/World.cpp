@@ -764,6 +764,7 @@ void World::frame(float dt) {
     runRoutines();
     runTimedCalls();
     tweens_.update(time_.deltaTime, dt);
+    pathTweens_.update(time_.deltaTime);
     ads_.update();
     forEachLive(behaviours_, [](Behaviour* b) { b->onLateUpdate(); });
     gui_.clear();

@@ -12,8 +12,9 @@
 //      slow frame cannot spiral); each = onPhysicsStep hooks, one world step, then contact
 //      events (trigger exit, enter, stay, collision enter) to the behaviours of both objects;
 //   4. onUpdate hooks; then routines whose wait is over; then timed calls that are due (in
-//      due-time order); then tweens (per-update, then completion callbacks); then ad
-//      results that are due (never in the frame the ad was shown);
+//      due-time order); then tweens (per-update, then completion callbacks); then path
+//      tweens (PathTweenSystem: movers along waypoint paths); then ad results that are due
+//      (never in the frame the ad was shown);
 //   5. onLateUpdate hooks (cameras follow what moved), then the onGui pass (the GUI labels
 //      are cleared just before it);
 //   6. end of frame: destroy what was marked, then apply a requested scene load (everything
@@ -40,6 +41,7 @@
 #include "platform/Random.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
+#include "platform/PathTweenSystem.h"
 #include "platform/TweenSystem.h"
 #include "platform/TypeRegistry.h"
 #include "platform/Value.h"
@@ -80,6 +82,8 @@ public:
     Random& random() { return random_; }
     AudioSystem& audio() { return audio_; }
     TweenSystem& tweens() { return tweens_; }
+    /// Tweens along paths (waypoint movers); updated right after tweens().
+    PathTweenSystem& pathTweens() { return pathTweens_; }
     Input& input() { return input_; }
     Prefs& prefs() { return *prefs_; }
     void setPrefs(std::unique_ptr<Prefs> p);
@@ -231,6 +235,7 @@ private:
     Random random_;
     AudioSystem audio_;
     TweenSystem tweens_;
+    PathTweenSystem pathTweens_;
     Input input_;
     TypeRegistry types_;
     std::unique_ptr<Prefs> prefs_;

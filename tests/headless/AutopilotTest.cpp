@@ -40,29 +40,87 @@ public:
 
 class AutopilotTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { load("Player1"); }
+
+    /// The harbour scene with the given ship of the shop as the player's.
+    void load(const std::string& shipTemplate) {
+        w = std::make_unique<twtest::TestWorld>();
+        pilot = Autopilot();
+        recorders.clear();
         // The scene from the test data, the ship from the game's own templates.
+        std::string text = readFile(dataDir() / "scenes" / "AutopilotHarbour.json");
+        const std::string ship1 = R"("template": "Player1")";
+        const size_t at = text.find(ship1);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, ship1.size(), R"("template": ")" + shipTemplate + "\"");
         std::string err;
-        tw::Value scene = tw::Value::parseJson(readFile(dataDir() / "scenes" / "AutopilotHarbour.json"), &err);
+        tw::Value scene = tw::Value::parseJson(text, &err);
         ASSERT_TRUE(err.empty()) << err;
-        w->configureOcean(scene["ocean"]);
-        w->spawn(scene["objects"]);
+        world().configureOcean(scene["ocean"]);
+        world().spawn(scene["objects"]);
         for (const char* n : {"Bouy1", "WallLeft", "WallRight", "WallBack"})
-            recorders.push_back(w->findAny(n)->addComponent<ContactRecorder>());
-        ship = w->findAny("PlayerShip");
+            recorders.push_back(world().findAny(n)->addComponent<ContactRecorder>());
+        ship = world().findAny("PlayerShip");
         ASSERT_NE(ship, nullptr);
         boat = ship->getComponent<BoatController>();
         hull = ship->getComponent<tw::BoxCollider>();
     }
 
+    tw::World& world() { return w->world(); }
     Autopilot::Box2 shipBox() const { return Autopilot::footprint(*hull); }
     tw::Vec2 flatPos(const char* name) {
-        tw::Vec3 p = w->findAny(name)->transform().position();
+        tw::Vec3 p = world().findAny(name)->transform().position();
         return {p.x, p.z};
     }
-    int hitsOn(size_t i) const { return recorders[i]->hits; }
 
-    twtest::TestWorld w;
+    /// What a run to the berth showed.
+    struct Outcome {
+        float buoyGap = 1e9f, starGap = 1e9f;
+        bool controlsAgreed = true;
+        double seconds = 0;
+    };
+    Outcome runToBerth(double limit) {
+        Outcome out;
+        const float dt = 1.0f / 60;
+        double parkedFor = 0;
+        auto* lever = world().findAny("ThrottleLever")->getComponent<tw::ScrollBar>();
+        auto* wheel = world().findAny("Wheel")->getComponent<SteeringWheel>();
+        while (world().time().time < limit && parkedFor < 2) {
+            pilot.update(world());
+            w->stepFrame(dt);
+            const Autopilot::Box2 b = shipBox();
+            out.buoyGap = std::min(out.buoyGap, Autopilot::distanceTo(b, flatPos("Bouy1")) - 0.8f);
+            if (world().findAny("Star1")) out.starGap = std::min(out.starGap, Autopilot::distanceTo(b, flatPos("Star1")));
+            parkedFor = pilot.phase() == Autopilot::Phase::Parked ? parkedFor + dt : 0;
+            // Only the player's two controls move the ship: the lever through its axis
+            // handler, the wheel held at the steering angle.
+            if (std::fabs(lever->value() - pilot.leverPosition()) > 1e-6f ||
+                std::fabs(boat->m_verticalInput - (2 * pilot.leverPosition() - 1)) > 1e-5f ||
+                std::fabs(wheel->normalized() - pilot.steering()) > 1e-5f ||
+                std::fabs(boat->m_horizontalInput - pilot.steering()) > 1e-5f)
+                out.controlsAgreed = false;
+        }
+        out.seconds = world().time().time;
+        return out;
+    }
+    /// Parked: at rest inside "Front" with the thrust in the parking window, nothing touched.
+    void expectParkedUntouched(const Outcome& o) {
+        EXPECT_TRUE(o.controlsAgreed);
+        ASSERT_EQ(pilot.phase(), Autopilot::Phase::Parked)
+            << "still " << Autopilot::phaseName(pilot.phase()) << " at " << o.seconds << " s";
+        const tw::Vec3 p = ship->transform().position();
+        const auto front = Autopilot::footprint(*world().findAny("Front")->getComponent<tw::BoxCollider>());
+        EXPECT_EQ(Autopilot::distanceTo(front, {p.x, p.z}), 0) << p.x << ", " << p.z;
+        EXPECT_GT(boat->accel, -10);
+        EXPECT_LT(boat->accel, 10);
+        const tw::Vec3 v = ship->getComponent<tw::Rigidbody>()->velocity();
+        EXPECT_LT(std::hypot(v.x, v.z), 0.5f);
+        EXPECT_FLOAT_EQ(pilot.leverPosition(), 0.5f);
+        EXPECT_GT(o.buoyGap, 0.5f);
+        for (size_t i = 0; i < recorders.size(); ++i) EXPECT_EQ(recorders[i]->hits, 0) << i;
+    }
+
+    std::unique_ptr<twtest::TestWorld> w;
     Autopilot pilot;
     tw::GameObject* ship = nullptr;
     BoatController* boat = nullptr;
@@ -71,70 +129,36 @@ protected:
 };
 
 TEST_F(AutopilotTest, FollowsTheRouteAroundTheBuoyTakesTheStarAndParksAtRestInsideFront) {
-    const float dt = 1.0f / 60;
-    float buoyGap = 1e9f, starGap = 1e9f;
-    double parkedFor = 0;
-    bool controlsAgreed = true;
-    auto* lever = w->findAny("ThrottleLever")->getComponent<tw::ScrollBar>();
-    auto* wheel = w->findAny("Wheel")->getComponent<SteeringWheel>();
-    while (w->time().time < 150 && parkedFor < 2) {
-        pilot.update(w.world());
-        w.stepFrame(dt);
-        const Autopilot::Box2 b = shipBox();
-        buoyGap = std::min(buoyGap, Autopilot::distanceTo(b, flatPos("Bouy1")) - 0.8f);
-        if (w->findAny("Star1")) starGap = std::min(starGap, Autopilot::distanceTo(b, flatPos("Star1")));
-        parkedFor = pilot.phase() == Autopilot::Phase::Parked ? parkedFor + dt : 0;
-        if (getenv("AP_TRACE") && w->time().frameCount % (getenv("AP_EVERY") ? atoi(getenv("AP_EVERY")) : 30) == 0) {
-            tw::Vec3 sp = ship->transform().position();
-            printf("t=%.2f %s pos=(%.1f,%.2f,%.1f) hdg=%.1f v=%.2f vdes=%.2f lever=%.3f steer=%.2f accel=%.2f goal=%s\n", w->time().time,
-                   std::string(Autopilot::phaseName(pilot.phase())).c_str(), sp.x, sp.y, sp.z, ship->transform().eulerAngles().y,
-                   pilot.speed(), pilot.targetSpeed(), pilot.leverPosition(), pilot.steering(), boat->accel,
-                   pilot.goal() ? pilot.goal()->name().c_str() : "-");
-        }
-        // Only the player's two controls move the ship: the lever through its axis handler,
-        // the wheel held at the steering angle.
-        if (std::fabs(lever->value() - pilot.leverPosition()) > 1e-6f ||
-            std::fabs(boat->m_verticalInput - (2 * pilot.leverPosition() - 1)) > 1e-5f ||
-            std::fabs(wheel->normalized() - pilot.steering()) > 1e-5f ||
-            std::fabs(boat->m_horizontalInput - pilot.steering()) > 1e-5f)
-            controlsAgreed = false;
-    }
-    EXPECT_TRUE(controlsAgreed);
-    ASSERT_EQ(pilot.phase(), Autopilot::Phase::Parked) << "still " << Autopilot::phaseName(pilot.phase()) << " at "
-                                                        << w->time().time << " s";
+    const Outcome o = runToBerth(150);
+    expectParkedUntouched(o);
     EXPECT_EQ(pilot.reachedCount(), 2u);
-
-    // At rest inside the berth with the thrust in the parking window.
-    const tw::Vec3 p = ship->transform().position();
-    const auto front = Autopilot::footprint(*w->findAny("Front")->getComponent<tw::BoxCollider>());
-    EXPECT_EQ(Autopilot::distanceTo(front, {p.x, p.z}), 0) << p.x << ", " << p.z;
-    EXPECT_GT(boat->accel, -10);
-    EXPECT_LT(boat->accel, 10);
-    const tw::Vec3 v = ship->getComponent<tw::Rigidbody>()->velocity();
-    EXPECT_LT(std::hypot(v.x, v.z), 0.5f);
-    EXPECT_FLOAT_EQ(pilot.leverPosition(), 0.5f);
-
-    // Round the buoy with room to spare, and nothing of the berth touched.
-    EXPECT_GT(buoyGap, 0.5f);
-    for (size_t i = 0; i < recorders.size(); ++i) EXPECT_EQ(hitsOn(i), 0) << i;
     // The star just off the line was worth the detour: the hull passed through it.
-    EXPECT_LE(starGap, 1.0f);
+    EXPECT_LE(o.starGap, 1.0f);
+}
+
+TEST_F(AutopilotTest, ParksEveryShipOfTheShop) {
+    // Five hulls of different size, mass, thrust and handling.
+    for (const char* t : {"Player2", "Player3", "Player4", "Player5"}) {
+        SCOPED_TRACE(t);
+        ASSERT_NO_FATAL_FAILURE(load(t));
+        expectParkedUntouched(runToBerth(150));
+    }
 }
 
 TEST_F(AutopilotTest, StaysIdleWithoutAShipAndTakesOverOnceOneAppears) {
-    w->destroy(ship);
-    w.stepFrame();
-    pilot.update(w.world());
+    world().destroy(ship);
+    w->stepFrame();
+    pilot.update(world());
     EXPECT_EQ(pilot.phase(), Autopilot::Phase::Idle);
     EXPECT_EQ(pilot.ship(), nullptr);
 
-    tw::GameObject* other = w.spawn(R"({"template": "Player1", "name": "Relief", "tag": "Player", "position": [0, 0, 20],
+    tw::GameObject* other = w->spawn(R"({"template": "Player1", "name": "Relief", "tag": "Player", "position": [0, 0, 20],
         "overrides": [{"type": "BoatController", "isPlayer": true}]})");
-    w.stepFrame();
-    pilot.update(w.world());
+    w->stepFrame();
+    pilot.update(world());
     EXPECT_EQ(pilot.ship(), other);
     EXPECT_EQ(pilot.phase(), Autopilot::Phase::Route);
-    EXPECT_EQ(pilot.goal(), w->findAny("Waypoint1"));
+    EXPECT_EQ(pilot.goal(), world().findAny("Waypoint1"));
 }
 
 // --- geometry the planner relies on ------------------------------------------------------------

@@ -24,6 +24,12 @@ protected:
         return img ? img->sprite : std::string();
     }
     tw::AudioListener* listener() { return w->mainCamera()->getComponent<tw::AudioListener>(); }
+    /// The menu's own sprite of that name (music_ON, low_OFF ...).
+    std::string own(std::string MenuUi::*field) {
+        MenuUi* menu = w->findObjectOfType<MenuUi>();
+        EXPECT_NE(menu, nullptr);
+        return menu ? menu->*field : std::string();
+    }
 };
 
 TEST_F(MenuUiTest, FirstRunWritesTheDefaultsOnceAndShowsThem) {
@@ -35,10 +41,20 @@ TEST_F(MenuUiTest, FirstRunWritesTheDefaultsOnceAndShowsThem) {
     EXPECT_EQ(prefs().getInt("TotalLevelUnlocked", -1), 0);
     EXPECT_EQ(prefs().getInt("LevelSelected"), 1);
     EXPECT_EQ(prefs().getInt("FirstRun"), 1);
+    // Each choice has two looks, or the buttons could not show it.
+    using S = std::string MenuUi::*;
+    const std::pair<S, S> looks[] = {{&MenuUi::music_ON, &MenuUi::music_OFF}, {&MenuUi::low_ON, &MenuUi::low_OFF},
+                                     {&MenuUi::medium_ON, &MenuUi::medium_OFF}, {&MenuUi::high_ON, &MenuUi::high_OFF},
+                                     {&MenuUi::arrow_ON, &MenuUi::arrow_OFF}, {&MenuUi::tilt_ON, &MenuUi::tilt_OFF},
+                                     {&MenuUi::steer_ON, &MenuUi::steer_Off}};
+    for (const auto& [on, off] : looks) {
+        EXPECT_FALSE(own(on).empty());
+        EXPECT_NE(own(on), own(off));
+    }
     // Written before the buttons were refreshed: music on, medium, arrows.
-    EXPECT_EQ(sprite("MusicBtn"), "btn_music_on");
-    EXPECT_EQ(sprite("MediumBtn"), "btn_medium_on");
-    EXPECT_EQ(sprite("ArrowBtn"), "btn_arrow_on");
+    EXPECT_EQ(sprite("MusicBtn"), own(&MenuUi::music_ON));
+    EXPECT_EQ(sprite("MediumBtn"), own(&MenuUi::medium_ON));
+    EXPECT_EQ(sprite("ArrowBtn"), own(&MenuUi::arrow_ON));
     EXPECT_TRUE(listener()->enabled());
     EXPECT_EQ(text("MenuScore"), "100000");
 
@@ -58,16 +74,17 @@ TEST_F(MenuUiTest, FirstRunNeverLowersProgressAlreadyStored) {
 }
 
 TEST_F(MenuUiTest, StoredSettingsAreShownByTheButtonSpritesAndNotCorrected) {
+    using S = std::string MenuUi::*;
     struct Case {
         int quality, control;
-        const char *low, *medium, *high, *arrow, *tilt, *steer;
+        S low, medium, high, arrow, tilt, steer;
     };
     const Case cases[] = {
-        // quality, control, then the sprite of each button
-        {0, 1, "btn_low_on", "btn_medium_off", "btn_high_off", "btn_arrow_off", "btn_tilt_on", "btn_steer_off"},
-        {2, 2, "btn_low_off", "btn_medium_off", "btn_high_on", "btn_arrow_off", "btn_tilt_off", "btn_steer_on"},
+        // quality, control, then the sprite each button shows
+        {0, 1, &MenuUi::low_ON, &MenuUi::medium_OFF, &MenuUi::high_OFF, &MenuUi::arrow_OFF, &MenuUi::tilt_ON, &MenuUi::steer_Off},
+        {2, 2, &MenuUi::low_OFF, &MenuUi::medium_OFF, &MenuUi::high_ON, &MenuUi::arrow_OFF, &MenuUi::tilt_OFF, &MenuUi::steer_ON},
         // out of range: shown as the first-run choices, the stored values stay
-        {7, -3, "btn_low_off", "btn_medium_on", "btn_high_off", "btn_arrow_on", "btn_tilt_off", "btn_steer_off"},
+        {7, -3, &MenuUi::low_OFF, &MenuUi::medium_ON, &MenuUi::high_OFF, &MenuUi::arrow_ON, &MenuUi::tilt_OFF, &MenuUi::steer_Off},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("quality " + std::to_string(c.quality) + ", control " + std::to_string(c.control));
@@ -75,12 +92,12 @@ TEST_F(MenuUiTest, StoredSettingsAreShownByTheButtonSpritesAndNotCorrected) {
         prefs().setInt("Quality", c.quality);
         prefs().setInt("Control", c.control);
         open("Menu");
-        EXPECT_EQ(sprite("LowBtn"), c.low);
-        EXPECT_EQ(sprite("MediumBtn"), c.medium);
-        EXPECT_EQ(sprite("HighBtn"), c.high);
-        EXPECT_EQ(sprite("ArrowBtn"), c.arrow);
-        EXPECT_EQ(sprite("TiltBtn"), c.tilt);
-        EXPECT_EQ(sprite("SteerBtn"), c.steer);
+        EXPECT_EQ(sprite("LowBtn"), own(c.low));
+        EXPECT_EQ(sprite("MediumBtn"), own(c.medium));
+        EXPECT_EQ(sprite("HighBtn"), own(c.high));
+        EXPECT_EQ(sprite("ArrowBtn"), own(c.arrow));
+        EXPECT_EQ(sprite("TiltBtn"), own(c.tilt));
+        EXPECT_EQ(sprite("SteerBtn"), own(c.steer));
         EXPECT_EQ(prefs().getInt("Quality"), c.quality);
         EXPECT_EQ(prefs().getInt("Control"), c.control);
         EXPECT_TRUE(w->log().contains("Controls: " + std::to_string(c.control)));
@@ -93,16 +110,16 @@ TEST_F(MenuUiTest, SettingsButtonsStoreAtOnceAndEveryButtonClicks) {
         const char* key;  // the setting it stores, or nullptr
         int value;
         const char* highlighted;  // a button that then shows its "on" sprite
-        const char* onSprite;
+        std::string MenuUi::*onSprite;
     };
     const Case cases[] = {
         // button, key, stored value, button then highlighted, its sprite
-        {"HighBtn", "Quality", 2, "HighBtn", "btn_high_on"},
-        {"LowBtn", "Quality", 0, "LowBtn", "btn_low_on"},
-        {"MediumBtn", "Quality", 1, "MediumBtn", "btn_medium_on"},
-        {"TiltBtn", "Control", 1, "TiltBtn", "btn_tilt_on"},
-        {"SteerBtn", "Control", 2, "SteerBtn", "btn_steer_on"},
-        {"ArrowBtn", "Control", 0, "ArrowBtn", "btn_arrow_on"},
+        {"HighBtn", "Quality", 2, "HighBtn", &MenuUi::high_ON},
+        {"LowBtn", "Quality", 0, "LowBtn", &MenuUi::low_ON},
+        {"MediumBtn", "Quality", 1, "MediumBtn", &MenuUi::medium_ON},
+        {"TiltBtn", "Control", 1, "TiltBtn", &MenuUi::tilt_ON},
+        {"SteerBtn", "Control", 2, "SteerBtn", &MenuUi::steer_ON},
+        {"ArrowBtn", "Control", 0, "ArrowBtn", &MenuUi::arrow_ON},
         // the page buttons only open and close the pages (checked below), and click
         {"SettingsBackBtn", nullptr, 0, nullptr, nullptr},
         {"CreditsBtn", nullptr, 0, nullptr, nullptr},
@@ -119,7 +136,7 @@ TEST_F(MenuUiTest, SettingsButtonsStoreAtOnceAndEveryButtonClicks) {
         EXPECT_EQ(plays("ButtonSound"), clicks + 1);
         if (c.key) {
             EXPECT_EQ(prefs().getInt(c.key), c.value);
-            EXPECT_EQ(sprite(c.highlighted), c.onSprite);
+            EXPECT_EQ(sprite(c.highlighted), own(c.onSprite));
         }
     }
     EXPECT_FALSE(isActive("SettingsPage"));
@@ -145,11 +162,11 @@ TEST_F(MenuUiTest, MusicSwitchTogglesTheSettingAndTheListener) {
     ASSERT_TRUE(press("SettingsBtn"));
     ASSERT_TRUE(press("MusicBtn"));
     EXPECT_EQ(prefs().getInt("Music", -1), 0);
-    EXPECT_EQ(sprite("MusicBtn"), "btn_music_off");
+    EXPECT_EQ(sprite("MusicBtn"), own(&MenuUi::music_OFF));
     EXPECT_FALSE(listener()->enabled());
     ASSERT_TRUE(press("MusicBtn"));
     EXPECT_EQ(prefs().getInt("Music"), 1);
-    EXPECT_EQ(sprite("MusicBtn"), "btn_music_on");
+    EXPECT_EQ(sprite("MusicBtn"), own(&MenuUi::music_ON));
     EXPECT_TRUE(listener()->enabled());
 
     // Any value but 1 becomes 1 on the first toggle.

@@ -38,7 +38,9 @@ TEST(AiTrigger, OnlyAShipWhoseNameContainsPlayerWakesTheAIShip) {
         EXPECT_FALSE(ai->enabled());  // not there yet
         w.simulate(1.0, 0.02f);
         EXPECT_EQ(ai->enabled(), c.wakes);
-        if (c.wakes) EXPECT_EQ(ai->m_verticalInput, 1.0f);  // under way, full throttle
+        if (c.wakes) {
+            EXPECT_EQ(ai->m_verticalInput, 1.0f);  // under way, full throttle
+        }
     }
 }
 

@@ -1,0 +1,234 @@
+#include "desktop/DesktopApp.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "desktop/PngFile.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/World.h"
+
+namespace {
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+}  // namespace
+
+DesktopApp::DesktopApp(HeadlessOptions opts) : opts_(std::move(opts)) {}
+
+DesktopApp::~DesktopApp() {
+    if (window_.isOpen()) {
+        if (fbo_) glDeleteFramebuffers(1, &fbo_);
+        if (colour_) glDeleteRenderbuffers(1, &colour_);
+        if (depth_) glDeleteRenderbuffers(1, &depth_);
+    }
+    audio_.close();
+    // The world's objects go before the window's GL context.
+    runner_.reset();
+    if (padsInit_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+DesktopApp::OpenResult DesktopApp::open() {
+    const bool shot = !opts_.screenshotFile.empty();
+    bool driverAsked = envSet("SDL_VIDEODRIVER");
+    // A screenshot needs no screen: without one it draws through EGL on the offscreen driver.
+    if (shot && !driverAsked && !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        driverAsked = true;
+    }
+
+    const std::string dataDir = opts_.dataDir.empty() ? tw::defaultDataDir() : opts_.dataDir;
+    if (!shot) settings_.load(dataDir);
+    GlWindow::Options wo;
+    wo.width = opts_.width > 0 ? opts_.width : settings_.width;
+    wo.height = opts_.height > 0 ? opts_.height : settings_.height;
+    wo.fullscreen = !shot && (opts_.fullscreen || settings_.fullscreen);
+    wo.hidden = shot;
+    wo.vsync = opts_.frames <= 0;
+    if (!window_.open(wo)) {
+        error_ = window_.error();
+        return shot ? OpenResult::Failed : OpenResult::NoDisplay;
+    }
+    // SDL falls back to an invisible driver when there is no screen; a person would see nothing.
+    if (!shot && !driverAsked && window_.invisibleDriver()) {
+        window_.close();
+        error_ = "no display";
+        return OpenResult::NoDisplay;
+    }
+    runner_ = std::make_unique<HeadlessRunner>(opts_);
+    if (!runner_->start()) {
+        error_ = runner_->error();
+        return OpenResult::Failed;
+    }
+    tw::World& w = world();
+    if (!renderer_.init(w.assetDir(), error_)) return OpenResult::Failed;
+    if (!renderer_.ui().fontError().empty()) w.log().warning(renderer_.ui().fontError());
+    w.audio().setKeepPending(true);
+    // Links open in the system browser; the world has already refused anything but http(s).
+    w.linkOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+
+    if (shot) {
+        offscreenTarget_ = true;
+        if (!makeTarget(opts_.width > 0 ? opts_.width : 1280, opts_.height > 0 ? opts_.height : 720)) return OpenResult::Failed;
+    } else {
+        if (!audio_.open()) w.log().warning("no sound: " + audio_.error());
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) padsInit_ = true;
+    }
+    resize();
+    return OpenResult::Ok;
+}
+
+bool DesktopApp::makeTarget(int w, int h) {
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &colour_);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error_ = "cannot make a " + std::to_string(w) + "×" + std::to_string(h) + " framebuffer";
+        return false;
+    }
+    width_ = w;
+    height_ = h;
+    return true;
+}
+
+void DesktopApp::resize() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    window_.windowSize(ww, wh);
+    window_.drawableSize(dw, dh);
+    if (!offscreenTarget_) {
+        width_ = std::max(1, dw);
+        height_ = std::max(1, dh);
+        input_.setSizes({static_cast<float>(std::max(1, ww)), static_cast<float>(std::max(1, wh))},
+                        {static_cast<float>(width_), static_cast<float>(height_)});
+    } else {
+        input_.setSizes({static_cast<float>(width_), static_cast<float>(height_)}, {static_cast<float>(width_), static_cast<float>(height_)});
+    }
+    world().input().setScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+}
+
+void DesktopApp::toggleFullscreen() {
+    window_.setFullscreen(!window_.fullscreen());
+    settings_.fullscreen = window_.fullscreen();
+    const std::string dir = world().dataDir();
+    if (!opts_.dataDir.empty() || !dir.empty()) settings_.save(dir);
+}
+
+void DesktopApp::screenshotKey() {
+    namespace fs = std::filesystem;
+    const std::string dir = world().dataDir().empty() ? std::string(".") : world().dataDir();
+    std::error_code ec;
+    fs::create_directories(fs::path(dir) / "screenshots", ec);
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    const std::string path = (fs::path(dir) / "screenshots" / ("tidewright-" + std::string(stamp) + ".png")).string();
+    std::string err;
+    if (saveScreenshot(path, err)) world().log().info("Screenshot saved: " + path);
+    else world().log().warning(err);
+}
+
+bool DesktopApp::saveScreenshot(const std::string& path, std::string& error) {
+    if (offscreenTarget_) glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    else glReadBuffer(GL_BACK);
+    return PngFile::write(path, width_, height_, FrameRenderer::readPixels(width_, height_), error);
+}
+
+void DesktopApp::handleEvent(const SDL_Event& e) {
+    tw::World& w = world();
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; return;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !offscreenTarget_) input_.focusLost(w);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
+            return;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                toggleFullscreen();
+                return;
+            }
+            break;
+        default: break;
+    }
+    input_.handle(w, e);
+}
+
+void DesktopApp::pollEvents() {
+    SDL_Event e;
+    bool shotKey = false;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) shotKey = true;
+        else handleEvent(e);
+    }
+    // F12 saves the frame about to be drawn, once it is drawn.
+    if (shotKey) pendingShot_ = true;
+}
+
+bool DesktopApp::frame(float dt) {
+    pollEvents();
+    if (quit_) return false;
+    resize();
+    tw::World& w = world();
+    input_.update(w, dt);
+    w.frame(dt);
+    if (w.sceneName() != lastScene_) {
+        lastScene_ = w.sceneName();
+        audio_.prepare(w);
+    }
+    audio_.update(w);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreenTarget_ ? fbo_ : 0);
+    renderer_.render(w, width_, height_, input_.highlight());
+    if (pendingShot_) {
+        pendingShot_ = false;
+        screenshotKey();
+    }
+    if (!offscreenTarget_) window_.swap();
+    return !quit_;
+}
+
+int DesktopApp::run() {
+    using Clock = std::chrono::steady_clock;
+    const bool fixed = opts_.frames > 0 || !opts_.screenshotFile.empty();
+    const int frames = !opts_.screenshotFile.empty() ? std::max(1, opts_.frames) : opts_.frames;
+    auto last = Clock::now();
+    for (int n = 0; !quit_;) {
+        const auto now = Clock::now();
+        const float real = std::chrono::duration<float>(now - last).count();
+        last = now;
+        // A stalled frame (a dragged window, a breakpoint) must not fling the ships.
+        const float dt = fixed ? opts_.dt : std::clamp(real, 0.001f, 0.1f);
+        if (!frame(dt)) break;
+        if (frames > 0 && ++n >= frames) break;
+        if (!fixed) {
+            // Without vsync, do not spin faster than the eye can use.
+            const float spent = std::chrono::duration<float>(Clock::now() - now).count();
+            if (spent < 1.0f / 240) SDL_Delay(static_cast<Uint32>((1.0f / 240 - spent) * 1000));
+        }
+    }
+    if (!opts_.screenshotFile.empty()) {
+        std::string err;
+        if (!saveScreenshot(opts_.screenshotFile, err)) {
+            error_ = err;
+            return 1;
+        }
+        return 0;
+    }
+    if (!window_.fullscreen()) window_.windowSize(settings_.width, settings_.height);
+    settings_.fullscreen = window_.fullscreen();
+    settings_.save(world().dataDir());
+    return 0;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The desktop game: a window, the renderer, the sound card and the input devices around the
+// same world and loop the headless runner sets up. One frame: events, held keys and sticks,
+// World::frame, audio, draw, swap.
+//
+//   tidewright                      plays in a window (F11 fullscreen, F12 screenshot)
+//   tidewright --screenshot F --frames N [--scene S]   renders N frames at --dt, saves the last
+//   tidewright --frames N           plays N frames at --dt, then exits (scripted runs)
+#include <memory>
+#include <string>
+
+#include "desktop/AudioDevice.h"
+#include "desktop/DesktopInput.h"
+#include "desktop/DesktopSettings.h"
+#include "desktop/FrameRenderer.h"
+#include "desktop/GlWindow.h"
+#include "headless/HeadlessRunner.h"
+
+union SDL_Event;
+
+class DesktopApp {
+public:
+    enum class OpenResult {
+        Ok,
+        NoDisplay,  ///< nothing to show a window on; the caller may run headless instead
+        Failed,     ///< see error()
+    };
+
+    explicit DesktopApp(HeadlessOptions opts);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    /// Opens the window, the GL renderer, the audio device and the world with its first
+    /// scene. For a screenshot without a display it uses the offscreen video driver.
+    OpenResult open();
+    /// Plays until the window closes or the frame count is reached; the exit code.
+    int run();
+    /// One frame of `dt` seconds; false once the player asked to quit.
+    bool frame(float dt);
+    /// Handles one event as the loop would (tests push their own).
+    void handleEvent(const SDL_Event& e);
+    /// Saves what the last frame drew.
+    bool saveScreenshot(const std::string& path, std::string& error);
+
+    tw::World& world() { return runner_->world(); }
+    DesktopInput& input() { return input_; }
+    FrameRenderer& renderer() { return renderer_; }
+    AudioDevice& audio() { return audio_; }
+    GlWindow& window() { return window_; }
+    const std::string& error() const { return error_; }
+    /// The size frames are drawn at, pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    void pollEvents();
+    void resize();
+    void toggleFullscreen();
+    void screenshotKey();
+    bool makeTarget(int w, int h);
+
+    HeadlessOptions opts_;
+    std::unique_ptr<HeadlessRunner> runner_;
+    GlWindow window_;
+    FrameRenderer renderer_;
+    AudioDevice audio_;
+    DesktopInput input_;
+    DesktopSettings settings_;
+    std::string error_;
+    bool quit_ = false;
+    bool offscreenTarget_ = false;  // frames go to an own framebuffer of the exact size asked
+    unsigned fbo_ = 0, colour_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0;
+    bool padsInit_ = false;
+    bool pendingShot_ = false;
+    std::string lastScene_;
+};
