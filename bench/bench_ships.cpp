@@ -1,17 +1,22 @@
 // One physics step with N floating, driven ships on a storm sea (wave scale 5), side by side
 // with the same bodies stepped by bare Bullet with no buoyancy or driving: the floor.
 //
-//   Ships:      copies of the "Player1" template (rigid body, box, BoatController at full
-//               throttle and some helm, Buoyancy on its 2 × 3 grid), one frame of 0.02 s per
-//               iteration, so exactly one physics step plus the frame's input reading.
-//   ShipsHullsHidden: the same with the hull renderers off, which leaves out the platform's
-//               visibility test (it walks every object of the scene for cameras, per ship).
-//   BareBullet: the same bodies (box off the lowered centre of mass, mass, inertia), held up
-//               by one central spring force each (as bench_physics floats its boxes), one
-//               stepSimulation.
+//   Ships:              copies of the "Player1" template (rigid body, box, BoatController at
+//                       full throttle and some helm, Buoyancy on its 2 × 2 grid), one frame of
+//                       0.02 s per iteration: exactly one physics step plus the frame's input
+//                       reading and every other per-frame pass of the loop.
+//   ShipsHullsHidden:   the same with the hull renderers off, which leaves out the platform's
+//                       visibility test (today it walks every object of the scene, per ship).
+//   ShipBodiesOnly:     the same scene with BoatController and Buoyancy off: what the platform
+//                       (loop, physics scene, transforms) costs around Bullet for these bodies.
+//   BareBullet:         the same bodies (box off the lowered centre of mass, mass, inertia),
+//                       held up by one central spring force each (as bench_physics floats its
+//                       boxes), one stepSimulation.
+//   BareBulletUnderWay: the same, sailing at 10 m/s, so Bullet's broadphase follows motion as
+//                       it does for the ships.
 //
 // Budget: 1,000 ships under 3 ms per step; our work (Ships − BareBullet) at most 2× the floor.
-// Ships sail on a 150 m grid, wider than their turning circle, so they never touch.
+// Ships sail on a 150 m grid; they all make the same circle, so they never touch.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -117,6 +122,10 @@ struct BulletScene {
         }
     }
     float rest = 0;
+    /// Sets every body sailing at `speed` along its grid row, as the ships are under way.
+    void sail(float speed) {
+        for (auto& b : bodies) b->setLinearVelocity(btVector3(0, 0, speed));
+    }
     ~BulletScene() {
         for (auto& b : bodies) world.removeRigidBody(b.get());
     }
@@ -152,7 +161,7 @@ void ShipsHullsHidden(benchmark::State& state) {
     perShip(state, n);
 }
 
-void ShipsBehavioursOff(benchmark::State& state) {
+void ShipBodiesOnly(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     ShipScene scene(n, true);
     for (auto& o : scene.world->objects())
@@ -173,11 +182,25 @@ void BareBullet(benchmark::State& state) {
     perShip(state, n);
 }
 
+// The same, under way: the broadphase has the ships' motion to follow, with no driving force
+// (no drag either, so they keep their speed).
+void BareBulletUnderWay(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    ShipScene probe(1);
+    BulletScene scene(n, probe);
+    scene.rest = probe.centerOfMass.y;
+    scene.sail(10);
+    for (int i = 0; i < 100; ++i) scene.step();
+    for (auto _ : state) scene.step();
+    perShip(state, n);
+}
+
 #define TW_BENCH(fn) BENCHMARK(fn)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)
 TW_BENCH(Ships);
 TW_BENCH(ShipsHullsHidden);
-TW_BENCH(ShipsBehavioursOff);
+TW_BENCH(ShipBodiesOnly);
 TW_BENCH(BareBullet);
+TW_BENCH(BareBulletUnderWay);
 
 }  // namespace
 

@@ -190,6 +190,16 @@ bool DesktopApp::frame(float dt) {
         audio_.prepare(w);
     }
     audio_.update(w);
+    if (w.moviePlaying() != movieSeen_) {
+        movieSeen_ = w.moviePlaying();
+        movieScene_ = w.sceneName();
+        movieStart_ = w.time().unscaledTime;
+    }
+    const double shown = w.time().unscaledTime - movieStart_;
+    constexpr double kCard = 3.0, kFade = 0.6;
+    renderer_.titleCard = movieStart_ >= 0 && !movieSeen_.empty() && w.sceneName() == movieScene_ && shown < kCard
+                              ? static_cast<float>(std::min(1.0, (kCard - shown) / kFade))
+                              : 0.0f;
     glBindFramebuffer(GL_FRAMEBUFFER, offscreenTarget_ ? fbo_ : 0);
     renderer_.render(w, width_, height_, input_.highlight());
     if (pendingShot_) {

@@ -75,4 +75,8 @@ private:
     bool padsInit_ = false;
     bool pendingShot_ = false;
     std::string lastScene_;
+    // The title movie plays as a title card: shown from the moment the game asks for it, for
+    // a few seconds, while the scene that asked is on.
+    std::string movieSeen_, movieScene_;
+    double movieStart_ = -1;
 };

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "controls/mainCam.h"
 #include "platform/Camera.h"
@@ -179,7 +181,18 @@ void FrameRenderer::render(tw::World& world, int width, int height, const UiRend
     const SceneRenderer::Environment env = environment(world, w);
     for (const SceneRenderer::View& v : views(world, screen)) scene_.render(world, v, env);
     drawWeather(world, w, width, height);
-    ui_.draw(world, width, height, h);
+    if (!std::getenv("TW_SKIP") || !std::strstr(std::getenv("TW_SKIP"), "ui")) ui_.draw(world, width, height, h);
+    if (titleCard > 0) drawTitleCard(width, height);
+}
+
+void FrameRenderer::drawTitleCard(int width, int height) {
+    const float a = std::min(1.0f, titleCard), W = static_cast<float>(width), H = static_cast<float>(height);
+    ui_.begin(width, height);
+    ui_.rectGradient({0, 0, W, H}, Color{0.02f, 0.08f, 0.16f, a}, Color{0.05f, 0.22f, 0.40f, a});
+    ui_.rect({0, 0, W, H * 0.3f}, Color{0.03f, 0.25f, 0.38f, a});
+    ui_.text("TIDEWRIGHT", {0, H * 0.45f, W, H * 0.25f}, H * 0.14f, Color{1.0f, 0.8f, 0.3f, a});
+    ui_.text("Captain of the open sea", {0, H * 0.33f, W, H * 0.1f}, H * 0.045f, Color{1, 1, 1, a});
+    ui_.end();
 }
 
 std::vector<uint8_t> FrameRenderer::readPixels(int width, int height) {

@@ -33,11 +33,15 @@ public:
     /// The bound framebuffer as RGBA rows, top row first.
     static std::vector<uint8_t> readPixels(int width, int height);
 
+    /// The title card that stands in for the full-screen title movie, 0 (none) … 1 (opaque).
+    float titleCard = 0;
+
     SceneRenderer& scene() { return scene_; }
     UiRenderer& ui() { return ui_; }
 
 private:
     void drawWeather(tw::World& world, const Weather& w, int width, int height);
+    void drawTitleCard(int width, int height);
 
     SceneRenderer scene_;
     UiRenderer ui_;

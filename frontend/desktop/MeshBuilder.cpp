@@ -271,8 +271,9 @@ void MeshBuilder::hull(bool superstructure) {
     box({-0.36f, d + 0.31f, -0.02f}, {0.36f, d + 0.41f, 0.09f}, kWhite);  // bridge with wings
     box({-0.30f, d + 0.34f, 0.085f}, {0.30f, d + 0.38f, 0.095f}, kWindow);
     // Funnel: the ship's own colour with a black top.
-    cylinderY({0, d + 0.31f, -0.2f}, 0.44f, 0.08f, 0.07f, kTint, 20, true, 1.6f);
-    cylinderY({0, 0.44f, -0.2f}, 0.5f, 0.07f, 0.07f, kDark, 20, true, 1.6f);
+    // Squeezed along z: the ship's length stretches the unit box several times its beam.
+    cylinderY({0, d + 0.31f, -0.2f}, 0.44f, 0.1f, 0.09f, kTint, 20, true, 0.35f);
+    cylinderY({0, 0.44f, -0.2f}, 0.5f, 0.09f, 0.09f, kDark, 20, true, 0.35f);
 }
 
 void MeshBuilder::buoy() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <cstdlib>
 
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
@@ -385,10 +386,12 @@ void SceneRenderer::render(tw::World& world, const View& v, const Environment& e
     glDisable(GL_BLEND);
 
     const Mat4 viewProj = projection(v) * Mat4::view(v.eye, v.rotation);
+    static const std::string skip = std::getenv("TW_SKIP") ? std::getenv("TW_SKIP") : "";
     if (drawsWorld) {
-        drawSky(viewProj, v, env);
-        drawSea(world, viewProj, v, env);
+        if (skip.find("sky") == std::string::npos) drawSky(viewProj, v, env);
+        if (skip.find("sea") == std::string::npos) drawSea(world, viewProj, v, env);
     }
+    if (skip.find("obj") != std::string::npos) return;
 
     std::vector<Draw> draws;
     collect(world, v, draws);

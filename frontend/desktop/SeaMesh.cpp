@@ -46,6 +46,14 @@ void SeaMesh::init() {
 }
 
 void SeaMesh::update(const tw::Ocean& ocean, tw::Vec3 eye, tw::Vec3 forward, float radius) {
+    fill(ocean, eye, forward, radius);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    // Orphan the old store so the driver need not wait for last frame's draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data());
+}
+
+void SeaMesh::fill(const tw::Ocean& ocean, tw::Vec3 eye, tw::Vec3 forward, float radius) {
     if (offsetsRadius_ != radius) {
         offsets_.resize(static_cast<size_t>(n_));
         for (int i = 0; i < n_; ++i) {
@@ -76,10 +84,6 @@ void SeaMesh::update(const tw::Ocean& ocean, tw::Vec3 eye, tw::Vec3 forward, flo
             *out++ = nrm.x, *out++ = nrm.y, *out++ = nrm.z;
         }
     }
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    // Orphan the old store so the driver need not wait for last frame's draw.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data());
 }
 
 void SeaMesh::draw() const {

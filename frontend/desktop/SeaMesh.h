@@ -20,8 +20,11 @@ public:
 
     /// GL buffers and the (fixed) index list.
     void init();
-    /// Places the grid around the point the camera looks at, out to `radius` metres.
+    /// Places the grid around the point the camera looks at, out to `radius` metres, and
+    /// uploads it.
     void update(const tw::Ocean& ocean, tw::Vec3 eye, tw::Vec3 forward, float radius);
+    /// The placing alone, into vertices() (no GL needed).
+    void fill(const tw::Ocean& ocean, tw::Vec3 eye, tw::Vec3 forward, float radius);
     void draw() const;
 
     int resolution() const { return n_; }

@@ -189,6 +189,7 @@ void Autopilot::reset() {
     haveHeading_ = false;
     headingRate_ = 0;
     parkingRun_ = false;
+    circling_ = false;
     path_.clear();
     replanAt_ = 0;
 }
@@ -320,8 +321,7 @@ void Autopilot::computeParking(tw::World& w) {
     if (fc) {
         box = footprint(*fc);
     } else {
-        tw::GameObject* park = fc ? nullptr : w.find("ParkHere");
-        tw::GameObject* at = front ? front : park;
+        tw::GameObject* at = front ? front : w.find("ParkHere");
         if (!at) return;
         // Without a trigger box: a berth twice the ship's size around the marker.
         box.c = flat(at->transform().position());
@@ -365,8 +365,8 @@ void Autopilot::computeParking(tw::World& w) {
             parking_.width = sd.width;
         }
     }
-    const float run = std::max(18.0f, 3 * halfLength_ + 8);
-    parking_.entry = box.c - parking_.inward * (parking_.depth + run);
+    parking_.run = std::max(18.0f, 3 * halfLength_ + 8);
+    parking_.entry = box.c - parking_.inward * (parking_.depth + parking_.run);
 }
 
 // --- planning --------------------------------------------------------------------------------
@@ -488,6 +488,11 @@ tw::GameObject* Autopilot::choosePickup(tw::World& w, Vec2 s, Vec2 routeGoal) {
     return best;
 }
 
+float Autopilot::yawRateCap() const {
+    // The steady turn she manages at 85 % of full lock, never more than asked for.
+    return std::min(set_.maxYawRate, 0.85f * yawAuthority_ / yawDrag_);
+}
+
 float Autopilot::turnLimitedSpeed(Vec2 s, Vec2 target) const {
     // She turns at most wMax; a target inside her turning circle needs a slower ship.
     const Vec2 rel = target - s;
@@ -495,8 +500,8 @@ float Autopilot::turnLimitedSpeed(Vec2 s, Vec2 target) const {
     if (d < 1e-3f) return kInf;
     const float beta = std::fabs(wrapPi(headingOf(rel) - heading_));
     if (beta < 10 * kDeg) return kInf;
-    const float wMax = std::min(set_.maxYawRate, 0.85f * yawAuthority_ / yawDrag_);
-    if (beta > tw::kPi / 2) return 0.3f * vTop_;
+    const float wMax = yawRateCap();
+    if (beta > tw::kPi / 2) return std::min(0.3f * vTop_, 0.45f * wMax * d);  // about: a circle across d
     return 0.9f * wMax * d / (2 * std::sin(beta));
 }
 
@@ -592,29 +597,47 @@ void Autopilot::plan(tw::World& w) {
         const float along = dot2(s - c, n);  // negative before the middle
         const float lateral = dot2(s - c, perp(n));
         const float axisErr = std::fabs(wrapPi(heading_ - headingOf(n)));
-        const float toEntry = (parking_.entry - s).length();
-        const float run = (parking_.entry - c).length() - parking_.depth;
+        const float mouth = -parking_.depth, outer = mouth - parking_.run;
         const float fits = std::max(0.5f, parking_.width - halfWidth_);
+        const bool onLine = std::fabs(lateral) < fits && axisErr < 20 * kDeg;
+        // Her turning circle at the speed she has: what it takes to swing onto the line.
+        const float radius = std::max(vFwd_, 2 * vCrawl) / yawRateCap();
         if (phase_ == Phase::Approach) {
-            const bool onLine = along < -parking_.depth && along > -(parking_.depth + 1.5f * run) &&
-                                std::fabs(lateral) < fits && axisErr < 20 * kDeg;
-            if (toEntry < std::max(6.0f, 0.35f * run) || onLine) phase_ = Phase::Final;
-            vWanted = std::clamp(0.35f * toEntry + 2 * vCrawl, 2 * vCrawl, vTop_);
+            const float toMouth = mouth - along;
+            if (circling_ && along < outer - 0.5f * parking_.run) circling_ = false;
+            // Too late to get onto the line once her bow is nearly at the mouth.
+            const bool late = along > mouth - halfLength_ - 3 && !onLine;
+            if (!circling_ && !late && std::fabs(lateral) < std::max(fits, 0.7f * toMouth)) {
+                // Out in front: onto the berth's line, merging from a point ahead on it, and
+                // no faster than she can turn onto it in the room that is left.
+                if (onLine && along > outer - 0.5f * parking_.run) phase_ = Phase::Final;
+                const float lead = std::clamp(2 * radius, 2 * halfLength_ + 6, std::max(2 * halfLength_ + 6, 0.5f * toMouth));
+                goal = c + n * std::min(along + lead, mouth);
+                // With turning radius v / w she can shift sideways by about d² w / (4 v) in a
+                // run of d, and turn by d w / v: as fast as still gets her onto the line.
+                const float w = yawRateCap();
+                const float shift = std::max(0.5f, std::fabs(lateral) - 0.5f * fits);
+                const float vMerge = std::min(w * toMouth * toMouth / (4 * shift), w * toMouth / std::max(axisErr, 0.2f));
+                vWanted = std::clamp(std::min(0.35f * toMouth + 2 * vCrawl, vMerge), 2 * vCrawl, vTop_);
+            } else {
+                // Beside or behind the berth, or off the line at its mouth: out and round.
+                circling_ = true;
+                goal = c + n * (outer - std::max(20.0f, 2 * radius));
+            }
         }
         if (phase_ == Phase::Final) {
             const bool inside = insideParking(s, 0);
-            const bool atMouth = along > -parking_.depth - halfLength_;
+            const bool atMouth = along > mouth - halfLength_;
             if (!inside && ((atMouth && std::fabs(lateral) > fits + halfWidth_) || along > parking_.depth)) {
-                // Off the line at the mouth, or past the berth: round again from the entry point.
+                // Off the line at the mouth, or past the berth: round again.
                 phase_ = Phase::Approach;
+                circling_ = true;
                 path_.clear();
-                goal = parking_.entry;
-                vWanted = 2 * vCrawl;
+                goal = c + n * (outer - std::max(20.0f, 2 * radius));
             } else if (inside && along > -(0.5f + 0.5f * std::max(0.0f, vFwd_) / drag)) {
                 // Near the middle (allowing for her way): stop.
                 phase_ = Phase::Stopping;
                 vDes_ = 0;
-                speedIntegral_ = 0;
                 headingCmd_ = headingOf(n);
                 return;
             } else {
@@ -634,7 +657,8 @@ void Autopilot::plan(tw::World& w) {
     Vec2 carrot = goal;
     if (!finalRun && !clearRun(s, goal)) {
         if (path_.size() < 2 || (pathGoal_ - goal).length() > 4 || now >= replanAt_) {
-            path_ = chartPath(s, goal);
+            path_ = chartPath(s, goal, 60);
+            if (path_.empty()) path_ = chartPath(s, goal, 250);  // round something big
             pathGoal_ = goal;
             replanAt_ = now + 5;
         }
@@ -655,7 +679,9 @@ void Autopilot::plan(tw::World& w) {
     }
 
     const float dCarrot = (carrot - s).length();
-    const float len = std::max(halfLength_ + 2, std::min(look, dCarrot + halfLength_));
+    float len = std::max(halfLength_ + 2, std::min(look, dCarrot + halfLength_));
+    // In the berth only the way to its middle matters: she stops there, short of its end wall.
+    if (finalRun) len = std::max(1.0f, dot2(parking_.box.c - s, parking_.inward));
     float hit = len;
     headingCmd_ = bestHeading(s, headingOf(carrot - s), len, hit);
 
@@ -666,7 +692,9 @@ void Autopilot::plan(tw::World& w) {
         vWanted = std::min(vWanted, vTop_ * f);
         vWanted = std::min(vWanted, std::max(vCrawl, turnLimitedSpeed(s, carrot)));
     }
-    if (hit < len) vWanted = std::min(vWanted, std::max(0.0f, hit - halfLength_ - 2) * drag * 0.6f + 0.3f);
+    // Never at speed into what lies ahead of her bow, whatever she is turning towards.
+    const float ahead = std::min(hit, clearAlong(s, dirOf(heading_), len, false));
+    if (ahead < len) vWanted = std::min(vWanted, std::max(0.0f, ahead - halfLength_ - 2) * drag * 0.6f + 0.3f);
     vDes_ = vWanted;
 
     // Stuck against something while asking for way: back off and swing the bow clear.
@@ -694,10 +722,10 @@ bool Autopilot::clearRun(Vec2 a, Vec2 b) const {
     return true;
 }
 
-std::vector<Vec2> Autopilot::chartPath(Vec2 from, Vec2 to) const {
-    // A grid over both ends with room to go round: cells inside an obstacle's hard margin are
-    // shut, those in its soft band cost more, so the path keeps its distance where it can.
-    const float margin = 60;
+std::vector<Vec2> Autopilot::chartPath(Vec2 from, Vec2 to, float margin) const {
+    // A grid over both ends with `margin` metres of room to go round: cells inside an
+    // obstacle's hard margin are shut, those in its soft band cost more, so the path keeps its
+    // distance where it can.
     const Vec2 lo{std::min(from.x, to.x) - margin, std::min(from.y, to.y) - margin};
     const Vec2 hi{std::max(from.x, to.x) + margin, std::max(from.y, to.y) + margin};
     float cell = std::max(2.0f, halfWidth_);
@@ -882,15 +910,23 @@ void Autopilot::control(tw::World& w, float dt) {
     if (phase_ == Phase::Recovering) {
         steer = recoverSteer_;
     } else if (phase_ != Phase::Finished) {  // parked too: the bow kept on the berth's line
-        const float e = wrapPi(headingCmd_ - heading_);
-        const float wCap = std::min(set_.maxYawRate, 0.85f * yawAuthority_ / yawDrag_);
+        float e = wrapPi(headingCmd_ - heading_);
+        // Parked askew, swinging her round could put an end into the berth's side.
+        if (phase_ == Phase::Parked && std::fabs(e) > 25 * kDeg) e = 0;
+        const float wCap = yawRateCap();
         const float wStop = std::sqrt(2 * 0.5f * yawAuthority_ * std::fabs(e));
         const float wDes = std::copysign(std::min({wCap, 1.0f * std::fabs(e), wStop}), e);
         const float alpha = (wDes - yawRate) / 0.8f;
-        steer = std::clamp((alpha + yawDrag_ * yawRate) / yawAuthority_, -1.0f, 1.0f);
+        // Small corrections with a small wheel: full lock also heels her and shoves her sideways.
+        float limit = std::max(std::clamp(std::fabs(e) / (15 * kDeg), 0.3f, 1.0f), std::fabs(yawRate) / wCap);
+        if (phase_ == Phase::Stopping || phase_ == Phase::Parked) limit = 0.3f;
+        limit = std::min(limit, 1.0f);
+        steer = std::clamp((alpha + yawDrag_ * yawRate) / yawAuthority_, -limit, limit);
     }
 
     // Speed: the thrust that holds the wanted speed against the drag, plus a push towards it.
+    if (phase_ != lastPhase_) speedIntegral_ = 0;
+    lastPhase_ = phase_;
     float lever = 0.5f;
     if (phase_ == Phase::Recovering) {
         lever = 0;  // full astern
@@ -906,7 +942,10 @@ void Autopilot::control(tw::World& w, float dt) {
             if (!saturated && dt > 0) speedIntegral_ = std::clamp(speedIntegral_ + err * m * 0.5f * dt, -0.25f * fs, 0.25f * fs);
         }
         want = std::clamp(want, -std::max(b->accelBreak, 0.0f), fs);
-        if (phase_ == Phase::Parked || (phase_ == Phase::Finished && std::fabs(vFwd_) < 0.3f)) want = 0;
+        // Rest is the middle of the lever: parked, stopped, or waiting for her to turn.
+        if (phase_ == Phase::Parked || (phase_ == Phase::Finished && std::fabs(vFwd_) < 0.3f) ||
+            (vDes_ == 0 && phase_ != Phase::Stopping && phase_ != Phase::Finished))
+            want = 0;
         lever = leverFor(want);
     }
     applyControls(w, lever, steer, dt);

@@ -6,13 +6,20 @@
 // ahead, and at the end of the route parks: in through the open side of the "Front" trigger,
 // slowly, then full astern briefly to stop and the lever back to the middle.
 //
+// How: ten times a second it picks a goal (route point, pickup, a point on the berth's line)
+// and a heading: a fan of headings round the goal's is tried against the obstacles ahead,
+// and where the straight way is shut by fixed obstacles a grid search over the water finds
+// the way round. Every frame a heading loop (from the ship's yaw authority: turning torque
+// over yaw inertia) sets the wheel and a speed loop sets the lever. Ships here turn slowly,
+// so speeds are limited by the turn each manoeuvre needs.
+//
 // It only reads the world and moves the controls, so the desktop can run it as a demo too.
 // Call update() once per frame, before World::frame().
 //
 // Index
 //   1. Settings and read-outs
 //   2. Internal model: the ship, obstacles, route, parking geometry
-//   3. The per-frame controllers (heading, speed) and the look-ahead planner
+//   3. Planning (route, pickups, berth, look-ahead, chart) and the controls (in the .cpp)
 #include <cstdint>
 #include <set>
 #include <string>
@@ -38,9 +45,9 @@ public:
         Idle,        ///< no player's ship in the scene
         Route,       ///< steering for the next route point
         Pickup,      ///< a short detour for a star or a fuel can
-        Approach,    ///< to the point in front of the parking area's open side
+        Approach,    ///< onto the line into the parking area's open side (round it if need be)
         Final,       ///< slowly in along the parking area's axis
-        Stopping,    ///< inside: full astern until the ship stands
+        Stopping,    ///< inside: astern until the ship stands
         Parked,      ///< at rest inside, lever in the middle
         Recovering,  ///< stuck against something: backing off
         Finished,    ///< the level is decided; the ship is brought to rest
@@ -112,6 +119,7 @@ private:
         tw::Vec2 inward{0, 1};  ///< direction of travel into the area
         float depth = 0;        ///< half extent along `inward`
         float width = 0;        ///< half extent across
+        float run = 0;          ///< length of the straight run in, outside the mouth
         tw::Vec2 entry;         ///< where the final run starts
     };
 
@@ -126,11 +134,12 @@ private:
     float clearAlong(tw::Vec2 s, tw::Vec2 d, float len, bool soft) const;
     /// The straight run from a to b keeps the hard margin of every fixed obstacle.
     bool clearRun(tw::Vec2 a, tw::Vec2 b) const;
-    /// Corner points round the fixed obstacles from `from` to `to` (both included); empty when
-    /// the chart shows no way.
-    std::vector<tw::Vec2> chartPath(tw::Vec2 from, tw::Vec2 to) const;
+    /// Corner points round the fixed obstacles from `from` to `to` (both included), searched
+    /// within `margin` metres around them; empty when the chart shows no way.
+    std::vector<tw::Vec2> chartPath(tw::Vec2 from, tw::Vec2 to, float margin) const;
     tw::GameObject* choosePickup(tw::World& w, tw::Vec2 s, tw::Vec2 routeGoal);
     float turnLimitedSpeed(tw::Vec2 s, tw::Vec2 target) const;
+    float yawRateCap() const;
     void measure(float dt);
     void control(tw::World& w, float dt);
     float leverFor(float thrustWanted) const;
@@ -158,6 +167,7 @@ private:
     std::set<uint64_t> givenUp_;  ///< pickups it stopped chasing
     Parking parking_;
     bool parkingRun_ = false;  ///< the way into the berth is chosen
+    bool circling_ = false;    ///< going out to come round onto the berth's line
     std::vector<tw::Vec2> path_;  ///< the charted way to pathGoal_, when the straight one is shut
     tw::Vec2 pathGoal_;
     double replanAt_ = 0;
@@ -185,4 +195,5 @@ private:
     float headingRate_ = 0;  ///< rad/s, smoothed
     bool haveHeading_ = false;
     float speedIntegral_ = 0;
+    Phase lastPhase_ = Phase::Idle;
 };

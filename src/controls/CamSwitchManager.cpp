@@ -20,6 +20,15 @@ tw::GameObject* shipPart(tw::World& w, std::string_view name) {
 
 bool tutorialRunning() { return HelpManager::instance.get() != nullptr; }
 
+// A view's camera object on or off; switched on, its camera renders even when the ship's
+// template keeps the camera component itself off until needed.
+void showCamera(tw::GameObject* g, bool on) {
+    if (!g) return;
+    g->setActive(on);
+    if (on)
+        if (auto* cam = g->getComponent<tw::Camera>()) cam->setEnabled(true);
+}
+
 }  // namespace
 
 void CamSwitchManager::fields(tw::FieldReader& f) {
@@ -60,6 +69,8 @@ void CamSwitchManager::resolveShipParts() {
     tw::World& w = world();
     if (!cabin_camera) cabin_camera = shipPart(w, "CabinCam");
     if (!BodyMesh) BodyMesh = shipPart(w, "BodyMesh");
+    if (!BodyMesh)
+        if (tw::GameObject* ship = w.findWithTag("Player")) BodyMesh = ship->findChild("Hull");
     if (!top_camera) top_camera = shipPart(w, "TopCam");
     if (!RadarCam)
         if (tw::GameObject* g = shipPart(w, "RadarCam")) RadarCam = g->getComponent<tw::Camera>();
@@ -91,8 +102,8 @@ void CamSwitchManager::SwitchCamera() {
     const bool cabin = view == 1;
     if (OrbitCamera)
         if (auto* cam = OrbitCamera->getComponent<tw::Camera>()) cam->setEnabled(outside);
-    if (cabin_camera) cabin_camera->setActive(cabin);
-    if (top_camera) top_camera->setActive(view == 3);
+    showCamera(cabin_camera.get(), cabin);
+    showCamera(top_camera.get(), view == 3);
     if (CabinCanvas) CabinCanvas->setActive(cabin);
     if (RadarCam) RadarCam->rect = cabin ? kRadarCabin : kRadarOutside;
     if (BodyMesh)

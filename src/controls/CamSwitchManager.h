@@ -17,7 +17,7 @@ public:
     tw::Ref<tw::Camera> RadarCam;           ///< the radar's camera; else the object "RadarCam"
     tw::Ref<tw::GameObject> cabin_camera;   ///< the cabin camera; else "CabinCam" on the ship
     tw::Ref<tw::GameObject> top_camera;     ///< the top camera; else "TopCam"
-    tw::Ref<tw::GameObject> BodyMesh;       ///< the hull, hidden in the cabin view; else "BodyMesh" on the ship
+    tw::Ref<tw::GameObject> BodyMesh;       ///< the hull, hidden in the cabin view; else "BodyMesh" (or "Hull") on the ship
     tw::Ref<tw::GameObject> OrbitCamera;    ///< the orbit camera; found by name "OrbitCamera"
 
     /// The radar's viewport (x, y, width, height in screen fractions) in the outside views

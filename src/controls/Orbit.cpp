@@ -21,8 +21,14 @@ void Orbit::onStart() {
     damp_height = 10;
     damp_rotation = 3;
     // Looked up once: the anchors ride on the ship, so they move without being searched again.
-    startPos = find("CamPos");
-    sidePos = find("SidePos");
+    // The player's ship first: other ships built from the same templates carry them too.
+    tw::GameObject* ship = world().findWithTag("Player");
+    auto anchor = [&](std::string_view name) {
+        tw::GameObject* g = ship ? ship->findChild(name) : nullptr;
+        return g ? g : find(name);
+    };
+    startPos = anchor("CamPos");
+    sidePos = anchor("SidePos");
     player = startPos;
 }
 

@@ -1,7 +1,10 @@
 #include "level/BinnacleTrackedObjectScript.h"
+#include "level/HelpManager.h"
 #include "level/IngameUiManager.h"
+#include "level/LevelManager.h"
 #include "level/LevelFailScript.h"
 #include "level/NotificationHandler.h"
+#include "level/PlaneCrashManager.h"
 #include "level/PointerScript.h"
 #include "level/Radar.h"
 #include "level/TargetScript.h"
@@ -17,4 +20,7 @@ void registerLevelTypes(tw::TypeRegistry& r) {
     r.add<Radar>("Radar");
     r.add<BinnacleTrackedObjectScript>("BinnacleTrackedObjectScript");
     r.add<PointerScript>("PointerScript");
+    r.add<LevelManager>("LevelManager");
+    r.add<PlaneCrashManager>("PlaneCrashManager");
+    r.add<HelpManager>("HelpManager");
 }

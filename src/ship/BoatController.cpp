@@ -37,10 +37,14 @@ void BoatController::fields(tw::FieldReader& f) {
 }
 
 const tw::MethodTable& BoatController::methods() const {
-    static const tw::MethodTable table{
-        tw::method<&BoatController::resetDrag>("resetDrag"),
-        tw::method<&BoatController::alphaValue>("alphaValue"),
-    };
+    static const tw::MethodTable table = [] {
+        tw::MethodTable t{
+            tw::method<&BoatController::resetDrag>("resetDrag"),
+            tw::method<&BoatController::alphaValue>("alphaValue"),
+        };
+        addContactMethods(t);  // the contact rules' timed calls (BoatControllerContacts.cpp)
+        return t;
+    }();
     return table;
 }
 

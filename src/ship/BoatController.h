@@ -7,6 +7,7 @@
 // Force units are the physics layer's newtons: with drag 2 the top speed is
 // m_FinalSpeed / (2 × mass), and the turning rate comes from m_turningFactor against the
 // body's yaw inertia and angular drag (see the ship templates for the chosen values).
+#include <string_view>
 #include <vector>
 
 #include "platform/AudioSource.h"
@@ -84,6 +85,50 @@ public:
     static void turnPart(tw::GameObject& part, PartPose& pose, int axis, float target, float t);
     /// The engine pitch target: max × |throttle|, 0.7 of that in reverse, never below min.
     static float enginePitchTarget(float throttle, float minPitch, float maxPitch);
+
+    // ===== Contact rules and named triggers (BoatControllerContacts.cpp) =====================
+    // Pickups, hits, the wreck of a computer-driven ship, parking, and the level's named
+    // trigger volumes (events, announcements, bridge, tutorial). The set-up fields they use
+    // (isBuoy, _Particle, _crackers, _fuelParticle, blastEffect) and starCount are above.
+
+    /// One row of the hit table: what a hit on an obstacle with this tag costs the player.
+    struct DamageRow {
+        std::string_view tag;  ///< the other object's tag; empty: any other obstacle
+        float damage;          ///< lowered from the damage bar
+        bool throttleReset;    ///< both levers back to the middle
+        float drag;            ///< the body's drag after the hit; 0 leaves it
+        bool scheduleResetDrag;///< resetDrag 2 s later
+        bool destroyOther;     ///< the obstacle is removed (buoys)
+        int sound;             ///< SoundManager::Sounds
+    };
+    /// The first row matching the tag; the last row ("any other") when none does.
+    static const DamageRow& damageRowFor(std::string_view tag);
+    /// The parking window: the thrust must be strictly inside (−10, 10).
+    static bool thrustParks(float thrust) { return thrust > -10 && thrust < 10; }
+
+    void onTriggerEnter(tw::BoxCollider& other) override;
+    void onTriggerStay(tw::BoxCollider& other) override;
+    void onTriggerExit(tw::BoxCollider& other) override;
+    void onCollisionEnter(const tw::Collision& c) override;
+
+    // Timed calls by name (game time).
+    void onflashstar();     ///< hides the flying star, shows the flash of slot starCount
+    void offstar();         ///< hides that flash, lights slot starCount, starCount + 1
+    void onFuelFlashBar();  ///< hides the fuel icon and refuels
+    void showBlast();       ///< switches on _crackers (a wrecked computer-driven ship's explosion)
+    void resumeTimeScale(); ///< time scale 1 and the tutorial's backdrop dismissed
+    void StopAnimation();   ///< the bridge leaves stop swinging
+    void DelayExplosion();  ///< the plane's second explosion
+    /// The tutorial's display reveal (the same as CheckCollision::displayUI).
+    void displayUI();
+
+    // Effect spawners: a copy of the template at a world position, as a child of the ship.
+    void CreateParticleOnCollision(tw::Vec3 position);
+    void CreateParticleOnCollisionCoin(tw::Vec3 position);
+    void CreateParticleOnCollisionFuel(tw::Vec3 position);
+
+    /// Adds the contact rules' timed calls to the class's method table.
+    static void addContactMethods(tw::MethodTable& table);
 
 private:
     static void setTint(tw::Material* m, float alpha);

@@ -229,8 +229,19 @@ void Buoyancy::update() {
     if (xAngleAddsSliding && (!svisible || visible)) slide();
 }
 
+namespace {
+// The x of Transform::localEulerAngles(), 0 … 360, worked out alone: the other two angles
+// cost two arc tangents per update that sliding never looks at. Same formula, same result.
+float localPitch(const tw::Transform& t) {
+    const tw::Quat q = t.localRotation();
+    const float sx = std::clamp(2.0f * (q.w * q.x - q.y * q.z), -1.0f, 1.0f);
+    const float d = std::fmod(std::asin(sx) * tw::kRad2Deg, 360.0f);
+    return d < 0 ? d + 360.0f : d;
+}
+}  // namespace
+
 void Buoyancy::slide() {
-    const float p = transform().localEulerAngles().x;
+    const float p = localPitch(transform());
     currAngleX = static_cast<int>(p);
     if (currAngleX != prevAngleX) {
         if (p > 270 && p < 355) accel = std::max(accel + (360 - p) * -0.1f * slideFactor, -kSlideLimit);

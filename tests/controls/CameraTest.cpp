@@ -22,16 +22,21 @@
 namespace {
 
 // The ship is part of the scene here (the HUD finds no "Player100" template to copy), so its
-// cameras and hull are found on it by name, as on a ship copied from a real template.
+// cameras and hull are found on it by name, as on a ship copied from a real template (whose
+// cabin camera is off). Another ship built from a template carries parts of the same names.
 const char* kRig = R"([
   {"template": "SoundManager"},
   {"name": "HudFuel"}, {"name": "HudWheel"},
   {"name": "HUD", "components": [{"type": "IngameUiManager", "UI_To_Hide": ["@HudFuel", "@HudWheel"]}]},
+  {"name": "Ferry", "tag": "Ai", "position": [60, 0, 0], "children": [
+     {"name": "CamPos", "position": [0, 5, -13]}, {"name": "SidePos", "position": [8, 3, 0]},
+     {"name": "BodyMesh", "components": [{"type": "Renderer"}]}, {"name": "CabinCam", "components": [{"type": "Camera"}]}
+  ]},
   {"name": "Ship", "tag": "Player", "position": [0, 0, 0], "rotation": [0, 30, 0], "children": [
      {"name": "CamPos", "position": [0, 5, -13]},
      {"name": "SidePos", "position": [8, 3, 0]},
      {"name": "BodyMesh", "components": [{"type": "Renderer", "mesh": "hull", "size": [3, 2, 9]}]},
-     {"name": "CabinCam", "active": false, "position": [0, 2.4, 0.3], "components": [{"type": "Camera"}]}
+     {"name": "CabinCam", "position": [0, 2.4, 0.3], "components": [{"type": "Camera", "enabled": false}]}
   ]},
   {"name": "OrbitCamera", "position": [0, 8, -20], "components": [
      {"type": "Camera"}, {"type": "Orbit", "enabled": false}]},
@@ -64,7 +69,11 @@ protected:
     }
     void TearDown() override { HelpManager::instance = nullptr; }
 
-    tw::GameObject* obj(const char* name) { return w->findAny(name); }
+    /// A part of the player's ship, else a scene object.
+    tw::GameObject* obj(const char* name) {
+        if (tw::GameObject* g = w->findAny("Ship")->findChild(name)) return g;
+        return w->findAny(name);
+    }
     tw::Camera* cam(const char* name) { return obj(name)->getComponent<tw::Camera>(); }
     int buttonClicks() { return w->audio().countPlayed("button_click"); }
 
@@ -112,6 +121,8 @@ TEST_F(CamSwitchManagerTest, ViewsTableSetsCamerasOverlayRadarHullAndHud) {
         sw->SwitchCamera();
         EXPECT_EQ(cam("OrbitCamera")->enabled(), r.orbitOn);
         EXPECT_EQ(obj("CabinCam")->activeSelf(), r.cabinActive);
+        // The ship keeps its cabin camera switched off until the cabin view needs it.
+        EXPECT_EQ(cam("CabinCam")->isActiveAndEnabled(), r.cabinActive);
         EXPECT_EQ(obj("TopCam")->activeSelf(), r.topActive);
         EXPECT_EQ(obj("CabinCanvas")->activeSelf(), r.overlayActive);
         EXPECT_EQ(cam("RadarCam")->rect, r.radar);

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdlib.h>
 
 #include "controls/SteeringWheel.h"
+#include "headless/HeadlessRunner.h"
 #include "platform/BoxCollider.h"
 #include "platform/Rigidbody.h"
 #include "platform/ScrollBar.h"
@@ -44,24 +46,31 @@ protected:
 
     /// The harbour scene with the given ship of the shop as the player's.
     void load(const std::string& shipTemplate) {
-        w = std::make_unique<twtest::TestWorld>();
-        pilot = Autopilot();
-        recorders.clear();
         // The scene from the test data, the ship from the game's own templates.
         std::string text = readFile(dataDir() / "scenes" / "AutopilotHarbour.json");
         const std::string ship1 = R"("template": "Player1")";
         const size_t at = text.find(ship1);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, ship1.size(), R"("template": ")" + shipTemplate + "\"");
+        ASSERT_NO_FATAL_FAILURE(build(text));
+    }
+
+    /// A scene ({"ocean", "objects"}) with a ship named "PlayerShip"; every solid collider in
+    /// it but the ship's counts what hits it.
+    void build(const std::string& sceneText) {
+        w = std::make_unique<twtest::TestWorld>();
+        pilot = Autopilot();
+        recorders.clear();
         std::string err;
-        tw::Value scene = tw::Value::parseJson(text, &err);
+        tw::Value scene = tw::Value::parseJson(sceneText, &err);
         ASSERT_TRUE(err.empty()) << err;
         world().configureOcean(scene["ocean"]);
         world().spawn(scene["objects"]);
-        for (const char* n : {"Bouy1", "WallLeft", "WallRight", "WallBack"})
-            recorders.push_back(world().findAny(n)->addComponent<ContactRecorder>());
         ship = world().findAny("PlayerShip");
         ASSERT_NE(ship, nullptr);
+        for (const auto& o : world().objects())
+            if (auto* c = o->getComponent<tw::BoxCollider>(); c && !c->isTrigger() && o.get() != ship)
+                recorders.push_back(o->addComponent<ContactRecorder>());
         boat = ship->getComponent<BoatController>();
         hull = ship->getComponent<tw::BoxCollider>();
     }
@@ -83,20 +92,25 @@ protected:
         Outcome out;
         const float dt = 1.0f / 60;
         double parkedFor = 0;
-        auto* lever = world().findAny("ThrottleLever")->getComponent<tw::ScrollBar>();
-        auto* wheel = world().findAny("Wheel")->getComponent<SteeringWheel>();
+        tw::GameObject* leverObj = world().findAny("ThrottleLever");
+        tw::GameObject* wheelObj = world().findAny("Wheel");
+        auto* lever = leverObj ? leverObj->getComponent<tw::ScrollBar>() : nullptr;
+        auto* wheel = wheelObj ? wheelObj->getComponent<SteeringWheel>() : nullptr;
         while (world().time().time < limit && parkedFor < 2) {
             pilot.update(world());
             w->stepFrame(dt);
             const Autopilot::Box2 b = shipBox();
-            out.buoyGap = std::min(out.buoyGap, Autopilot::distanceTo(b, flatPos("Bouy1")) - 0.8f);
+            if (world().findAny("Bouy1"))
+                out.buoyGap = std::min(out.buoyGap, Autopilot::distanceTo(b, flatPos("Bouy1")) - 0.8f);
             if (world().findAny("Star1")) out.starGap = std::min(out.starGap, Autopilot::distanceTo(b, flatPos("Star1")));
             parkedFor = pilot.phase() == Autopilot::Phase::Parked ? parkedFor + dt : 0;
             // Only the player's two controls move the ship: the lever through its axis
-            // handler, the wheel held at the steering angle.
-            if (std::fabs(lever->value() - pilot.leverPosition()) > 1e-6f ||
-                std::fabs(boat->m_verticalInput - (2 * pilot.leverPosition() - 1)) > 1e-5f ||
-                std::fabs(wheel->normalized() - pilot.steering()) > 1e-5f ||
+            // handler (or the axis itself without one), the wheel held at the steering angle.
+            const float axis = 2 * pilot.leverPosition() - 1;
+            if ((lever && std::fabs(lever->value() - pilot.leverPosition()) > 1e-6f) ||
+                (!lever && std::fabs(world().input().getAxis("Vertical") - axis) > 1e-5f) ||
+                std::fabs(boat->m_verticalInput - axis) > 1e-5f ||
+                (wheel && std::fabs(wheel->normalized() - pilot.steering()) > 1e-5f) ||
                 std::fabs(boat->m_horizontalInput - pilot.steering()) > 1e-5f)
                 out.controlsAgreed = false;
         }
@@ -117,7 +131,7 @@ protected:
         EXPECT_LT(std::hypot(v.x, v.z), 0.5f);
         EXPECT_FLOAT_EQ(pilot.leverPosition(), 0.5f);
         EXPECT_GT(o.buoyGap, 0.5f);
-        for (size_t i = 0; i < recorders.size(); ++i) EXPECT_EQ(recorders[i]->hits, 0) << i;
+        for (const ContactRecorder* r : recorders) EXPECT_EQ(r->hits, 0) << r->gameObject()->name();
     }
 
     std::unique_ptr<twtest::TestWorld> w;
@@ -132,8 +146,9 @@ TEST_F(AutopilotTest, FollowsTheRouteAroundTheBuoyTakesTheStarAndParksAtRestInsi
     const Outcome o = runToBerth(150);
     expectParkedUntouched(o);
     EXPECT_EQ(pilot.reachedCount(), 2u);
-    // The star just off the line was worth the detour: the hull passed through it.
-    EXPECT_LE(o.starGap, 1.0f);
+    // The star just off the line was worth the detour: the hull went through it (and took it,
+    // where the ship's contact rules are in).
+    EXPECT_TRUE(!world().findAny("Star1") || o.starGap <= 1.0f) << o.starGap;
 }
 
 TEST_F(AutopilotTest, ParksEveryShipOfTheShop) {
@@ -142,6 +157,48 @@ TEST_F(AutopilotTest, ParksEveryShipOfTheShop) {
         SCOPED_TRACE(t);
         ASSERT_NO_FATAL_FAILURE(load(t));
         expectParkedUntouched(runToBerth(150));
+    }
+}
+
+// A berth with walls on three sides, open towards -z of its own frame.
+std::string berthAt(float x, float z, float yaw, float halfGap = 6.5f) {
+    const std::string g = std::to_string(halfGap), t = std::to_string(2 * halfGap - 1.2f);
+    return R"({"name": "ParkHere", "tag": "Parking", "position": [)" + std::to_string(x) + ", 0, " + std::to_string(z) +
+           R"(], "rotation": [0, )" + std::to_string(yaw) + R"(, 0], "children": [
+      {"name": "Front", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [)" + t + R"(, 4, 14]}]},
+      {"name": "WallLeft", "tag": "ParkingArea", "position": [-)" + g + R"(, 0, 0], "components": [{"type": "BoxCollider", "size": [0.8, 3, 16]}]},
+      {"name": "WallRight", "tag": "ParkingArea", "position": [)" + g + R"(, 0, 0], "components": [{"type": "BoxCollider", "size": [0.8, 3, 16]}]},
+      {"name": "WallBack", "tag": "ParkingArea", "position": [0, 0, 8.5], "components": [{"type": "BoxCollider", "size": [)" +
+           std::to_string(2 * halfGap + 1) + R"(, 3, 1]}]}]})";
+}
+
+TEST_F(AutopilotTest, ParksFromAwkwardApproachesWithoutTouchingAnything) {
+    struct Row {
+        const char* what;
+        std::string objects;  // besides the ship, which starts at the origin heading +z
+    };
+    const Row rows[] = {
+        // what the course asks, its objects
+        {"berth open away from her: round it and in from the far side", berthAt(0, 150, 180)},
+        {"a wall across the way with a 12 m gap off to one side",
+         R"({"name": "WallA", "position": [-30, 0, 80], "components": [{"type": "BoxCollider", "size": [100, 4, 2]}]},
+            {"name": "WallB", "position": [82, 0, 80], "components": [{"type": "BoxCollider", "size": [100, 4, 2]}]},)" +
+             berthAt(0, 200, 0)},
+        {"a ferry crossing her course at full speed",
+         R"({"name": "WPA", "position": [-90, 0, 70]}, {"name": "WPB", "position": [90, 0, 70]},
+            {"template": "Player2", "name": "Ferry", "tag": "Ai", "position": [-60, 0, 70], "rotation": [0, 90, 0],
+             "overrides": [{"type": "BoatController", "isPlayer": false, "wayPoint": ["@WPA", "@WPB"]}]},)" +
+             berthAt(0, 200, 0)},
+        {"a berth just wide enough, close by and askew", berthAt(20, 60, 30, 4.2f)},
+    };
+    // The largest hull, slowest to turn.
+    const std::string ship = R"({"template": "Player5", "name": "PlayerShip", "tag": "Player",
+        "overrides": [{"type": "BoatController", "isPlayer": true}]})";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_NO_FATAL_FAILURE(build(R"({"ocean": {"defaultWaves": 8, "waveScale": 0.4}, "objects": [)" + ship + "," +
+                                      r.objects + "]}"));
+        expectParkedUntouched(runToBerth(200));
     }
 }
 
@@ -159,6 +216,37 @@ TEST_F(AutopilotTest, StaysIdleWithoutAShipAndTakesOverOnceOneAppears) {
     EXPECT_EQ(pilot.ship(), other);
     EXPECT_EQ(pilot.phase(), Autopilot::Phase::Route);
     EXPECT_EQ(pilot.goal(), world().findAny("Waypoint1"));
+}
+
+TEST_F(AutopilotTest, HeadlessRunWithTheAutopilotOptionParksTheShip) {
+    // A run of the game itself: the harbour scene among the game's own templates.
+    std::string dir = (fs::temp_directory_path() / "tw-autopilot-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    fs::create_directories(fs::path(dir) / "scenes");
+    fs::create_directory_symlink(fs::path(TW_ASSET_DIR) / "templates", fs::path(dir) / "templates");
+    fs::copy_file(dataDir() / "scenes" / "AutopilotHarbour.json", fs::path(dir) / "scenes" / "AutopilotHarbour.json");
+
+    std::vector<std::string> args{"tidewright", "--headless", "--scene", "AutopilotHarbour", "--autopilot",
+                                  "--assets", dir, "--data-dir", dir + "/data", "--max-seconds", "90", "--quiet"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    HeadlessOptions opts;
+    std::string error;
+    bool help = false, headless = false;
+    ASSERT_TRUE(parseHeadlessOptions(static_cast<int>(argv.size()), argv.data(), opts, error, help, headless)) << error;
+    EXPECT_TRUE(opts.autopilot);
+    {
+        HeadlessRunner runner(opts);
+        ASSERT_TRUE(runner.start()) << runner.error();
+        EXPECT_EQ(runner.run(), 0);
+        tw::World& rw = runner.world();
+        const tw::Vec3 p = rw.findAny("PlayerShip")->transform().position();
+        const auto front = Autopilot::footprint(*rw.findAny("Front")->getComponent<tw::BoxCollider>());
+        EXPECT_EQ(Autopilot::distanceTo(front, {p.x, p.z}), 0) << p.x << ", " << p.z;
+        EXPECT_LT(runner.summary()["ship"]["speed"].asFloat(99), 0.5f);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 // --- geometry the planner relies on ------------------------------------------------------------

@@ -1,6 +1,8 @@
 #pragma once
 // Drives one of the real ship templates on a real ocean in a real physics world and reads
 // back what a player would notice: draft, speed, heading, tilt.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -68,17 +70,37 @@ public:
     /// Starboard (right) side down positive, degrees.
     float roll() const { return -std::asin(std::clamp(ship_->transform().right().y, -1.0f, 1.0f)) * tw::kRad2Deg; }
     /// Depth of the keel (the box's bottom centre) below the water surface above it.
-    float draft() {
+    float keelDepth() {
         tw::Vec3 keel = ship_->transform().transformPoint(box_->center() - tw::Vec3{0, box_->size().y * 0.5f, 0});
-        return world().ocean().accurateWaterHeight(keel.x, keel.z) - keel.y;
+        return waterAt(keel) - keel.y;
     }
-    /// Height of the deck (the box's top centre) above the water surface under it.
+    /// Depth of the lowest bottom corner of the hull box below the water surface above it:
+    /// the keel's depth when level; at or below 0 the hull has left the water.
+    float draft() {
+        float deepest = -1e9f;
+        for (tw::Vec3 c : corners(-1)) deepest = std::max(deepest, waterAt(c) - c.y);
+        return deepest;
+    }
+    /// Height of the lowest deck corner above the water surface under it; below 0 the deck
+    /// edge is under water.
     float freeboard() {
-        tw::Vec3 deck = ship_->transform().transformPoint(box_->center() + tw::Vec3{0, box_->size().y * 0.5f, 0});
-        return deck.y - world().ocean().accurateWaterHeight(deck.x, deck.z);
+        float lowest = 1e9f;
+        for (tw::Vec3 c : corners(1)) lowest = std::min(lowest, c.y - waterAt(c));
+        return lowest;
     }
 
 private:
+    // The four corners of the box's bottom (side −1) or top (+1), in world space.
+    std::array<tw::Vec3, 4> corners(float side) const {
+        tw::Vec3 h = box_->size() * 0.5f, c = box_->center();
+        std::array<tw::Vec3, 4> out;
+        for (int i = 0; i < 4; ++i)
+            out[static_cast<size_t>(i)] = ship_->transform().transformPoint(
+                c + tw::Vec3{(i & 1) ? h.x : -h.x, side * h.y, (i & 2) ? h.z : -h.z});
+        return out;
+    }
+    float waterAt(tw::Vec3 p) { return world().ocean().accurateWaterHeight(p.x, p.z); }
+
     std::unique_ptr<twtest::TestWorld> w_;
     tw::GameObject* ship_ = nullptr;
     tw::Rigidbody* rb_ = nullptr;

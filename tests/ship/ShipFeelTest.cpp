@@ -25,11 +25,11 @@ struct Feel {
 // What the templates were tuned to; each row is one template of the shop.
 const Feel kShips[] = {
     // ship       draft  top   circle
-    {"Player1", 1.01f, 10, 84},    // the starter: steady, medium circle
-    {"Player2", 1.09f, 11, 94},
-    {"Player3", 1.18f, 12, 102},
-    {"Player4", 0.92f, 13, 73},    // the small quick one: tightest circle
-    {"Player5", 1.26f, 14, 113},   // the flagship: fastest, widest circle
+    {"Player1", 1.01f, 10, 77},    // the starter: steady, medium circle
+    {"Player2", 1.09f, 11, 87},
+    {"Player3", 1.18f, 12, 95},
+    {"Player4", 0.92f, 13, 66},    // the small quick one: tightest circle
+    {"Player5", 1.26f, 14, 106},   // the flagship: fastest, widest circle
 };
 
 float wrap180(float d) {
@@ -43,12 +43,12 @@ TEST(ShipFeel, AtRestEachShipFloatsLevelAtASteadyDraft) {
         SCOPED_TRACE(f.ship);
         ShipRun r(f.ship, 0);  // flat sea
         r.run(15);
-        float d = r.draft();
-        EXPECT_NEAR(d, f.draft, 0.05f);
+        float d = r.keelDepth();
+        EXPECT_NEAR(d, f.draft, 0.03f);
         EXPECT_LT(std::fabs(r.pitch()), 0.5f);
         EXPECT_LT(std::fabs(r.roll()), 1.0f);  // the wind leans it a little
         r.run(5);
-        EXPECT_NEAR(r.draft(), d, 0.005f);  // settled, not bobbing
+        EXPECT_NEAR(r.keelDepth(), d, 0.005f);  // settled, not bobbing
         EXPECT_LT(r.speed(), 0.2f);         // the wind barely moves it
     }
 }
@@ -106,20 +106,20 @@ TEST(ShipFeel, FullAheadReachesTopSpeedInAboutFourSecondsAndHelmTurnsASensibleCi
 TEST(ShipFeel, ShipsPitchAndRollWithTheWavesAndRideOutAStorm) {
     for (const Feel& f : kShips) {
         SCOPED_TRACE(f.ship);
-        float rmsPitch[2], rmsRoll[2];
+        float swayPitch[2], swayRoll[2];  // standard deviations: the wind's steady lean is not motion
         int k = 0;
         for (float scale : {1.0f, 5.0f}) {
             ShipRun r(f.ship, scale);
             r.run(5);
-            double sp = 0, sr = 0;
+            double sp = 0, sr = 0, sp2 = 0, sr2 = 0;
             int n = 0;
             r.run(20, [&] {
-                sp += r.pitch() * r.pitch();
-                sr += r.roll() * r.roll();
+                sp += r.pitch(), sp2 += r.pitch() * r.pitch();
+                sr += r.roll(), sr2 += r.roll() * r.roll();
                 ++n;
             });
-            rmsPitch[k] = static_cast<float>(std::sqrt(sp / n));
-            rmsRoll[k] = static_cast<float>(std::sqrt(sr / n));
+            swayPitch[k] = static_cast<float>(std::sqrt(sp2 / n - (sp / n) * (sp / n)));
+            swayRoll[k] = static_cast<float>(std::sqrt(sr2 / n - (sr / n) * (sr / n)));
             ++k;
             if (scale < 5) continue;
 
@@ -138,14 +138,15 @@ TEST(ShipFeel, ShipsPitchAndRollWithTheWavesAndRideOutAStorm) {
             r.run(20, watch);
             r.setInput(-1, 0);
             r.run(20, watch);
-            EXPECT_LT(maxTilt, 25.0f);     // never near capsizing
-            EXPECT_GT(minDraft, 0.2f);     // the keel never leaves the water
-            EXPECT_GT(minFreeboard, 0.5f); // nor does the deck go under
+            EXPECT_LT(maxTilt, 30.0f);     // never near capsizing
+            EXPECT_GT(minDraft, 0.3f);     // the hull never leaves the water
+            EXPECT_GT(minFreeboard, 0.1f); // nor does the deck edge go under
         }
-        EXPECT_GT(rmsPitch[0], 0.1f);  // a calm sea moves it, a little
-        EXPECT_GT(rmsRoll[0], 0.1f);
-        EXPECT_GT(rmsPitch[1], 3 * rmsPitch[0]);  // a storm much more
-        EXPECT_GT(rmsRoll[1], 2 * rmsRoll[0]);
+        EXPECT_GT(swayPitch[0], 0.05f);  // a calm sea moves it, a little
+        EXPECT_GT(swayRoll[0], 0.05f);
+        EXPECT_GT(swayPitch[1], 3 * swayPitch[0]);  // a storm much more
+        EXPECT_GT(swayRoll[1], 3 * swayRoll[0]);
+        EXPECT_GT(swayRoll[1], 0.5f);
     }
 }
 

@@ -1,0 +1,238 @@
+// The desktop game as a person starts it: the binary's screenshot mode on the offscreen
+// driver, its fall-back without a display, and real SDL events through the loop's pump.
+#include "desktop/DesktopApp.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GlTestContext.h"
+#include "desktop/PngFile.h"
+#include "platform/Animator.h"
+#include "platform/World.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "tw-desktop-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string operator/(const std::string& name) const { return (fs::path(path_) / name).string(); }
+
+private:
+    std::string path_;
+};
+
+// Assets with the game's templates and one scene of ours.
+std::string makeAssets(const TempDir& dir, const std::string& sceneName, const std::string& sceneJson) {
+    const std::string root = dir / "assets";
+    fs::create_directories(root + "/scenes");
+    fs::copy(fs::path(TW_ASSET_DIR) / "templates", root + "/templates", fs::copy_options::recursive);
+    if (fs::exists(fs::path(TW_ASSET_DIR) / "settings.json")) fs::copy_file(fs::path(TW_ASSET_DIR) / "settings.json", root + "/settings.json");
+    std::ofstream(root + "/scenes/" + sceneName + ".json") << sceneJson;
+    return root;
+}
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// Runs the game binary directly (no shell) with the environment given as NAME=VALUE overrides;
+// a bare NAME removes the variable.
+GameRun runGame(const TempDir& dir, std::vector<std::string> args, const std::vector<std::string>& envChanges) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string s = *e, name = s.substr(0, s.find('='));
+        bool changed = false;
+        for (const auto& c : envChanges) changed |= c.substr(0, c.find('=')) == name;
+        if (!changed) env.push_back(s);
+    }
+    for (const auto& c : envChanges)
+        if (c.find('=') != std::string::npos) env.push_back(c);
+    std::vector<char*> envp;
+    for (auto& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    args.insert(args.begin(), TW_BINARY);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid;
+    GameRun r;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&fa);
+    auto slurp = [](const std::string& p) {
+        std::ifstream in(p);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    r.out = slurp(outPath);
+    r.err = slurp(errPath);
+    return r;
+}
+
+// A level with the first ship template on the sea and a camera behind it.
+const char* kLevel = R"({"ocean": {"defaultWaves": 8},
+ "objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 5, -20], "rotation": [10, 0, 0],
+   "components": [{"type": "Camera", "cullingMask": {"except": ["Radar"]}}, {"type": "AudioListener"}]},
+  {"template": "Player1", "name": "PlayerShip", "tag": "Player", "position": [0, 0.5, 0]}
+ ]})";
+
+// One button whose click sets a trigger on an animator.
+const char* kButtonScene = R"({"objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "AudioListener"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Go", "components": [{"type": "Image", "size": [600, 300]},
+      {"type": "Button", "method": "setTrigger", "argument": "go"},
+      {"type": "Animator", "states": {"idle": {}, "gone": {}}, "transitions": [{"trigger": "go", "to": "gone"}]}]}
+  ]}]})";
+
+bool offscreenWorks() {
+    static int ok = -1;
+    if (ok < 0) ok = twtest::GlTestContext(64, 64).ok() ? 1 : 0;
+    return ok == 1;
+}
+
+}  // namespace
+
+TEST(DesktopApp, ScreenshotOfALevelShowsSkySeaAndTheShip) {
+    if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
+    TempDir dir;
+    const std::string assets = makeAssets(dir, "DesktopLevel", kLevel);
+    const std::string shot = dir / "level.png";
+    GameRun r = runGame(dir, {"--assets", assets, "--scene", "DesktopLevel", "--screenshot", shot, "--frames", "30", "--width",
+                          "480", "--height", "270", "--data-dir", dir / "data", "--quiet"},
+                    {"SDL_VIDEODRIVER=offscreen"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    PngFile png;
+    std::string err;
+    ASSERT_TRUE(png.read(shot, err)) << err;
+    ASSERT_EQ(png.width, 480);
+    ASSERT_EQ(png.height, 270);
+    const twtest::Rgb sky = twtest::meanColour(png.pixels, 480, 270, 0, 0, 1, 0.15f);
+    const twtest::Rgb sea = twtest::meanColour(png.pixels, 480, 270, 0, 0.8f, 0.3f, 1);
+    EXPECT_GT(sky.b, sky.r + 0.15f);
+    EXPECT_GT(sea.b, sea.r);
+    EXPECT_LT(sea.luma(), sky.luma() - 0.2f);
+    // The ship: something that is neither sky nor sea in the middle of the picture.
+    int other = 0;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 180; x < 300; ++x) {
+            const uint8_t* p = &png.pixels[(static_cast<size_t>(y) * 480 + static_cast<size_t>(x)) * 4];
+            if (p[0] > p[2] || (p[0] > 200 && p[1] > 200)) ++other;
+        }
+    EXPECT_GT(other, 100);
+}
+
+TEST(DesktopApp, ScreenshotOfTheMenuDrawsItsUi) {
+    if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
+    TempDir dir;
+    const std::string shot = dir / "menu.png";
+    GameRun r = runGame(dir, {"--scene", "Menu", "--screenshot", shot, "--frames", "120", "--width", "640", "--height", "360",
+                          "--data-dir", dir / "data", "--quiet", "--network", "none"},
+                    {"SDL_VIDEODRIVER=offscreen"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    PngFile png;
+    std::string err;
+    ASSERT_TRUE(png.read(shot, err)) << err;
+    ASSERT_EQ(png.width, 640);
+    // A drawn menu has many colours (text edges, buttons, panels), not a blank clear colour.
+    std::vector<bool> seen(1 << 15);
+    int colours = 0;
+    for (size_t i = 0; i < png.pixels.size(); i += 4) {
+        const int key = (png.pixels[i] >> 3) << 10 | (png.pixels[i + 1] >> 3) << 5 | (png.pixels[i + 2] >> 3);
+        if (!seen[static_cast<size_t>(key)]) seen[static_cast<size_t>(key)] = true, ++colours;
+    }
+    EXPECT_GT(colours, 40);
+}
+
+TEST(DesktopApp, WithoutADisplayItSaysSoAndPlaysTheHeadlessDemo) {
+    TempDir dir;
+    GameRun r = runGame(dir, {"--scene", "Menu", "--max-seconds", "0.5", "--data-dir", dir / "data", "--quiet", "--network", "none"},
+                    {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("No display found: running the headless demo instead."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"scene\""), std::string::npos) << "the headless summary follows";
+}
+
+TEST(DesktopApp, BadScreenshotPathIsAnErrorNotASuccess) {
+    if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
+    TempDir dir;
+    GameRun r = runGame(dir, {"--scene", "Menu", "--screenshot", dir / "no/such/dir/shot.png", "--frames", "1", "--data-dir",
+                          dir / "data", "--quiet", "--network", "none"},
+                    {"SDL_VIDEODRIVER=offscreen"});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+}
+
+TEST(DesktopApp, PushedMouseEventsGoThroughTheLoopToTheButton) {
+    if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    TempDir dir;
+    HeadlessOptions o;
+    o.assetDir = makeAssets(dir, "ButtonScene", kButtonScene);
+    o.scene = "ButtonScene";
+    o.dataDir = dir / "data";
+    o.width = 640;
+    o.height = 360;
+    o.quiet = true;
+    o.network = "none";
+    DesktopApp app(o);
+    ASSERT_EQ(app.open(), DesktopApp::OpenResult::Ok) << app.error();
+    ASSERT_TRUE(app.frame(1.0f / 60));
+    ASSERT_EQ(app.width(), 640);
+    // The button fills the middle of the window: a press and a release there is a click.
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 320;
+        e.button.y = 180;
+        e.button.windowID = SDL_GetWindowID(app.window().sdl());
+        SDL_PushEvent(&e);
+    }
+    ASSERT_TRUE(app.frame(1.0f / 60));
+    tw::Animator* anim = app.world().find("Canvas/Go")->getComponent<tw::Animator>();
+    ASSERT_TRUE(anim);
+    EXPECT_EQ(anim->triggersReceived(), std::vector<std::string>{"go"});
+    // F11 is remembered in desktop.json.
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&f11);
+    ASSERT_TRUE(app.frame(1.0f / 60));
+    DesktopSettings s;
+    EXPECT_TRUE(s.load(dir / "data"));
+    EXPECT_EQ(s.fullscreen, app.window().fullscreen());
+}

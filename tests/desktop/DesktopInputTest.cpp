@@ -1,0 +1,184 @@
+// A person's mouse and keyboard, as the SDL events they make, on the game's own controls.
+#include "desktop/DesktopInput.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/SteeringWheel.h"
+#include "platform/MethodTable.h"
+#include "platform/ScrollBar.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+// Records the buttons that reach it, by the names the HUD's handlers have.
+class Pressed : public tw::Behaviour {
+public:
+    std::string_view typeName() const override { return "Pressed"; }
+    const tw::MethodTable& methods() const override {
+        static const tw::MethodTable t{tw::method<&Pressed::Press>("Press"), tw::method<&Pressed::SwitchCamCount>("SwitchCamCount"),
+                                       tw::method<&Pressed::OnButtonClick>("OnButtonClick")};
+        return t;
+    }
+    void Press(std::string what) { log.push_back(what); }
+    void SwitchCamCount() { log.push_back("camera"); }
+    void OnButtonClick(std::string what) { log.push_back(what); }
+    std::vector<std::string> log;
+};
+
+// 640 × 360 pixels: a canvas unit is a third of a pixel. Buttons at window (187, 180) and
+// (453, 180); the lever's track runs from y 80 to 280 at x 587; camera and horn buttons top left.
+const char* kControls = R"([
+  {"name": "Recorder", "components": [{"type": "Pressed"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Play", "position": [-400, 0, 0], "components": [{"type": "Image", "size": [300, 120]},
+      {"type": "Button", "target": "@Recorder", "method": "Press", "argument": "play"}]},
+    {"name": "Back", "position": [400, 0, 0], "components": [{"type": "Image", "size": [300, 120]},
+      {"type": "Button", "target": "@Recorder", "method": "Press", "argument": "back"}]},
+    {"name": "CamBtn", "position": [-800, 400, 0], "components": [{"type": "Image", "size": [120, 120]},
+      {"type": "Button", "target": "@Recorder", "method": "SwitchCamCount"}]},
+    {"name": "HornBtn", "position": [-600, 400, 0], "components": [{"type": "Image", "size": [120, 120]},
+      {"type": "Button", "target": "@Recorder", "method": "OnButtonClick", "argument": "hornBtn"}]},
+    {"name": "ThrottleLever", "position": [800, 0, 0], "components": [
+      {"type": "ScrollBar", "method": "HandleInput", "value": 0.5, "direction": "bottomToTop", "size": [120, 600]},
+      {"type": "ScrollBarAxis", "axisName": "Vertical"}]}
+  ]}
+])";
+
+SDL_Event mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = k;
+    return e;
+}
+
+}  // namespace
+
+namespace fixture {
+
+class DesktopInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w->types().add<Pressed>("Pressed");
+        w.spawn(kControls);
+        w.stepFrame();
+        in.setSizes({640, 360}, {640, 360});
+        w->input().setScreenSize({640, 360});
+    }
+    const std::vector<std::string>& pressed() { return w->find("Recorder")->getComponent<Pressed>()->log; }
+    void send(const SDL_Event& e) { in.handle(w.world(), e); }
+    void tap(SDL_Keycode k) {
+        send(key(SDL_KEYDOWN, k));
+        send(key(SDL_KEYUP, k));
+    }
+    tw::ScrollBar* lever() { return w->find("Canvas/ThrottleLever")->getComponent<tw::ScrollBar>(); }
+
+    twtest::TestWorld w;
+    ::DesktopInput in;
+};
+
+TEST_F(DesktopInput, ClickIsAPressAndAReleaseOnTheSameButton) {
+    send(mouse(SDL_MOUSEBUTTONDOWN, 187, 180));
+    EXPECT_TRUE(pressed().empty()) << "nothing until the finger lifts";
+    EXPECT_EQ(in.highlight().pressed, w->find("Canvas/Play")) << "the button shows it is held";
+    send(mouse(SDL_MOUSEBUTTONUP, 190, 182));
+    EXPECT_EQ(pressed(), std::vector<std::string>{"play"});
+
+    send(mouse(SDL_MOUSEBUTTONDOWN, 187, 180));
+    send(mouse(SDL_MOUSEMOTION, 300, 180));
+    send(mouse(SDL_MOUSEBUTTONUP, 453, 180));
+    EXPECT_EQ(pressed().size(), 1u) << "pressed on one button, released on another: no click";
+}
+
+TEST_F(DesktopInput, DraggingTheLeverMovesItAndTheThrottleAxis) {
+    send(mouse(SDL_MOUSEBUTTONDOWN, 587, 180));
+    EXPECT_NEAR(lever()->value(), 0.5f, 0.05f);
+    send(mouse(SDL_MOUSEMOTION, 587, 95));
+    EXPECT_GT(lever()->value(), 0.9f);
+    EXPECT_GT(w->input().getAxis("Vertical"), 0.8f) << "full ahead";
+    send(mouse(SDL_MOUSEMOTION, 600, 265));
+    send(mouse(SDL_MOUSEBUTTONUP, 600, 265));
+    EXPECT_LT(lever()->value(), 0.1f);
+    EXPECT_LT(w->input().getAxis("Vertical"), -0.8f) << "full astern";
+}
+
+TEST_F(DesktopInput, HeldKeysMoveTheLeverAndSteer) {
+    send(key(SDL_KEYDOWN, SDLK_w));
+    in.update(w.world(), 0.5f);
+    EXPECT_NEAR(lever()->value(), 0.8f, 0.01f) << "0.6 of the lever's travel per second";
+    send(key(SDL_KEYUP, SDLK_w));
+    send(key(SDL_KEYDOWN, SDLK_DOWN));
+    in.update(w.world(), 1.0f);
+    EXPECT_NEAR(lever()->value(), 0.2f, 0.01f);
+    EXPECT_NEAR(w->input().getAxis("Vertical"), -0.6f, 0.02f);
+    send(key(SDL_KEYUP, SDLK_DOWN));
+
+    // Without a wheel in the scene the keys drive the "Horizontal" axis.
+    send(key(SDL_KEYDOWN, SDLK_d));
+    in.update(w.world(), 1.0f);
+    EXPECT_FLOAT_EQ(w->input().getAxis("Horizontal"), 1);
+    send(key(SDL_KEYUP, SDLK_d));
+    in.update(w.world(), 0.02f);
+    EXPECT_FLOAT_EQ(w->input().getAxis("Horizontal"), 0);
+}
+
+TEST_F(DesktopInput, SteeringKeysTurnTheWheelAndReleaseItToSpringBack) {
+    w.spawn(R"({"name": "Wheel", "components": [{"type": "SteeringWheel", "maxAngle": 120}]})");
+    w.stepFrame();
+    SteeringWheel* wheel = SteeringWheel::current();
+    ASSERT_TRUE(wheel);
+    send(key(SDL_KEYDOWN, SDLK_LEFT));
+    in.update(w.world(), 0.2f);
+    EXPECT_NEAR(wheel->angle(), -60, 1) << "2.5 × the maximum angle per second";
+    in.update(w.world(), 1.0f);
+    EXPECT_FLOAT_EQ(wheel->angle(), -120);
+    EXPECT_TRUE(wheel->held());
+    send(key(SDL_KEYUP, SDLK_LEFT));
+    in.update(w.world(), 0.02f);
+    EXPECT_FALSE(wheel->held());
+    w.simulate(1.0);
+    EXPECT_NEAR(wheel->angle(), 0, 0.5f) << "the wheel's own spring brings it back";
+}
+
+TEST_F(DesktopInput, KeysPressTheButtonsOnScreen) {
+    tap(SDLK_c);
+    tap(SDLK_h);
+    tap(SDLK_ESCAPE);  // no level in play: Esc is "back"
+    EXPECT_EQ(pressed(), (std::vector<std::string>{"camera", "hornBtn", "back"}));
+    w->find("Canvas/CamBtn")->setActive(false);
+    tap(SDLK_c);
+    EXPECT_EQ(pressed().size(), 3u) << "a hidden button cannot be pressed";
+}
+
+TEST_F(DesktopInput, EnterPressesTheFocusedButtonElseTheFirst) {
+    tap(SDLK_RETURN);
+    EXPECT_EQ(pressed().back(), "play") << "no focus: the first button on screen";
+    tap(SDLK_TAB);
+    EXPECT_EQ(in.highlight().focused, w->find("Canvas/Play"));
+    tap(SDLK_RIGHT);
+    EXPECT_EQ(in.highlight().focused, w->find("Canvas/Back")) << "arrows move the focus to the button that way";
+    tap(SDLK_SPACE);
+    EXPECT_EQ(pressed().back(), "back");
+    send(mouse(SDL_MOUSEBUTTONDOWN, 5, 5));
+    send(mouse(SDL_MOUSEBUTTONUP, 5, 5));
+    EXPECT_EQ(in.highlight().focused, nullptr) << "the mouse takes the focus away";
+}
+
+}  // namespace fixture

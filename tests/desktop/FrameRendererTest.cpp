@@ -1,0 +1,206 @@
+// Frames drawn through the real renderer into an offscreen framebuffer (llvmpipe where there
+// is no GPU), checked for what must be there rather than against golden pictures.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "GlTestContext.h"
+#include "desktop/FrameRenderer.h"
+#include "desktop/PngFile.h"
+#include "platform/Image.h"
+#include "platform/Material.h"
+#include "platform/Renderer.h"
+#include "platform/ScrollBar.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+constexpr int kW = 640, kH = 360;
+
+using twtest::Rgb;
+
+// A level as the renderer sees it: a camera behind a red ship on the sea, looking 12° down.
+const char* kLevel = R"([
+  {"name": "Cam", "tag": "MainCamera", "position": [0, 6, -24], "rotation": [12, 0, 0],
+   "components": [{"type": "Camera", "cullingMask": {"except": ["Radar", "Invisible"]}}]},
+  {"name": "Ship", "tag": "Player", "position": [0, 2.2, 0],
+   "components": [{"type": "Renderer", "mesh": "ship", "size": [8, 7, 30], "color": [0.9, 0.1, 0.1, 1]}]}
+])";
+
+bool reddish(const uint8_t* p) { return p[0] > 110 && p[1] < 70 && p[2] < 70; }
+
+int countWhere(const std::vector<uint8_t>& px, float x0, float y0, float x1, float y1, bool (*pred)(const uint8_t*)) {
+    int n = 0;
+    for (int y = static_cast<int>(y0 * kH); y < static_cast<int>(y1 * kH); ++y)
+        for (int x = static_cast<int>(x0 * kW); x < static_cast<int>(x1 * kW); ++x)
+            n += pred(&px[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4]);
+    return n;
+}
+
+}  // namespace
+
+namespace fixture {
+
+// One GL context and renderer for the suite; each test builds its own world.
+class FrameRenderer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        context_ = std::make_unique<twtest::GlTestContext>(kW, kH);
+        if (!context_->ok()) return;
+        renderer_ = std::make_unique<::FrameRenderer>();
+        std::string err;
+        if (!renderer_->init(TW_ASSET_DIR, err)) {
+            initError_ = err;
+            renderer_.reset();
+        }
+    }
+    static void TearDownTestSuite() {
+        renderer_.reset();
+        context_.reset();
+    }
+    void SetUp() override {
+        if (!context_->ok()) GTEST_SKIP() << "no GL context: " << context_->error();
+        ASSERT_TRUE(renderer_) << initError_;
+    }
+    std::vector<uint8_t> draw(twtest::TestWorld& w) {
+        w->input().setScreenSize({kW, kH});
+        context_->bind();
+        renderer_->render(w.world(), kW, kH);
+        auto px = context_->pixels();
+        // TW_TEST_SHOTS=DIR keeps each frame as DIR/<test>.png, to look at by eye.
+        if (const char* dir = std::getenv("TW_TEST_SHOTS")) {
+            std::string err;
+            PngFile::write(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png",
+                           kW, kH, px, err);
+        }
+        return px;
+    }
+    static inline std::unique_ptr<twtest::GlTestContext> context_;
+    static inline std::unique_ptr<::FrameRenderer> renderer_;
+    static inline std::string initError_;
+};
+
+TEST_F(FrameRenderer, LevelShowsSkyAboveSeaBelowAndTheShipInTheMiddle) {
+    twtest::TestWorld w;
+    w.spawn(kLevel);
+    w.stepFrame();
+    auto px = draw(w);
+    const Rgb sky = twtest::meanColour(px, kW, kH, 0, 0, 1, 0.15f);
+    const Rgb sea = twtest::meanColour(px, kW, kH, 0, 0.8f, 0.25f, 1);
+    const Rgb seaRight = twtest::meanColour(px, kW, kH, 0.75f, 0.8f, 1, 1);
+    EXPECT_GT(sky.b, sky.r + 0.15f) << "the sky is blue";
+    EXPECT_GT(sky.luma(), 0.5f) << "and bright";
+    for (const Rgb& s : {sea, seaRight}) {
+        EXPECT_GT(s.b, s.r + 0.05f) << "the sea is blue";
+        EXPECT_GT(s.g, s.r) << "with some green in it";
+        EXPECT_LT(s.luma(), sky.luma() - 0.2f) << "and darker than the sky";
+    }
+    EXPECT_GT(countWhere(px, 0.4f, 0.35f, 0.6f, 0.75f, reddish), 150) << "the red hull is in the middle";
+    EXPECT_EQ(countWhere(px, 0, 0, 0.3f, 1, reddish), 0) << "and nowhere at the sides";
+}
+
+TEST_F(FrameRenderer, CamerasDrawByDepthIntoTheirViewportsWithTheirLayers) {
+    // A radar camera over the right fifth draws only the "Radar" layer on its green clear
+    // colour; the main camera must not draw the radar's yellow marker, which sits in its view.
+    twtest::TestWorld w;
+    w.spawn(kLevel);
+    w.spawn(R"([
+      {"name": "RadarCam", "position": [0, 100, 0], "rotation": [90, 0, 0],
+       "components": [{"type": "Camera", "depth": 5, "orthographic": true, "orthographicSize": 30,
+                       "rect": [0.8, 0.6, 1, 0.3], "cullingMask": ["Radar"], "clearColor": [0, 0.6, 0, 1]}]},
+      {"name": "Marker", "layer": "Radar", "position": [0, 10, 0],
+       "components": [{"type": "Renderer", "mesh": "box", "size": [12, 1, 12], "color": [1, 1, 0, 1],
+                       "material": {"name": "MarkerMat", "shader": "unlit"}}]},
+      {"name": "Ghost", "layer": "Invisible", "position": [0, 4, -8],
+       "components": [{"type": "Renderer", "mesh": "box", "size": [3, 3, 3], "color": [1, 0, 1, 1]}]}
+    ])");
+    w.stepFrame();
+    auto px = draw(w);
+    // Radar viewport: x 0.8 … 1 (clipped at the edge), y 0.6 … 0.9 from the bottom.
+    const Rgb radarEdge = twtest::meanColour(px, kW, kH, 0.81f, 0.11f, 0.84f, 0.14f);
+    EXPECT_LT(radarEdge.r, 0.1f);
+    EXPECT_NEAR(radarEdge.g, 0.6f, 0.05f) << "the radar clears to its own colour";
+    EXPECT_GT(twtest::countNear(px, kW, kH, 0.8f, 0.1f, 1, 0.4f, {1, 1, 0}, 0.1f), 100) << "and shows its marker";
+    EXPECT_EQ(twtest::countNear(px, kW, kH, 0, 0, 0.79f, 1, {1, 1, 0}, 0.15f), 0) << "the main view does not";
+    EXPECT_EQ(twtest::countNear(px, kW, kH, 0, 0, 1, 1, {1, 0, 1}, 0.2f), 0) << "nor the Invisible layer";
+}
+
+TEST_F(FrameRenderer, DisabledRendererAndInactiveObjectDrawNothing) {
+    twtest::TestWorld w;
+    w.spawn(kLevel);
+    w->find("Ship")->getComponent<tw::Renderer>()->setEnabled(false);
+    w.spawn(R"({"name": "Off", "active": false, "position": [0, 2, 0],
+                "components": [{"type": "Renderer", "mesh": "sphere", "size": [6, 6, 6], "color": [0.9, 0.1, 0.1, 1]}]})");
+    w.stepFrame();
+    auto px = draw(w);
+    EXPECT_EQ(countWhere(px, 0, 0, 1, 1, reddish), 0);
+}
+
+TEST_F(FrameRenderer, SkyFollowsTheSkyMaterialsTint) {
+    // "_Tint" reads as a sky-box tint: 0.5 grey leaves the sky as painted, lower darkens it.
+    auto skyWith = [&](float tint) {
+        twtest::TestWorld w;
+        w.spawn(kLevel);
+        w->materials().get("Sky")->setColor("_Tint", {tint, tint, tint, 1});
+        w.stepFrame();
+        auto px = draw(w);
+        return twtest::meanColour(px, kW, kH, 0, 0, 1, 0.15f).luma();
+    };
+    const float neutral = skyWith(0.5f), dark = skyWith(0.1f);
+    EXPECT_GT(neutral, 0.5f);
+    EXPECT_LT(dark, neutral * 0.4f);
+}
+
+TEST_F(FrameRenderer, TintColorOfATransparentMaterialShows) {
+    // The parking area: a plane tinted through "_TintColor", drawn in the transparent queue.
+    twtest::TestWorld w;
+    w.spawn(kLevel);
+    w->find("Ship")->setActive(false);
+    w.spawn(R"({"name": "ParkHere", "position": [0, 1, 0],
+                "components": [{"type": "Renderer", "mesh": "plane", "size": [30, 1, 40],
+                                "material": {"name": "Parking", "shader": "unlit", "renderQueue": 3000,
+                                             "colors": {"_TintColor": [0, 1, 1, 0.8]}}}]})");
+    w.stepFrame();
+    auto px = draw(w);
+    const Rgb mid = twtest::meanColour(px, kW, kH, 0.45f, 0.45f, 0.55f, 0.55f);
+    EXPECT_GT(mid.g, 0.7f);
+    EXPECT_GT(mid.b, 0.7f);
+    EXPECT_LT(mid.r, 0.2f);
+}
+
+TEST_F(FrameRenderer, UiImagesFillTextsAndLeversLandWhereTheLayoutPutsThem) {
+    // Reference canvas 1920 × 1080 on a 640 × 360 screen: one canvas unit is a third of a pixel.
+    twtest::TestWorld w;
+    w.spawn(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Fuel", "position": [-600, 300, 0],
+       "components": [{"type": "Image", "size": [400, 100], "color": [0, 1, 0, 1], "fillAmount": 0.5}]},
+      {"name": "Plate", "position": [0, 0, 0],
+       "components": [{"type": "Image", "size": [900, 240], "color": [0, 0, 0, 1]}],
+       "children": [{"name": "Label", "components": [{"type": "Text", "text": "HELLO CAPTAIN", "fontSize": 120,
+                                                       "size": [900, 240], "color": [1, 1, 1, 1]}]}]},
+      {"name": "Lever", "position": [750, 0, 0],
+       "components": [{"type": "ScrollBar", "size": [120, 600], "direction": "bottomToTop", "value": 1,
+                       "handleSize": 0.2}]}
+    ]})");
+    w.stepFrame();
+    auto px = draw(w);
+    // Fuel bar: canvas centre (360, 840) → pixels x 53 … 187, y from the top 63 … 97; half filled.
+    auto frac = [](float px, float total) { return px / total; };
+    const Rgb filled = twtest::meanColour(px, kW, kH, frac(60, kW), frac(68, kH), frac(115, kW), frac(92, kH));
+    const Rgb empty = twtest::meanColour(px, kW, kH, frac(125, kW), frac(68, kH), frac(180, kW), frac(92, kH));
+    EXPECT_GT(filled.g, 0.95f);
+    EXPECT_LT(filled.r, 0.05f);
+    EXPECT_LT(empty.g, 0.9f) << "the unfilled half shows what is behind";
+    // The label: white glyphs on the black plate (x 170 … 470, y 140 … 220).
+    const int white = twtest::countNear(px, kW, kH, frac(170, kW), frac(140, kH), frac(470, kW), frac(220, kH), {1, 1, 1}, 0.1f);
+    const int black = twtest::countNear(px, kW, kH, frac(170, kW), frac(140, kH), frac(470, kW), frac(220, kH), {0, 0, 0}, 0.1f);
+    EXPECT_GT(white, 300) << "the text is drawn";
+    EXPECT_GT(black, white) << "inside its plate";
+    // The lever at the top: handle in the upper fifth of its track (x 550 … 590, y 80 … 280).
+    const int top = twtest::countNear(px, kW, kH, frac(555, kW), frac(82, kH), frac(585, kW), frac(115, kH), {0.97f, 0.97f, 0.94f}, 0.08f);
+    const int bottom = twtest::countNear(px, kW, kH, frac(555, kW), frac(245, kH), frac(585, kW), frac(278, kH), {0.97f, 0.97f, 0.94f}, 0.08f);
+    EXPECT_GT(top, 200);
+    EXPECT_EQ(bottom, 0);
+}
+
+}  // namespace fixture

@@ -1,0 +1,317 @@
+// The tutorial on the real level HUD: set-up by the stored flag, the table of lessons, slow
+// motion, the one-shot marks, and the HUD's buttons that answer the lessons.
+#include "level/HelpManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LevelRun.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+
+namespace {
+
+using leveltest::LevelRun;
+
+// The smallest tutorial level: the HUD template's controls, a radar camera for the camera
+// switcher, the lesson hints (hidden until their lesson), the opening shot and the route's
+// hint triggers.
+const char* kTutorialScene = R"({"objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 10, -20], "components": [{"type": "AudioListener"}]},
+  {"name": "PlayerPos", "position": [10, 0, 20]},
+  {"name": "ParkHere", "position": [0, 0, 300]},
+  {"name": "arrow", "position": [0, 5, 0]},
+  {"template": "LevelHUD"},
+  {"name": "RadarCam", "components": [{"type": "Camera"}]},
+  {"name": "CameraSwitch", "components": [{"type": "CamSwitchManager", "RadarCam": "@RadarCam"}]},
+  {"name": "TutorialUI", "children": [
+    {"name": "Faded", "components": [{"type": "Image", "enabled": false}]},
+    {"name": "StopButton"},
+    {"name": "StarTray"},
+    {"name": "SkipButton"},
+    {"name": "MiniMap", "active": false},
+    {"name": "ParkingHint", "active": false},
+    {"name": "FuelHint", "active": false},
+    {"name": "PauseHint", "active": false},
+    {"name": "CollectStars", "active": false},
+    {"name": "HornHint", "active": false},
+    {"name": "DamageHint", "active": false},
+    {"name": "DestinationHint", "active": false}]},
+  {"name": "IntroCam", "components": [{"type": "Camera"}]},
+  {"name": "HelpTriggers", "children": [{"name": "SteerHelp"}, {"name": "ParkHelp"}]},
+  {"name": "Tutorial", "components": [{"type": "HelpManager",
+    "faded": "@Faded", "Throttle": "@MainThrottle", "Break": "@StopButton", "Steer": "@SteeringWheel",
+    "Camera": "@CameraButton", "Horn": "@HornButton", "MinMap": "@MiniMap", "ParkingHelp": "@ParkingHint",
+    "SkipButton": "@SkipButton", "PauseBtn": "@PauseButton", "fuelHelp": "@FuelHint", "PauseHelp": "@PauseHint",
+    "collectStarText": "@CollectStars", "starBlankTray": "@StarTray", "hornHelp": "@HornHint",
+    "introCam": "@IntroCam", "DamageHelp": "@DamageHint", "destinationHelp": "@DestinationHint",
+    "helpColliders": "@HelpTriggers"}]}
+]})";
+
+// The control group in switching order, and the horn.
+const char* kControls[] = {"StarTray", "CameraButton", "MainThrottle", "SteeringWheel", "StopButton", "PauseButton", "HornButton"};
+
+constexpr int kAbsent = -1;
+
+/// One tutorial level in one world; the stored flag is set before the level loads.
+class Tutorial {
+public:
+    LevelRun run;
+
+    explicit Tutorial(int stored = kAbsent) {
+        run.assets.writeScene("Level1", kTutorialScene);
+        if (stored != kAbsent) run.prefs().setInt("TutorialComplete", stored);
+        run.load(1);
+        run.w.stepFrame(LevelRun::kDt);
+    }
+    HelpManager* help() { return HelpManager::instance.get(); }
+    bool active(const char* name) { return run.any(name)->activeSelf(); }
+    void setActive(const char* name, bool on) { run.any(name)->setActive(on); }
+    tw::Image* faded() { return run.any("Faded")->getComponent<tw::Image>(); }
+    bool fadedShown() { return faded()->enabled(); }
+    float timeScale() { return run.w->time().timeScale; }
+    void setTimeScale(float s) { run.w->time().timeScale = s; }
+    int notifications() { return run.played("notification"); }
+    float throttleAxis() { return run.w->input().getAxis("Vertical"); }
+    void setThrottleAxis(float v) { run.w->input().setAxis("Vertical", v); }
+    tw::Image* hornImage() { return run.any("HornButton")->getComponent<tw::Image>(); }
+    void hud(const char* button) { run.hud()->OnButtonClick(button); }
+    /// Frames of real time, whatever the time scale.
+    void realSeconds(double s) {
+        for (int i = 0, n = static_cast<int>(s / LevelRun::kDt + 0.5); i < n; ++i) run.w.stepFrame(LevelRun::kDt);
+    }
+    int shownControls() {
+        int n = 0;
+        for (const char* c : kControls) n += active(c) ? 1 : 0;
+        return n;
+    }
+};
+
+class HelpManagerTest : public ::testing::Test {
+protected:
+    // The steering dismissal is once per application run; each test is a fresh run.
+    void SetUp() override { HelpManager::onlyOnce = false; }
+    void TearDown() override { HelpManager::onlyOnce = false; }
+};
+
+TEST_F(HelpManagerTest, StoredFlagDecidesBetweenHiddenControlsAndAFinishedTutorialThatLeavesAfterOneSecond) {
+    struct Row {
+        int stored;        // "TutorialComplete" before the level loads (kAbsent: never written)
+        int storedAfter;   // what the store holds once the level has loaded
+        bool finished;     // controls shown, no opening shot, no hints, the manager leaves
+    };
+    const Row rows[] = {
+        {kAbsent, 0, false},  // a fresh store: the flag is written as 0
+        {0, 0, false},        // a tutorial begun before
+        {7, 7, false},        // an odd stored value counts as not finished and is left alone
+        {1, 1, true},         // finished: every control at once
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.stored);
+        Tutorial t(r.stored);
+        ASSERT_NE(t.help(), nullptr) << "the tutorial runs while its manager is live";
+        EXPECT_EQ(t.run.prefs().getInt("TutorialComplete", -99), r.storedAfter);
+        EXPECT_EQ(t.shownControls(), r.finished ? 7 : 0);
+        EXPECT_EQ(t.active("IntroCam"), !r.finished);
+        EXPECT_EQ(t.active("HelpTriggers"), !r.finished);
+        t.run.advanceTo(0.9);
+        EXPECT_NE(t.help(), nullptr);
+        EXPECT_FALSE(t.active("RadarCam")) << "the radar waits for its lesson, or for the manager to leave";
+        t.run.advanceTo(1.1);
+        EXPECT_EQ(t.help() != nullptr, !r.finished);
+        EXPECT_EQ(t.active("RadarCam"), r.finished);
+        EXPECT_EQ(t.shownControls(), r.finished ? 7 : 0);
+    }
+}
+
+TEST_F(HelpManagerTest, EachLessonShowsItsControlsOverTheBackdropAtItsTimeScale) {
+    struct Row {
+        const char* lesson;
+        float timeScale;                // right after the lesson
+        std::vector<const char*> shown;  // activated (the backdrop is checked for every lesson)
+        std::vector<const char*> hidden; // deactivated (switched on before, to see it happen)
+    };
+    const Row rows[] = {
+        {"horn", 1, {"HornHint", "HornButton"}, {}},
+        // The horn's label goes and its image is disabled (checked below).
+        {"throttle", 1, {"MainThrottle"}, {"HornButtonLabel"}},
+        {"steer", 1, {"SteeringWheel"}, {}},  // slow motion follows 1.5 s later
+        {"camera", 0.1f, {"CameraButton"}, {"StarTray"}},
+        {"radar", 1, {"MiniMap", "RadarCam"}, {"MainThrottle"}},
+        {"star", 1, {"CollectStars", "StarTray"}, {"RadarCam"}},
+        {"fuel", 1, {"FuelHint"}, {}},
+        {"stop", 0.1f, {"StopButton"}, {}},
+        {"parking", 0.1f, {"ParkingHint"}, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.lesson);
+        Tutorial t;
+        for (const char* h : r.hidden) t.setActive(h, true);
+        for (const char* s : r.shown) ASSERT_FALSE(t.active(s)) << s << " should start hidden";
+        const int before = t.notifications();
+        t.help()->showTutorial(r.lesson);
+        EXPECT_EQ(t.notifications(), before + 1);
+        EXPECT_TRUE(t.fadedShown());
+        EXPECT_FLOAT_EQ(t.timeScale(), r.timeScale);
+        for (const char* s : r.shown) EXPECT_TRUE(t.active(s)) << s;
+        for (const char* h : r.hidden) EXPECT_FALSE(t.active(h)) << h;
+        EXPECT_EQ(t.hornImage()->enabled(), std::string(r.lesson) != "throttle");
+        EXPECT_EQ(t.help()->isStop, std::string(r.lesson) == "stop");
+    }
+    // Names outside the table do nothing at all.
+    Tutorial t;
+    for (const char* name : {"", "Horn", "pause", "parking "}) t.help()->showTutorial(name);
+    EXPECT_EQ(t.notifications(), 0);
+    EXPECT_FALSE(t.fadedShown());
+    EXPECT_EQ(t.timeScale(), 1);
+}
+
+TEST_F(HelpManagerTest, SlowMotionOfSteeringAndParkingStartsAndEndsOnGameTime) {
+    struct Row {
+        const char* lesson;
+        float first;        // time scale right after the lesson
+        double realLater;   // real seconds until it changes
+        float then;         // and the time scale after that
+    };
+    const Row rows[] = {
+        {"steer", 1, 1.5, 0.1f},   // delayTime 1.5 s of game time at full speed
+        {"parking", 0.1f, 2.0, 1}, // fadeOut 0.2 s of game time at 0.1: 2 s of real time
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.lesson);
+        Tutorial t;
+        t.help()->showTutorial(r.lesson);
+        EXPECT_FLOAT_EQ(t.timeScale(), r.first);
+        t.realSeconds(r.realLater - 0.1);
+        EXPECT_FLOAT_EQ(t.timeScale(), r.first);
+        t.realSeconds(0.2);
+        EXPECT_FLOAT_EQ(t.timeScale(), r.then);
+    }
+    // The parking lesson also takes its backdrop away when time returns to normal.
+    Tutorial t;
+    t.help()->showTutorial("parking");
+    t.realSeconds(2.1);
+    EXPECT_FALSE(t.fadedShown());
+}
+
+TEST_F(HelpManagerTest, PressingTheHornTwiceGivesTheThrottleLessonOnceAndTheHornSoundTwice) {
+    Tutorial t;
+    t.help()->showTutorial("horn");
+    ASSERT_TRUE(t.run.any("HornButton")->getComponent<tw::Button>()->click());
+    EXPECT_TRUE(t.active("MainThrottle"));
+    EXPECT_FALSE(t.active("HornButtonLabel"));
+    EXPECT_FALSE(t.hornImage()->enabled());
+    // Put the horn back as it was and hide the lever: a second lesson would redo all of it.
+    t.setActive("HornButtonLabel", true);
+    t.hornImage()->setEnabled(true);
+    t.setActive("MainThrottle", false);
+    const int lessons = t.notifications();
+    ASSERT_TRUE(t.run.any("HornButton")->getComponent<tw::Button>()->click());
+    EXPECT_EQ(t.notifications(), lessons) << "no second throttle lesson";
+    EXPECT_FALSE(t.active("MainThrottle"));
+    EXPECT_TRUE(t.active("HornButtonLabel"));
+    EXPECT_TRUE(t.hornImage()->enabled());
+    EXPECT_EQ(t.run.played("ship_horn"), 2);
+}
+
+TEST_F(HelpManagerTest, DismissalsByNameAreOneShotForThrottleAndStopAndEveryTimeForTheEmptyName) {
+    Tutorial t;
+    struct Row {
+        const char* btnName;
+        bool dismisses;  // backdrop off and time scale 1
+    };
+    // In order: each mark stays set for the rows after it.
+    const Row rows[] = {
+        {"throttle", true},   // the throttle lesson's binding, first time
+        {"throttle", false},  // repeated: ignored
+        {"stop", true},       // the stop button, first time
+        {"stop", false},      // repeated: ignored
+        {"", true},           // the HUD's "steer"/"pNEXT", the top view, timed resumes
+        {"", true},           // ... every time
+        {"steer", false},     // names outside the table do nothing more
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string("\"") + r.btnName + "\"");
+        t.faded()->setEnabled(true);
+        t.setTimeScale(0.1f);
+        t.help()->HideFaded(r.btnName);
+        EXPECT_EQ(t.fadedShown(), !r.dismisses);
+        EXPECT_FLOAT_EQ(t.timeScale(), r.dismisses ? 1 : 0.1f);
+    }
+}
+
+TEST_F(HelpManagerTest, DismissalsPushFullAheadUntilTheStopLessonBegins) {
+    Tutorial t;
+    t.setThrottleAxis(0);
+    t.hud("steer");  // the HUD's steer button dismisses with the empty name
+    EXPECT_EQ(t.throttleAxis(), 1);
+    t.setThrottleAxis(0);
+    t.help()->HideFaded("anything");  // even a name that dismisses nothing
+    EXPECT_EQ(t.throttleAxis(), 1);
+
+    t.help()->showTutorial("stop");
+    t.setThrottleAxis(0);
+    t.hud("stopBtn");
+    EXPECT_FALSE(t.fadedShown()) << "the stop button ends the stop lesson";
+    EXPECT_EQ(t.throttleAxis(), 0) << "from the stop lesson on the player's lever alone sets the throttle";
+    t.help()->HideFaded("");
+    EXPECT_EQ(t.throttleAxis(), 0);
+}
+
+TEST_F(HelpManagerTest, SteeringDismissalWorksOncePerApplicationRunEvenAcrossTutorials) {
+    {
+        Tutorial first;
+        first.faded()->setEnabled(true);
+        first.setTimeScale(0.1f);
+        first.help()->HideFadedForSteering();
+        EXPECT_FALSE(first.fadedShown());
+        EXPECT_EQ(first.timeScale(), 1);
+        first.faded()->setEnabled(true);
+        first.help()->HideFadedForSteering();
+        EXPECT_TRUE(first.fadedShown());
+    }
+    // A second tutorial in the same run (a new level load, a new manager).
+    Tutorial second;
+    second.faded()->setEnabled(true);
+    second.setTimeScale(0.1f);
+    second.help()->HideFadedForSteering();
+    EXPECT_TRUE(second.fadedShown());
+    EXPECT_FLOAT_EQ(second.timeScale(), 0.1f);
+}
+
+TEST_F(HelpManagerTest, FirstStartShowsTheHornLessonWhenTheStartAnnouncementEnds) {
+    Tutorial t;
+    EXPECT_EQ(t.run.prefs().getInt("TutorialComplete", -99), 0);
+    EXPECT_FALSE(t.active("HornButton"));
+    EXPECT_TRUE(t.active("SkipButton"));
+    // Beep at 1 s, popup at 1 + 2, three lines of 4 s from 4 s: the popup goes up at 16 s.
+    t.run.advanceTo(15.9);
+    EXPECT_FALSE(t.active("HornButton"));
+    t.run.advanceTo(16.1);
+    EXPECT_TRUE(t.active("HornButton"));
+    EXPECT_TRUE(t.active("HornHint"));
+    EXPECT_TRUE(t.fadedShown());
+    EXPECT_FALSE(t.active("SkipButton"));
+}
+
+TEST_F(HelpManagerTest, ParkingHintCompletesTheTutorialForTheNextLoadOfTheLevel) {
+    Tutorial t;
+    t.help()->showTutorial("parking");
+    HelpManager::storeTutorialComplete(t.run.prefs());
+    EXPECT_EQ(t.run.prefs().getInt("TutorialComplete"), 1);
+    EXPECT_EQ(t.shownControls(), 0) << "the flag is read when the level next loads";
+    // The level is lost and retried.
+    t.run.w->time().timeScale = 1;
+    ASSERT_TRUE(t.run.w->loadSceneNow("Level1"));
+    t.run.w.stepFrame(LevelRun::kDt);
+    EXPECT_EQ(t.shownControls(), 7);
+    t.realSeconds(1.1);
+    EXPECT_EQ(t.help(), nullptr);
+    EXPECT_TRUE(t.active("RadarCam"));
+}
+
+}  // namespace
