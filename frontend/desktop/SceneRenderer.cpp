@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <cstdlib>
 
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
@@ -19,57 +18,56 @@ using tw::Vec3;
 
 namespace {
 
-// The sky's colour in a direction; shared by the sky and the sea's reflection.
-const char* kSkyFunction = R"(
+// Shaders. They are written for a software rasteriser as much as for a GPU: the sky is drawn
+// last at the far plane so only the pixels nothing else covered pay for it, fog is worked out
+// per vertex, and powers are repeated squares.
+
+// Lit sky colours (brightness and lightning applied on the CPU) and the sun.
+const char* kCommon = R"(
 uniform vec3 uToSun;
 uniform vec4 uSun;
-uniform vec4 uZenith;
-uniform vec4 uHorizon;
+uniform vec3 uZenithLit;
+uniform vec3 uHorizonLit;
 uniform float uSkyBrightness;
-uniform float uFlash;
-vec3 skyColor(vec3 d) {
-    float h = d.y;
-    vec3 c = h > 0.0 ? mix(uHorizon.rgb, uZenith.rgb, pow(h, 0.55)) : uHorizon.rgb * (1.0 + h * 0.25);
-    float s = max(dot(d, uToSun), 0.0);
-    c += uSun.rgb * (pow(s, 900.0) * 3.0 + pow(s, 10.0) * 0.12);
-    return c * uSkyBrightness + vec3(uFlash * 0.7);
-}
 )";
 
 const char* kFogFunction = R"(
 uniform vec3 uEye;
-uniform vec3 uFogColor;
 uniform vec2 uFog;
-vec3 applyFog(vec3 col, vec3 world) {
-    float d = length(world - uEye);
-    float f = clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    f = f * (2.0 - f);
-    return mix(col, uFogColor, f);
+float fogAt(vec3 world) {
+    float f = clamp((length(world - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    return f * (2.0 - f);
 }
 )";
 
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform vec3 uRayForward;
+uniform vec3 uRayRight;
+uniform vec3 uRayUp;
+out vec3 vRay;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // The view ray through a pixel is linear across the screen; it is normalised per pixel.
+    vRay = uRayForward + p.x * uRayRight + p.y * uRayUp;
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragmentMain = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 out vec4 fragColor;
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
-    fragColor = vec4(skyColor(d), 1.0);
+    vec3 d = normalize(vRay);
+    float h = d.y;
+    vec3 c = h > 0.0 ? mix(uHorizonLit, uZenithLit, sqrt(h)) : uHorizonLit * (1.0 + h * 0.25);
+    float s = max(dot(d, uToSun), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+    c += uSun.rgb * uSkyBrightness * (smoothstep(0.9994, 0.9998, s) * 2.5 + s8 * s2 * 0.12);
+    fragColor = vec4(c, 1.0);
 }
 )";
 
-const char* kObjectVertex = R"(#version 330 core
+const char* kObjectVertexMain = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aPaint;
@@ -79,11 +77,13 @@ uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vPaint;
+out float vFog;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = mat3(uNormalMat) * aNormal;
     vPaint = aPaint;
+    vFog = fogAt(w.xyz);
     gl_Position = uViewProj * w;
 }
 )";
@@ -92,9 +92,11 @@ const char* kObjectFragmentMain = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vPaint;
+in float vFog;
 uniform vec4 uColor;
 uniform int uUnlit;
 uniform vec4 uAmbient;
+uniform vec3 uFogColor;
 uniform int uPointCount;
 uniform vec3 uPointPos[4];
 uniform vec3 uPointColor[4];
@@ -113,23 +115,25 @@ void main() {
             float att = clamp(1.0 - d / uPointRange[i], 0.0, 1.0);
             light += uPointColor[i] * att * att * max(dot(n, l / d), 0.0);
         }
-        vec3 v = normalize(uEye - vWorld);
-        vec3 h = normalize(v + uToSun);
-        col = base * light + uSun.rgb * pow(max(dot(n, h), 0.0), 40.0) * 0.2;
+        vec3 h = normalize(normalize(uEye - vWorld) + uToSun);
+        float sp = max(dot(n, h), 0.0), s2 = sp * sp, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+        col = base * light + uSun.rgb * s32 * s8 * 0.2;
     }
-    fragColor = vec4(applyFog(col, vWorld), uColor.a);
+    fragColor = vec4(mix(col, uFogColor, vFog), uColor.a);
 }
 )";
 
-const char* kSeaVertex = R"(#version 330 core
+const char* kSeaVertexMain = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+out float vFog;
 void main() {
     vWorld = aPos;
     vNormal = aNormal;
+    vFog = fogAt(aPos);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
@@ -137,54 +141,48 @@ void main() {
 const char* kSeaFragmentMain = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+in float vFog;
 uniform vec4 uAmbient;
+uniform vec3 uFogColor;
 uniform float uSeaLevel;
 uniform float uWaveScale;
 uniform float uTime;
 out vec4 fragColor;
-// Ripples finer than the mesh: they only bend the light, the surface stays the ocean's.
-vec2 ripples(vec2 p, float t) {
-    const vec2 d0 = vec2(0.80, 0.60), d1 = vec2(-0.45, 0.89), d2 = vec2(0.99, -0.12), d3 = vec2(-0.70, -0.71);
-    vec2 g = d0 * 1.6 * cos(dot(p, d0) * 1.6 + t * 3.9)
-           + d1 * 2.3 * cos(dot(p, d1) * 2.3 + t * 4.7)
-           + d2 * 3.1 * cos(dot(p, d2) * 3.1 + t * 5.5)
-           + d3 * 4.2 * cos(dot(p, d3) * 4.2 + t * 6.4);
-    return g * 0.012;
-}
 void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = uEye - vWorld;
     float dist = length(toEye);
     vec3 v = toEye / dist;
+    // Ripples finer than the mesh near the camera: they only bend the light; the surface
+    // stays the ocean's.
     float near = clamp(1.0 - dist / 70.0, 0.0, 1.0);
-    near *= near;
-    vec2 r2 = ripples(vWorld.xz, uTime) * near * clamp(uWaveScale, 0.5, 3.0);
-    n = normalize(n + vec3(r2.x, 0.0, r2.y));
-    float ndv = max(dot(n, v), 0.0);
-    float fres = 0.02 + 0.98 * pow(1.0 - ndv, 5.0);
+    if (near > 0.0) {
+        const vec2 d0 = vec2(0.80, 0.60), d1 = vec2(-0.45, 0.89);
+        vec2 g = d0 * 1.9 * cos(dot(vWorld.xz, d0) * 1.9 + uTime * 4.2) + d1 * 3.3 * cos(dot(vWorld.xz, d1) * 3.3 + uTime * 5.7);
+        g *= 0.018 * near * near * clamp(uWaveScale, 0.5, 3.0);
+        n = normalize(n + vec3(g.x, 0.0, g.y));
+    }
+    float f = 1.0 - max(dot(n, v), 0.0), f2 = f * f;
+    float fres = 0.02 + 0.98 * f2 * f2 * f;
     vec3 r = reflect(-v, n);
-    r.y = abs(r.y);
-    vec3 sky = skyColor(r);
+    vec3 sky = mix(uHorizonLit, uZenithLit, sqrt(abs(r.y)));
     // Crests lighter than troughs; white caps once the waves grow.
     float crest = clamp((vWorld.y - uSeaLevel) / (0.35 * max(uWaveScale, 0.2)), -1.0, 1.0);
-    vec3 deep = vec3(0.02, 0.15, 0.23);
-    vec3 shallow = vec3(0.05, 0.33, 0.40);
     vec3 lit = uAmbient.rgb * 0.9 + uSun.rgb * max(dot(n, uToSun), 0.0) * 0.5;
-    vec3 water = mix(deep, shallow, 0.5 + 0.5 * crest) * lit;
+    vec3 water = mix(vec3(0.02, 0.15, 0.23), vec3(0.05, 0.33, 0.40), 0.5 + 0.5 * crest) * lit;
     vec3 col = mix(water, sky, fres * 0.8);
-    col += uSun.rgb * (pow(max(dot(r, uToSun), 0.0), 160.0) * 0.9 + pow(max(dot(r, uToSun), 0.0), 12.0) * 0.04) * uSkyBrightness;
+    float s = max(dot(r, uToSun), 0.0), s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+    float s32 = s16 * s16, s128 = s32 * s32 * s32 * s32;
+    col += uSun.rgb * (s128 * s32 * 0.9 + s8 * s4 * 0.04) * uSkyBrightness;
     float foam = smoothstep(0.6, 1.0, crest) * clamp((uWaveScale - 0.8) / 2.0, 0.1, 0.9);
     col = mix(col, vec3(0.85, 0.9, 0.92) * lit * 1.3, foam);
-    fragColor = vec4(applyFog(col, vWorld), 1.0);
+    fragColor = vec4(mix(col, uFogColor, vFog), 1.0);
 }
 )";
 
-std::string program(const char* body, bool withSky, bool withFog) {
-    std::string s = "#version 330 core\n";
-    if (withSky) s += kSkyFunction;
-    if (withFog) s += kFogFunction;
-    s += body;
-    return s;
+std::string vertexProgram(const char* body) { return std::string("#version 330 core\n") + kFogFunction + body; }
+std::string fragmentProgram(const char* body, bool withFog) {
+    return std::string("#version 330 core\n") + kCommon + (withFog ? kFogFunction : "") + body;
 }
 
 Mat4 transposed(const Mat4& m) {
@@ -222,18 +220,18 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init(std::string& error) {
-    const std::string skyFs = program(kSkyFragmentMain, true, false);
-    const std::string objFs = program(kObjectFragmentMain, true, true);
-    const std::string seaFs = program(kSeaFragmentMain, true, true);
+    const std::string skyFs = fragmentProgram(kSkyFragmentMain, false);
+    const std::string objVs = vertexProgram(kObjectVertexMain), objFs = fragmentProgram(kObjectFragmentMain, true);
+    const std::string seaVs = vertexProgram(kSeaVertexMain), seaFs = fragmentProgram(kSeaFragmentMain, true);
     if (!skyShader_.build(kSkyVertex, skyFs.c_str())) {
         error = "sky shader: " + skyShader_.error();
         return false;
     }
-    if (!objectShader_.build(kObjectVertex, objFs.c_str())) {
+    if (!objectShader_.build(objVs.c_str(), objFs.c_str())) {
         error = "object shader: " + objectShader_.error();
         return false;
     }
-    if (!seaShader_.build(kSeaVertex, seaFs.c_str())) {
+    if (!seaShader_.build(seaVs.c_str(), seaFs.c_str())) {
         error = "sea shader: " + seaShader_.error();
         return false;
     }
@@ -284,14 +282,17 @@ void SceneRenderer::setCommon(ShaderProgram& p, const Mat4& viewProj, const View
     p.set("uViewProj", viewProj);
     p.set("uToSun", env.toSun);
     p.set("uSun", env.sun);
-    p.set("uZenith", env.zenith);
-    p.set("uHorizon", env.horizon);
+    // The sky as lit: its "_Tint" brightness, and a lightning flash over everything.
+    auto lit = [&](Color c) {
+        return Vec3{c.r * env.skyBrightness + env.flash * 0.7f, c.g * env.skyBrightness + env.flash * 0.7f,
+                    c.b * env.skyBrightness + env.flash * 0.7f};
+    };
+    p.set("uZenithLit", lit(env.zenith));
+    p.set("uHorizonLit", lit(env.horizon));
     p.set("uSkyBrightness", env.skyBrightness);
-    p.set("uFlash", env.flash);
     p.set("uEye", v.eye);
     p.set("uAmbient", env.ambient);
-    const Color fog = scaled(env.horizon, env.skyBrightness);
-    p.set("uFogColor", Vec3{fog.r + env.flash * 0.7f, fog.g + env.flash * 0.7f, fog.b + env.flash * 0.7f});
+    p.set("uFogColor", lit(env.horizon));
     // Fog reaches the horizon colour before the far plane cuts the sea off.
     const float fogEnd = std::max(50.0f, v.farZ * 0.92f);
     p.set("uFog", tw::Vec2{std::min(60.0f, fogEnd * 0.3f), fogEnd});
@@ -299,14 +300,20 @@ void SceneRenderer::setCommon(ShaderProgram& p, const Mat4& viewProj, const View
 
 void SceneRenderer::drawSky(const Mat4& viewProj, const View& v, const Environment& env) {
     setCommon(skyShader_, viewProj, v, env);
-    skyShader_.set("uInvViewProj", viewProj.inverse());
-    glDisable(GL_DEPTH_TEST);
+    // Rays through the screen's corners: forward ± right·tan(fov_x/2) ± up·tan(fov_y/2).
+    const Vec3 fwd = v.rotation * Vec3{0, 0, 1}, right = v.rotation * Vec3{1, 0, 0}, up = v.rotation * Vec3{0, 1, 0};
+    const float aspect = v.viewport.height > 0 ? v.viewport.width / v.viewport.height : 1;
+    const float ty = v.orthographic ? 0 : std::tan(v.fieldOfView * 0.5f * tw::kDeg2Rad), tx = ty * aspect;
+    skyShader_.set("uRayForward", fwd);
+    skyShader_.set("uRayRight", right * tx);
+    skyShader_.set("uRayUp", up * ty);
+    // At the far plane, after everything else: only what nothing covered is shaded.
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::drawSea(tw::World& world, const Mat4& viewProj, const View& v, const Environment& env) {
@@ -386,19 +393,32 @@ void SceneRenderer::render(tw::World& world, const View& v, const Environment& e
     glDisable(GL_BLEND);
 
     const Mat4 viewProj = projection(v) * Mat4::view(v.eye, v.rotation);
-    static const std::string skip = std::getenv("TW_SKIP") ? std::getenv("TW_SKIP") : "";
-    if (drawsWorld) {
-        if (skip.find("sky") == std::string::npos) drawSky(viewProj, v, env);
-        if (skip.find("sea") == std::string::npos) drawSea(world, viewProj, v, env);
-    }
-    if (skip.find("obj") != std::string::npos) return;
-
     std::vector<Draw> draws;
     collect(world, v, draws);
     std::stable_partition(draws.begin(), draws.end(), [](const Draw& d) { return !d.transparent; });
-    auto firstTransparent = std::find_if(draws.begin(), draws.end(), [](const Draw& d) { return d.transparent; });
+    const auto firstTransparent = std::find_if(draws.begin(), draws.end(), [](const Draw& d) { return d.transparent; });
+    // Opaque nearest first, so the depth test spares the pixels behind; transparent farthest first.
+    std::stable_sort(draws.begin(), firstTransparent, [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
     std::stable_sort(firstTransparent, draws.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
 
+    // Front to back: opaque objects, the sea, the sky behind both, then what is see-through.
+    const size_t opaque = static_cast<size_t>(firstTransparent - draws.begin());
+    drawObjects(draws, 0, opaque, viewProj, v, env);
+    if (drawsWorld) {
+        drawSea(world, viewProj, v, env);
+        drawSky(viewProj, v, env);
+    }
+    drawObjects(draws, opaque, draws.size(), viewProj, v, env);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::drawObjects(const std::vector<Draw>& draws, size_t from, size_t to, const Mat4& viewProj, const View& v,
+                                const Environment& env) {
+    if (from >= to) return;
     setCommon(objectShader_, viewProj, v, env);
     const int points = static_cast<int>(std::min<size_t>(env.points.size(), 4));
     objectShader_.set("uPointCount", points);
@@ -409,18 +429,16 @@ void SceneRenderer::render(tw::World& world, const View& v, const Environment& e
         objectShader_.set(("uPointColor" + idx).c_str(), Vec3{p.color.r, p.color.g, p.color.b});
         objectShader_.set(("uPointRange" + idx).c_str(), std::max(0.01f, p.range));
     }
-    bool blending = false;
-    for (const Draw& d : draws) {
-        if (d.transparent != blending) {
-            blending = d.transparent;
-            if (blending) {
-                glEnable(GL_BLEND);
-                glDepthMask(GL_FALSE);
-            }
-        }
-        if (blending) {
+    for (size_t i = from; i < to; ++i) {
+        const Draw& d = draws[i];
+        if (d.transparent) {
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
             if (d.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
         }
         if (d.mesh->twoSided || d.transparent) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
@@ -433,8 +451,5 @@ void SceneRenderer::render(tw::World& world, const View& v, const Environment& e
         glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
 }
+

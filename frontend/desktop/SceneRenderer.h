@@ -83,6 +83,8 @@ private:
     void drawSky(const Mat4& viewProj, const View& v, const Environment& env);
     void drawSea(tw::World& world, const Mat4& viewProj, const View& v, const Environment& env);
     void collect(tw::World& world, const View& v, std::vector<Draw>& out);
+    void drawObjects(const std::vector<Draw>& draws, size_t from, size_t to, const Mat4& viewProj, const View& v,
+                     const Environment& env);
 
     ShaderProgram objectShader_, seaShader_, skyShader_;
     unsigned skyVao_ = 0;

@@ -2,6 +2,7 @@
 
 #include "controls/CamSwitchManager.h"
 #include "menus/SoundManager.h"
+#include "platform/AudioSource.h"
 #include "platform/FieldReader.h"
 #include "platform/Ocean.h"
 #include "platform/Rigidbody.h"
@@ -70,7 +71,14 @@ void LevelManager::setWeather(bool on) {
         if (g) g->setActive(on);
 }
 
-void LevelManager::TurnONLightningEffect() { setWeather(true); }
+void LevelManager::TurnONLightningEffect() {
+    setWeather(true);
+    // The rain sound is meant to start whenever it is switched on; the platform's sources
+    // play on awake only the first time, and the weather is switched off at start.
+    if (tw::isAlive(lightSound))
+        for (tw::AudioSource* src : lightSound->getComponents<tw::AudioSource>())
+            if (src->playOnAwake && src->isActiveAndEnabled() && !src->isPlaying()) src->play();
+}
 
 void LevelManager::OffLightningEffect() { setWeather(false); }
 

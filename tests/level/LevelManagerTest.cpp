@@ -29,7 +29,7 @@ const char* kEventScene = R"([
   {"name": "TopCam", "children": [{"name": "TopRain"}, {"name": "TopLens"}]},
   {"name": "CabinCam", "children": [{"name": "CabinRain"}]},
   {"name": "CabinCanvas", "children": [{"name": "OverlayRain"}, {"name": "CabinThrottle"}]},
-  {"name": "RainSound", "components": [{"type": "AudioSource", "loop": true}]},
+  {"name": "RainSound", "components": [{"type": "AudioSource", "clip": "rain_loop", "loop": true, "playOnAwake": true}]},
   {"name": "CameraSwitch", "components": [{"type": "CamSwitchManager", "top_camera": "@TopCam", "cabin_camera": "@CabinCam"}]},
   {"name": "PlanePath", "components": [{"type": "PathManager"}], "children": [
     {"name": "W0", "position": [0, 50, 0]}, {"name": "W1", "position": [0, 50, 40]}, {"name": "W2", "position": [0, 50, 80]}]},
@@ -80,10 +80,16 @@ TEST_F(LevelManagerTest, WeatherIsOffATenthOfASecondAfterStartEvenWhenTheSceneHa
     // Only each view's first child is the effect; the rest of the camera stays.
     EXPECT_TRUE(obj("TopLens")->activeSelf());
     EXPECT_TRUE(obj("CabinThrottle")->activeSelf());
-    lm->TurnONLightningEffect();
-    EXPECT_EQ(weatherOn(), 5);
-    lm->OffLightningEffect();
-    EXPECT_EQ(weatherOn(), 0);
+    tw::AudioSource* rain = obj("RainSound")->getComponent<tw::AudioSource>();
+    EXPECT_FALSE(rain->isPlaying());
+    for (int storm = 1; storm <= 2; ++storm) {
+        lm->TurnONLightningEffect();
+        EXPECT_EQ(weatherOn(), 5);
+        EXPECT_TRUE(rain->isPlaying()) << "the rain is heard in storm " << storm;
+        lm->OffLightningEffect();
+        EXPECT_EQ(weatherOn(), 0);
+        EXPECT_FALSE(rain->isPlaying());
+    }
 }
 
 TEST_F(LevelManagerTest, StormRisesOverFiveSecondsAndAnEarlyTideOffFallsFromFiveOverTheNextFive) {
