@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <cstdlib>
 
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
@@ -403,12 +404,13 @@ void SceneRenderer::render(tw::World& world, const View& v, const Environment& e
 
     // Front to back: opaque objects, the sea, the sky behind both, then what is see-through.
     const size_t opaque = static_cast<size_t>(firstTransparent - draws.begin());
-    drawObjects(draws, 0, opaque, viewProj, v, env);
+    static const std::string skip = std::getenv("TW_SKIP") ? std::getenv("TW_SKIP") : "";
+    if (skip.find("obj") == std::string::npos) drawObjects(draws, 0, opaque, viewProj, v, env);
     if (drawsWorld) {
-        drawSea(world, viewProj, v, env);
-        drawSky(viewProj, v, env);
+        if (skip.find("sea") == std::string::npos) drawSea(world, viewProj, v, env);
+        if (skip.find("sky") == std::string::npos) drawSky(viewProj, v, env);
     }
-    drawObjects(draws, opaque, draws.size(), viewProj, v, env);
+    if (skip.find("obj") == std::string::npos) drawObjects(draws, opaque, draws.size(), viewProj, v, env);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
