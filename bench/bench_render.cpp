@@ -1,10 +1,13 @@
 // Frame time of the desktop renderer at 1280 × 720 through SDL's offscreen driver (Mesa's
 // llvmpipe where there is no GPU). The target: 60 frames per second on 2 cores, e.g.
 //   taskset -c 0,1 env LP_NUM_THREADS=2 build/bench_render
-// Counter ms_per_frame is the figure to watch; fps is its inverse. The scene is Level2 when the
+// Counter frame (seconds per frame, SI prefix) is the figure to watch, fps its inverse;
+// cpu_all_threads is the CPU time all threads spent per frame. The scene is Level2 when the
 // game has it, else a stand-in level: the first ship on the sea with buoys, stars and fuel.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <memory>
@@ -91,6 +94,22 @@ struct Stage {
     }
 };
 
+// CPU seconds of every thread of the process (the renderer's threads included): steadier than
+// wall time on a shared machine, and what a 2-core budget is spent from.
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+void frameCounters(benchmark::State& state, double cpuSeconds) {
+    const double n = static_cast<double>(state.iterations());
+    // Seconds per frame, printed with an SI prefix ("16.2m" is 16.2 ms).
+    state.counters["frame"] = benchmark::Counter(n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    state.counters["cpu_all_threads"] = n > 0 ? cpuSeconds / n : 0;
+}
+
 Stage& stage() {
     static Stage s;
     return s;
@@ -103,15 +122,14 @@ void BM_Frame(benchmark::State& state) {
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+    const double cpu0 = processCpuSeconds();
     for (auto _ : state) {
         s.world->frame(1.0f / 60);
         s.renderer.render(*s.world, kW, kH);
         glFinish();  // llvmpipe draws on its own threads; the frame is done when they are
     }
+    frameCounters(state, processCpuSeconds() - cpu0);
     state.SetLabel(s.window.glRenderer() + ", " + s.scene);
-    state.counters["ms_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
@@ -123,12 +141,12 @@ void BM_DrawOnly(benchmark::State& state) {
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+    const double cpu0 = processCpuSeconds();
     for (auto _ : state) {
         s.renderer.render(*s.world, kW, kH);
         glFinish();
     }
-    state.counters["ms_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    frameCounters(state, processCpuSeconds() - cpu0);
 }
 BENCHMARK(BM_DrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
@@ -144,8 +162,8 @@ void BM_SeaMeshPlacement(benchmark::State& state) {
         sea.fill(ocean, {0, 8, -14}, {0, 0, 1}, 1500);
         benchmark::DoNotOptimize(sea.vertices().data());
     }
-    state.counters["ms_per_update"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["update"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SeaMeshPlacement)->Arg(64)->Arg(96)->Arg(128)->Unit(benchmark::kMillisecond);
 

@@ -124,60 +124,61 @@ void main() {
 }
 )";
 
+// The sea is lit per vertex (the mesh is about 2 m apart near the camera, finer than the light
+// changes), so the per-pixel work is a shimmer and the fog.
 const char* kSeaVertexMain = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uToSun;
+uniform vec4 uSun;
+uniform vec3 uZenithLit;
+uniform vec3 uHorizonLit;
+uniform float uSkyBrightness;
+uniform vec4 uAmbient;
+uniform float uSeaLevel;
+uniform float uWaveScale;
+out vec3 vColor;
+out vec2 vPlace;
+out float vNear;
 out float vFog;
 void main() {
-    vWorld = aPos;
-    vNormal = aNormal;
+    vec3 n = aNormal;
+    vec3 toEye = uEye - aPos;
+    float dist = length(toEye);
+    vec3 v = toEye / max(dist, 1e-3);
+    float f = 1.0 - max(dot(n, v), 0.0), f2 = f * f;
+    float fres = 0.02 + 0.98 * f2 * f2 * f;
+    vec3 r = reflect(-v, n);
+    vec3 sky = mix(uHorizonLit, uZenithLit, sqrt(abs(r.y)));
+    // Crests lighter than troughs; white caps once the waves grow.
+    float crest = clamp((aPos.y - uSeaLevel) / (0.35 * max(uWaveScale, 0.2)), -1.0, 1.0);
+    vec3 lit = uAmbient.rgb * 0.9 + uSun.rgb * max(dot(n, uToSun), 0.0) * 0.5;
+    vec3 water = mix(vec3(0.02, 0.15, 0.23), vec3(0.05, 0.33, 0.40), 0.5 + 0.5 * crest) * lit;
+    vec3 col = mix(water, sky, fres * 0.8);
+    float s = max(dot(r, uToSun), 0.0);
+    col += uSun.rgb * (pow(s, 150.0) * 0.9 + pow(s, 12.0) * 0.04) * uSkyBrightness;
+    float foam = smoothstep(0.6, 1.0, crest) * clamp((uWaveScale - 0.8) / 2.0, 0.1, 0.9);
+    vColor = mix(col, vec3(0.85, 0.9, 0.92) * lit * 1.3, foam);
+    vPlace = aPos.xz;
+    vNear = clamp(1.0 - dist / 60.0, 0.0, 1.0) * 0.07 * clamp(uWaveScale, 0.5, 2.0);
     vFog = fogAt(aPos);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
 const char* kSeaFragmentMain = R"(
-in vec3 vWorld;
-in vec3 vNormal;
+in vec3 vColor;
+in vec2 vPlace;
+in float vNear;
 in float vFog;
-uniform vec4 uAmbient;
 uniform vec3 uFogColor;
-uniform float uSeaLevel;
-uniform float uWaveScale;
 uniform float uTime;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toEye = uEye - vWorld;
-    float dist = length(toEye);
-    vec3 v = toEye / dist;
-    // Ripples finer than the mesh near the camera: they only bend the light; the surface
-    // stays the ocean's.
-    float near = clamp(1.0 - dist / 70.0, 0.0, 1.0);
-    if (near > 0.0) {
-        const vec2 d0 = vec2(0.80, 0.60), d1 = vec2(-0.45, 0.89);
-        vec2 g = d0 * 1.9 * cos(dot(vWorld.xz, d0) * 1.9 + uTime * 4.2) + d1 * 3.3 * cos(dot(vWorld.xz, d1) * 3.3 + uTime * 5.7);
-        g *= 0.018 * near * near * clamp(uWaveScale, 0.5, 3.0);
-        n = normalize(n + vec3(g.x, 0.0, g.y));
-    }
-    float f = 1.0 - max(dot(n, v), 0.0), f2 = f * f;
-    float fres = 0.02 + 0.98 * f2 * f2 * f;
-    vec3 r = reflect(-v, n);
-    vec3 sky = mix(uHorizonLit, uZenithLit, sqrt(abs(r.y)));
-    // Crests lighter than troughs; white caps once the waves grow.
-    float crest = clamp((vWorld.y - uSeaLevel) / (0.35 * max(uWaveScale, 0.2)), -1.0, 1.0);
-    vec3 lit = uAmbient.rgb * 0.9 + uSun.rgb * max(dot(n, uToSun), 0.0) * 0.5;
-    vec3 water = mix(vec3(0.02, 0.15, 0.23), vec3(0.05, 0.33, 0.40), 0.5 + 0.5 * crest) * lit;
-    vec3 col = mix(water, sky, fres * 0.8);
-    float s = max(dot(r, uToSun), 0.0), s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
-    float s32 = s16 * s16, s128 = s32 * s32 * s32 * s32;
-    col += uSun.rgb * (s128 * s32 * 0.9 + s8 * s4 * 0.04) * uSkyBrightness;
-    float foam = smoothstep(0.6, 1.0, crest) * clamp((uWaveScale - 0.8) / 2.0, 0.1, 0.9);
-    col = mix(col, vec3(0.85, 0.9, 0.92) * lit * 1.3, foam);
-    fragColor = vec4(mix(col, uFogColor, vFog), 1.0);
+    // Ripples finer than the mesh near the camera, as a play of light only.
+    float shimmer = sin(dot(vPlace, vec2(1.52, 1.14)) + uTime * 4.2) * sin(dot(vPlace, vec2(-1.1, 2.3)) + uTime * 5.1);
+    fragColor = vec4(mix(vColor * (1.0 + vNear * shimmer), uFogColor, vFog), 1.0);
 }
 )";
 
@@ -209,7 +210,7 @@ Color scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 }  // namespace
 
-SceneRenderer::SceneRenderer() = default;
+SceneRenderer::SceneRenderer() : sea_(std::getenv("TW_SEA_N") ? std::atoi(std::getenv("TW_SEA_N")) : 128) {}
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [name, m] : meshes_) {
@@ -223,7 +224,7 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::init(std::string& error) {
     const std::string skyFs = fragmentProgram(kSkyFragmentMain, false);
     const std::string objVs = vertexProgram(kObjectVertexMain), objFs = fragmentProgram(kObjectFragmentMain, true);
-    const std::string seaVs = vertexProgram(kSeaVertexMain), seaFs = fragmentProgram(kSeaFragmentMain, true);
+    const std::string seaVs = vertexProgram(kSeaVertexMain), seaFs = fragmentProgram(kSeaFragmentMain, false);
     if (!skyShader_.build(kSkyVertex, skyFs.c_str())) {
         error = "sky shader: " + skyShader_.error();
         return false;

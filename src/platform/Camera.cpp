@@ -119,4 +119,10 @@ Vec3 Camera::worldToScreenPoint(Vec3 world, Vec2 screen) const {
     return {r.x + (nx + 1) * 0.5f * r.width, r.y + (ny + 1) * 0.5f * r.height, p.z};
 }
 
+Camera::~Camera() {
+    if (gameObject()) world().setCameraActive(this, false);
+}
+
+void Camera::onActivation(bool active) { world().setCameraActive(this, active); }
+
 }  // namespace tw

@@ -46,6 +46,12 @@ public:
     /// A world point in screen pixels (x, y) and distance along the view (z); z <= 0 behind.
     Vec3 worldToScreenPoint(Vec3 world, Vec2 screenSize) const;
 
+    ~Camera() override;
+
+protected:
+    /// Active cameras list themselves with the world, so visibility tests need not search.
+    void onActivation(bool active) override;
+
 private:
     Vec3 toView(Vec3 world) const;
 };

@@ -69,13 +69,8 @@ bool Renderer::isVisible() const {
     const Vec2 screen = w.input().screenSize();
     const int layer = gameObject()->layer();
     const auto corners = worldCorners();
-    for (const auto& o : w.objects()) {
-        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-        for (const auto& c : o->components()) {
-            auto cam = dynamic_cast<const Camera*>(c.get());
-            if (cam && cam->isActiveAndEnabled() && cam->drawsLayer(layer) && cam->sees(corners, screen)) return true;
-        }
-    }
+    for (const Camera* cam : w.activeCameras())
+        if (!cam->gameObject()->isDestroyed() && cam->drawsLayer(layer) && cam->sees(corners, screen)) return true;
     return false;
 }
 

@@ -137,6 +137,12 @@ void World::configureOcean(const Value& v) {
     o.setEnabled(v["enabled"].asBool(true));
 }
 
+void World::setCameraActive(Camera* c, bool active) {
+    auto it = std::find(activeCameras_.begin(), activeCameras_.end(), c);
+    if (active && it == activeCameras_.end()) activeCameras_.push_back(c);
+    if (!active && it != activeCameras_.end()) activeCameras_.erase(it);
+}
+
 // --- objects ---------------------------------------------------------------------------------
 
 GameObject* World::createObject(std::string name, GameObject* parent) {

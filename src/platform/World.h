@@ -49,6 +49,7 @@
 namespace tw {
 
 class Prefs;
+class Camera;
 class PhysicsScene;
 class Ocean;
 class Http;
@@ -98,6 +99,9 @@ public:
     GuiLabels& gui() { return gui_; }
     /// The ship's binnacle display.
     Binnacle& binnacle() { return binnacle_; }
+    /// The cameras that are active and enabled, in the order they became so.
+    const std::vector<Camera*>& activeCameras() const { return activeCameras_; }
+    void setCameraActive(Camera* c, bool active);
     /// HTTP fetches (started on first use, with the time-outs of settings()).
     Http& http();
     /// Build settings from assetDir/settings.json, loaded on first use.
@@ -245,6 +249,7 @@ private:
     MaterialLibrary materials_;
     GuiLabels gui_;
     Binnacle binnacle_;
+    std::vector<Camera*> activeCameras_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Network> network_;
     std::unique_ptr<Http> http_;

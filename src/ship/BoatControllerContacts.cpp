@@ -206,7 +206,7 @@ void namedTrigger(BoatController& ship, tw::BoxCollider& other) {
         once();
     }
     if (name == "TideOff") {
-        if (level) level->StormTideOn();
+        if (level) level->StormTideOff();
         once();
     }
     if (name == "RainOff") {
@@ -221,7 +221,7 @@ void namedTrigger(BoatController& ship, tw::BoxCollider& other) {
         if (level) level->PlaneTakeOff();
         once();
     }
-    if (name == "PlaneCrash") ship.invoke("DelayExplosion", 9.8f);  // stays: every entry counts
+    if (name == "PlaneCrash") ship.invoke("DelayExplosion", 10);  // stays: every entry counts
     if (name == "PlaneCrash Sound") {
         SoundManager* sm = SoundManager::instance.get();
         tw::AudioClip* clip = sm ? slot(sm->otherVoiceClips, 1) : nullptr;
@@ -237,7 +237,7 @@ void namedTrigger(BoatController& ship, tw::BoxCollider& other) {
     }
     if (name == "StartAnimation") {
         BridgeAnimation::is_animating = true;
-        ship.invoke("StopAnimation", 4);
+        ship.invoke("StopAnimation", 5);
     }
     if (name == "CameraHelp") {
         ship.destroy(trigger);
@@ -252,7 +252,7 @@ void namedTrigger(BoatController& ship, tw::BoxCollider& other) {
     if (name == "RadarHelp") {
         ship.destroy(trigger);
         showLesson("radar");
-        ship.invoke("resumeTimeScale", 2.8f);
+        ship.invoke("resumeTimeScale", 3);
     }
     if (name == "StarHelp") {
         ship.destroy(trigger);
@@ -282,13 +282,13 @@ void namedTrigger(BoatController& ship, tw::BoxCollider& other) {
             if (!mesh) mesh = arrow->getComponentInChildren<tw::Renderer>();
             enable(mesh, true);
         }
-        
+        if (help) activate(help->destinationHelp, true);
     }
     if (name == "BreakHelp") {
         if (tw::GameObject* ai = level && tw::isAlive(level->aiBoat) ? level->aiBoat : nullptr)
             enable(ai->getComponent<BoatController>(), true);
         ship.destroy(trigger);
-        showLesson("stopp");
+        showLesson("stop");
     }
 }
 

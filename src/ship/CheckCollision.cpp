@@ -22,7 +22,7 @@ const tw::MethodTable& CheckCollision::methods() const {
 void CheckCollision::onTriggerEnter(tw::BoxCollider& other) {
     if (other.gameObject()->name() != "SpeedBoat") return;
     if (HelpManager* help = HelpManager::running()) activate(help->Throttle);
-    invoke("displayUI", 1.5f);
+    invoke("displayUI", 2);
 }
 
 void CheckCollision::displayUI() { revealTutorialUI(); }
