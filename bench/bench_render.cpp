@@ -90,7 +90,8 @@ struct Stage {
             world->spawn(tw::Value::parseJson(kStandIn));
             scene = "stand-in level";
         }
-        world->runFrames(30, 1.0f / 60);
+        // Past the opening fade and the first announcement: the level as it is played.
+        world->runFrames(600, 1.0f / 60);
     }
 };
 

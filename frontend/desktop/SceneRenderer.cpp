@@ -45,9 +45,12 @@ const char* kSkyVertex = R"(#version 330 core
 uniform vec3 uRayForward;
 uniform vec3 uRayRight;
 uniform vec3 uRayUp;
+uniform float uBottom;  // NDC y below which the sea covers everything
 out vec3 vRay;
 void main() {
-    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    // A band from uBottom to the top of the viewport, as two triangles.
+    int i = gl_VertexID;
+    vec2 p = vec2((i == 1 || i == 2 || i == 4) ? 1.0 : -1.0, (i == 2 || i == 4 || i == 5) ? 1.0 : uBottom);
     // The view ray through a pixel is linear across the screen; it is normalised per pixel.
     vRay = uRayForward + p.x * uRayRight + p.y * uRayUp;
     gl_Position = vec4(p, 1.0, 1.0);
@@ -242,6 +245,8 @@ bool SceneRenderer::init(std::string& error) {
     return true;
 }
 
+float SceneRenderer::seaRadius(const View& v) { return std::max(1500.0f, v.farZ * 1.2f); }
+
 Mat4 SceneRenderer::projection(const View& v) {
     const float aspect = v.viewport.height > 0 ? v.viewport.width / v.viewport.height : 1;
     if (v.orthographic) return Mat4::orthographic(v.orthographicSize * aspect, v.orthographicSize, v.nearZ, v.farZ);
@@ -309,11 +314,22 @@ void SceneRenderer::drawSky(const Mat4& viewProj, const View& v, const Environme
     skyShader_.set("uRayForward", fwd);
     skyShader_.set("uRayRight", right * tx);
     skyShader_.set("uRayUp", up * ty);
+    // Only above the sea's far edge, which lies a little below the horizon: there the view ray
+    // drops by eye height over the sea's radius. Both screen edges count, for a rolled camera.
+    float bottom = -1;
+    if (!v.orthographic && std::fabs(up.y * ty) > 1e-4f) {
+        const float dip = -(std::max(v.eye.y, 0.0f) + 2) / std::min(seaRadius(v), v.farZ);
+        float lowest = 1;
+        for (float x : {-1.0f, 1.0f}) lowest = std::min(lowest, (dip - fwd.y - x * right.y * tx) / (up.y * ty));
+        bottom = up.y > 0 ? std::clamp(lowest - 0.02f, -1.0f, 1.0f) : -1.0f;
+    }
+    if (bottom >= 1) return;  // looking down: the sky is out of view
+    skyShader_.set("uBottom", bottom);
     // At the far plane, after everything else: only what nothing covered is shaded.
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }
@@ -321,7 +337,7 @@ void SceneRenderer::drawSky(const Mat4& viewProj, const View& v, const Environme
 void SceneRenderer::drawSea(tw::World& world, const Mat4& viewProj, const View& v, const Environment& env) {
     tw::Ocean& ocean = world.ocean();
     const Vec3 fwd = v.rotation * Vec3{0, 0, 1};
-    sea_.update(ocean, v.eye, fwd, std::max(1500.0f, v.farZ * 1.2f));
+    sea_.update(ocean, v.eye, fwd, seaRadius(v));
     setCommon(seaShader_, viewProj, v, env);
     seaShader_.set("uSeaLevel", ocean.enabled() ? ocean.seaLevel() : 0.0f);
     seaShader_.set("uWaveScale", ocean.waveScale());

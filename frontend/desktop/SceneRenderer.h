@@ -61,6 +61,8 @@ public:
     void render(tw::World& world, const View& view, const Environment& env);
 
     static Mat4 projection(const View& v);
+    /// How far the sea mesh reaches around a view, metres.
+    static float seaRadius(const View& v);
     /// The object-to-world matrix of a scene object (hierarchy and scale included).
     static Mat4 worldMatrix(const tw::GameObject& g);
     SeaMesh& sea() { return sea_; }

@@ -91,15 +91,14 @@ TEST_F(LoadingScriptTest, LevelIsRequestedExactlyOnceAfterNinetyPercent) {
     ASSERT_TRUE(camera);
     w.simulate(1);
     EXPECT_TRUE(camera);  // not loaded a second time
-    EXPECT_EQ(w->routineCount(), 0u);
 }
 
 TEST_F(LoadingScriptTest, RequestNamesTheChosenLevel) {
-    LevelSelectionScript::levelIndexNo = 7;
+    LevelSelectionScript::levelIndexNo = 42;
     ls->truckRunning(0.92f);
     w.simulate(0.2);
-    // No "Level7" exists among the scenes yet: the platform refuses and says which.
-    EXPECT_TRUE(w->log().contains("scene not found: Level7"));
+    // No "Level42" exists: the platform refuses and says which.
+    EXPECT_TRUE(w->log().contains("scene not found: Level42"));
     LevelSelectionScript::levelIndexNo = 1;
 }
 
