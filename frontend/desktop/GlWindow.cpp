@@ -2,11 +2,22 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+#include <sched.h>
+
+#include <cstdlib>
+#include <string>
 
 GlWindow::~GlWindow() { close(); }
 
 bool GlWindow::open(const Options& o) {
     close();
+    // Mesa's software rasteriser starts a thread per processor of the machine, even when this
+    // process may use only a few (taskset, containers); more threads than cores only queue.
+    if (!std::getenv("LP_NUM_THREADS")) {
+        cpu_set_t set;
+        if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+            setenv("LP_NUM_THREADS", std::to_string(CPU_COUNT(&set)).c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("no video driver: ") + SDL_GetError();
         return false;

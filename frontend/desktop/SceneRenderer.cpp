@@ -179,8 +179,11 @@ uniform vec3 uFogColor;
 uniform float uTime;
 out vec4 fragColor;
 void main() {
-    // Ripples finer than the mesh near the camera, as a play of light only.
-    float shimmer = sin(dot(vPlace, vec2(1.52, 1.14)) + uTime * 4.2) * sin(dot(vPlace, vec2(-1.1, 2.3)) + uTime * 5.1);
+    // Ripples finer than the mesh near the camera, as a play of light only. Parabola waves:
+    // a software rasteriser's sine costs more than all the rest of the sea.
+    vec2 w = fract(vec2(dot(vPlace, vec2(0.24, 0.18)) + uTime * 0.67, dot(vPlace, vec2(-0.17, 0.37)) + uTime * 0.81)) - 0.5;
+    vec2 wave = 16.0 * w * (0.5 - abs(w));
+    float shimmer = wave.x * wave.y;
     fragColor = vec4(mix(vColor * (1.0 + vNear * shimmer), uFogColor, vFog), 1.0);
 }
 )";

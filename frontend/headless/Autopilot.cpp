@@ -26,6 +26,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kDeg = tw::kDeg2Rad;
 constexpr float kPickupRange = 160;  // metres: stars and cans farther off are not considered yet
 constexpr long long kChartCells = 90000;  // the chart's grid size at most; coarser cells beyond
+constexpr double kShutWaitSeconds = 45;   // the longest she waits for a shut way to open
 
 Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 float dot2(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
@@ -185,6 +186,8 @@ void Autopilot::reset() {
     vDes_ = vFwd_ = speedIntegral_ = 0;
     stuckSince_ = -1;
     recoverUntil_ = 0;
+    shutSince_ = -1;
+    chartRetryAt_ = 0;
     leverRef_ = nullptr;
     haveHeading_ = false;
     headingRate_ = 0;
@@ -655,13 +658,17 @@ void Autopilot::plan(tw::World& w) {
 
     // Round the fixed obstacles by the chart when the straight way is shut.
     Vec2 carrot = goal;
+    bool shut = false;  // the chart shows no way to the goal at all
     if (!finalRun && !clearRun(s, goal)) {
-        if (path_.size() < 2 || (pathGoal_ - goal).length() > 4 || now >= replanAt_) {
+        if ((path_.size() < 2 && now >= chartRetryAt_) || (pathGoal_ - goal).length() > 4 || now >= replanAt_) {
             path_ = chartPath(s, goal, 60);
             if (path_.empty()) path_ = chartPath(s, goal, 250);  // round something big
             pathGoal_ = goal;
             replanAt_ = now + 5;
+            // No way found: look again in a second rather than at every plan.
+            chartRetryAt_ = path_.empty() ? now + 1 : now;
         }
+        shut = path_.empty();
         // The farthest corner of the chart she can see from here.
         bool seen = false;
         for (size_t i = path_.size(); i-- > 1;)
@@ -676,6 +683,21 @@ void Autopilot::plan(tw::World& w) {
         }
     } else if (!finalRun) {
         path_.clear();
+    }
+
+    // A way that is shut for now (a lowered lift span, a closed bridge): wait for it with the
+    // bow on the goal instead of casting about along it; only while she is clear of everything,
+    // and not for ever, after which she tries by eye as before.
+    if (shut && !nearFixedObstacle(s)) {
+        if (shutSince_ < 0) shutSince_ = now;
+        if (now - shutSince_ < kShutWaitSeconds) {
+            headingCmd_ = headingOf(goal - s);
+            vDes_ = 0;
+            stuckSince_ = -1;
+            return;
+        }
+    } else if (!shut) {
+        shutSince_ = -1;
     }
 
     const float dCarrot = (carrot - s).length();
@@ -711,6 +733,12 @@ void Autopilot::plan(tw::World& w) {
 }
 
 // --- the chart: a grid search round the fixed obstacles ------------------------------------------
+
+bool Autopilot::nearFixedObstacle(Vec2 p) const {
+    for (const Blocker& k : blockers_)
+        if (k.fixed && distanceTo(k.box, p) < k.rHard + halfLength_) return true;
+    return false;
+}
 
 bool Autopilot::clearRun(Vec2 a, Vec2 b) const {
     const Vec2 d = b - a;

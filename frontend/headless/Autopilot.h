@@ -134,6 +134,8 @@ private:
     float clearAlong(tw::Vec2 s, tw::Vec2 d, float len, bool soft) const;
     /// The straight run from a to b keeps the hard margin of every fixed obstacle.
     bool clearRun(tw::Vec2 a, tw::Vec2 b) const;
+    /// Within an obstacle's hard margin plus half her length of it (charted obstacles only).
+    bool nearFixedObstacle(tw::Vec2 p) const;
     /// Corner points round the fixed obstacles from `from` to `to` (both included), searched
     /// within `margin` metres around them; empty when the chart shows no way.
     std::vector<tw::Vec2> chartPath(tw::Vec2 from, tw::Vec2 to, float margin) const;
@@ -184,6 +186,8 @@ private:
     float vDes_ = 0;
     double stuckSince_ = -1;
     double recoverUntil_ = 0;
+    double shutSince_ = -1;     ///< since when the chart has shown no way to the goal
+    double chartRetryAt_ = 0;   ///< a chart that found no way is tried again from then
     float recoverSteer_ = 0;
 
     // The controls and the speed loop.

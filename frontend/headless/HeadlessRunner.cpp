@@ -102,19 +102,24 @@ bool HeadlessRunner::start() {
     return true;
 }
 
+void HeadlessRunner::step() {
+    tw::World& w = *world_;
+    if (opts_.autopilot && !autopilot_) autopilot_ = std::make_unique<Autopilot>();
+    // Scripted commands apply at the start of the first frame whose game time reaches
+    // theirs; the frame advances time by dt × time scale, computed as the loop does.
+    if (input_) input_->applyDue(w, w.time().time + opts_.dt * w.time().timeScale);
+    if (autopilot_) autopilot_->update(w);
+    w.frame(opts_.dt);
+}
+
 int HeadlessRunner::run() {
     auto t0 = std::chrono::steady_clock::now();
     tw::World& w = *world_;
-    if (opts_.autopilot && !autopilot_) autopilot_ = std::make_unique<Autopilot>();
     // Time scale 0 freezes game time; the frame budget keeps such a run finite.
     const long long maxFrames = static_cast<long long>(opts_.maxSeconds / opts_.dt * 4) + 10;
     // Half a frame of tolerance: float frame times must not add a frame past the limit.
     while (w.time().time < opts_.maxSeconds - 0.5 * opts_.dt * w.time().timeScale && w.time().frameCount < maxFrames) {
-        // Scripted commands apply at the start of the first frame whose game time reaches
-        // theirs; the frame advances time by dt × time scale, computed as the loop does.
-        if (input_) input_->applyDue(w, w.time().time + opts_.dt * w.time().timeScale);
-        if (autopilot_) autopilot_->update(w);
-        w.frame(opts_.dt);
+        step();
         if (untilReached()) break;
     }
     wallMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

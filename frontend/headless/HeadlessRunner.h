@@ -48,6 +48,8 @@ public:
     bool start();
     /// Runs frames until the time limit; returns the process exit code.
     int run();
+    /// One frame: due scripted commands, the autopilot, then the world's frame.
+    void step();
     /// The summary printed at the end; "ship" (position, speed m/s, heading degrees) is there
     /// when the scene has a player's ship (active, tagged "Player", with a rigid body).
     tw::Value summary() const;

@@ -1,0 +1,80 @@
+// A whole level simulated headless, as tests and demos run it:
+//   LevelFrame/N:   one frame (1/60 s) of LevelN in play, the autopilot driving, after 10 s
+//                   of warm-up; counter "frame" is its wall time.
+//   LevelRun/N:     LevelN from its first frame to the won screen with the autopilot;
+//                   counters "game_s" (game seconds played) and "speedup" (game time over
+//                   wall time). The goal is a 200 s level in under 0.2 s of wall time.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "headless/HeadlessRunner.h"
+#include "platform/World.h"
+
+namespace {
+
+HeadlessOptions levelOptions(int n, const std::string& dataDir) {
+    HeadlessOptions o;
+    o.scene = "Level" + std::to_string(n);
+    o.level = n;
+    o.autopilot = true;
+    o.until = "won";
+    o.network = "none";
+    o.quiet = true;
+    o.maxSeconds = 400;
+    o.dataDir = dataDir;
+    return o;
+}
+
+std::string freshDataDir() {
+    static int serial = 0;
+    auto dir = std::filesystem::temp_directory_path() / ("tw-bench-level-" + std::to_string(::getpid()) + "-" +
+                                                         std::to_string(serial++));
+    std::filesystem::remove_all(dir);
+    return dir.string();
+}
+
+void LevelFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string dir = freshDataDir();
+    HeadlessRunner runner(levelOptions(n, dir));
+    if (!runner.start()) {
+        state.SkipWithError(runner.error().c_str());
+        return;
+    }
+    tw::World& w = runner.world();
+    while (w.time().time < 10) runner.step();
+    for (auto _ : state) runner.step();
+    state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    std::filesystem::remove_all(dir);
+}
+
+void LevelRun(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    double gameSeconds = 0, wallSeconds = 0;
+    for (auto _ : state) {
+        const std::string dir = freshDataDir();
+        HeadlessRunner runner(levelOptions(n, dir));
+        if (!runner.start()) {
+            state.SkipWithError(runner.error().c_str());
+            return;
+        }
+        auto t0 = std::chrono::steady_clock::now();
+        runner.run();
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        gameSeconds += runner.world().time().time;
+        std::filesystem::remove_all(dir);
+    }
+    state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
+    state.counters["speedup"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+}
+
+}  // namespace
+
+BENCHMARK(LevelFrame)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LevelRun)->DenseRange(1, 9)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();
