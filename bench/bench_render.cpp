@@ -151,22 +151,20 @@ void BM_DrawOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
-// The sea mesh's CPU part: placing N × N vertices on the ocean's surface.
+// The sea mesh's CPU part: placing its vertices on the ocean's surface (spokes × rings).
 void BM_SeaMeshPlacement(benchmark::State& state) {
     tw::Ocean ocean;
-    SeaMesh sea(static_cast<int>(state.range(0)));
-    std::vector<float> sink;
+    SeaMesh sea(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     double t = 0;
     for (auto _ : state) {
         ocean.setTime(t += 1.0 / 60);
-        // update() without GL: the vertex work only, through a mesh that has no buffers.
-        sea.fill(ocean, {0, 8, -14}, {0, 0, 1}, 1500);
+        sea.fill(ocean, {0, 8, -14}, {0, -0.26f, 0.97f}, 1500, 1.1f);
         benchmark::DoNotOptimize(sea.vertices().data());
     }
     state.counters["update"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SeaMeshPlacement)->Arg(64)->Arg(96)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeaMeshPlacement)->Args({48, 72})->Args({64, 96})->Args({96, 128})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

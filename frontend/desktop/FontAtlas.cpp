@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -100,8 +101,12 @@ const FontAtlas::Face& FontAtlas::face(float pixels) {
     f.pixelSize = static_cast<float>(size);
     if (!impl_->ok) return f;
 
-    const int dim = size <= 24 ? 512 : size <= 56 ? 1024 : 2048;
-    std::vector<unsigned char> pixels8(static_cast<size_t>(dim) * dim);
+    // Glyphs go in a dim × dim square; four fully covered rows below it serve the shapes.
+    const int dim = size <= 24 ? 512 : size <= 56 ? 1024 : 2048, texH = dim + 4;
+    std::vector<unsigned char> pixels8(static_cast<size_t>(dim) * static_cast<size_t>(texH));
+    std::fill(pixels8.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(dim) * static_cast<size_t>(dim)), pixels8.end(), 255);
+    f.whiteS = 0.5f;
+    f.whiteT = (static_cast<float>(dim) + 2) / static_cast<float>(texH);
     stbtt_pack_context pc;
     stbtt_PackBegin(&pc, pixels8.data(), dim, dim, 0, 1, nullptr);
     for (const Range& r : kRanges) {
@@ -115,8 +120,8 @@ const FontAtlas::Face& FontAtlas::face(float pixels) {
         for (int i = 0; i < r.count; ++i) {
             const stbtt_packedchar& c = chars[static_cast<size_t>(i)];
             if (c.x1 <= c.x0 && c.xadvance == 0) continue;  // not in the face, or did not fit
-            Glyph g{c.xoff, c.yoff, c.xoff2, c.yoff2, c.x0 / float(dim), c.y0 / float(dim), c.x1 / float(dim),
-                    c.y1 / float(dim), c.xadvance};
+            Glyph g{c.xoff, c.yoff, c.xoff2, c.yoff2, c.x0 / float(dim), c.y0 / float(texH), c.x1 / float(dim),
+                    c.y1 / float(texH), c.xadvance};
             f.glyphs.emplace(static_cast<uint32_t>(r.first + i), g);
         }
     }
@@ -132,7 +137,7 @@ const FontAtlas::Face& FontAtlas::face(float pixels) {
     glGenTextures(1, &f.texture);
     glBindTexture(GL_TEXTURE_2D, f.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, dim, dim, 0, GL_RED, GL_UNSIGNED_BYTE, pixels8.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, dim, texH, 0, GL_RED, GL_UNSIGNED_BYTE, pixels8.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

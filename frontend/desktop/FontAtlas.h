@@ -21,6 +21,7 @@ public:
         unsigned texture = 0;
         float ascent = 0, descent = 0, lineGap = 0;  ///< pixels; descent negative
         std::map<uint32_t, Glyph> glyphs;
+        float whiteS = 0, whiteT = 0;  ///< a fully covered texel: shapes draw with it, in the same batch
         const Glyph* glyph(uint32_t cp) const;
     };
 

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 #include "controls/mainCam.h"
 #include "platform/Camera.h"
@@ -181,7 +179,7 @@ void FrameRenderer::render(tw::World& world, int width, int height, const UiRend
     const SceneRenderer::Environment env = environment(world, w);
     for (const SceneRenderer::View& v : views(world, screen)) scene_.render(world, v, env);
     drawWeather(world, w, width, height);
-    if (!std::getenv("TW_SKIP") || !std::strstr(std::getenv("TW_SKIP"), "ui")) ui_.draw(world, width, height, h);
+    ui_.draw(world, width, height, h);
     if (titleCard > 0) drawTitleCard(width, height);
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <cstdlib>
 
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
@@ -216,7 +215,7 @@ Color scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 }  // namespace
 
-SceneRenderer::SceneRenderer() : sea_(std::getenv("TW_SEA_N") ? std::atoi(std::getenv("TW_SEA_N")) : 128) {}
+SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [name, m] : meshes_) {
@@ -340,7 +339,13 @@ void SceneRenderer::drawSky(const Mat4& viewProj, const View& v, const Environme
 void SceneRenderer::drawSea(tw::World& world, const Mat4& viewProj, const View& v, const Environment& env) {
     tw::Ocean& ocean = world.ocean();
     const Vec3 fwd = v.rotation * Vec3{0, 0, 1};
-    sea_.update(ocean, v.eye, fwd, seaRadius(v));
+    // Spokes across the horizontal field and a margin for roll and waves; a camera looking
+    // steeply down sees the sea all round its foot.
+    const float aspect = v.viewport.height > 0 ? v.viewport.width / v.viewport.height : 1;
+    float half = tw::kPi;
+    if (!v.orthographic && fwd.y > -0.5f)
+        half = std::atan(std::tan(v.fieldOfView * 0.5f * tw::kDeg2Rad) * aspect) + 20 * tw::kDeg2Rad;
+    sea_.update(ocean, v.eye, fwd, seaRadius(v), half);
     setCommon(seaShader_, viewProj, v, env);
     seaShader_.set("uSeaLevel", ocean.enabled() ? ocean.seaLevel() : 0.0f);
     seaShader_.set("uWaveScale", ocean.waveScale());
@@ -424,13 +429,12 @@ void SceneRenderer::render(tw::World& world, const View& v, const Environment& e
 
     // Front to back: opaque objects, the sea, the sky behind both, then what is see-through.
     const size_t opaque = static_cast<size_t>(firstTransparent - draws.begin());
-    static const std::string skip = std::getenv("TW_SKIP") ? std::getenv("TW_SKIP") : "";
-    if (skip.find("obj") == std::string::npos) drawObjects(draws, 0, opaque, viewProj, v, env);
+    drawObjects(draws, 0, opaque, viewProj, v, env);
     if (drawsWorld) {
-        if (skip.find("sea") == std::string::npos) drawSea(world, viewProj, v, env);
-        if (skip.find("sky") == std::string::npos) drawSky(viewProj, v, env);
+        drawSea(world, viewProj, v, env);
+        drawSky(viewProj, v, env);
     }
-    if (skip.find("obj") == std::string::npos) drawObjects(draws, opaque, draws.size(), viewProj, v, env);
+    drawObjects(draws, opaque, draws.size(), viewProj, v, env);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -6,7 +6,12 @@
 
 #include "platform/Ocean.h"
 
-SeaMesh::SeaMesh(int resolution, float nearHalfExtent) : n_(std::max(8, resolution)), nearHalf_(nearHalfExtent) {}
+namespace {
+constexpr float kFirstRing = 0.4f;  // metres: the finest spacing, under the camera
+constexpr float kCentreStep = 0.5f;  // the centre moves in steps of this, metres
+}  // namespace
+
+SeaMesh::SeaMesh(int spokes, int rings) : spokes_(std::max(8, spokes)), rings_(std::max(8, rings)) {}
 
 SeaMesh::~SeaMesh() {
     if (ibo_) glDeleteBuffers(1, &ibo_);
@@ -14,20 +19,22 @@ SeaMesh::~SeaMesh() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-float SeaMesh::offset(float t, float nearHalf, float radius) {
-    // Linear near the centre, cubic growth towards the edge: f(±1) = ±radius.
-    const float far = std::max(0.0f, radius - nearHalf);
-    return nearHalf * t + far * t * t * t;
+float SeaMesh::ringRadius(int k, int rings, float radius) {
+    if (k <= 0) return 0;
+    const float growth = std::pow(std::max(radius, kFirstRing * 2) / kFirstRing, 1.0f / static_cast<float>(rings - 2));
+    return kFirstRing * std::pow(growth, static_cast<float>(k - 1));
 }
 
 void SeaMesh::init() {
+    const int cols = spokes_ + 1;
     std::vector<uint32_t> idx;
-    idx.reserve(static_cast<size_t>((n_ - 1) * (n_ - 1) * 6));
-    for (int j = 0; j + 1 < n_; ++j)
-        for (int i = 0; i + 1 < n_; ++i) {
-            uint32_t a = static_cast<uint32_t>(j * n_ + i), b = a + 1, c = a + static_cast<uint32_t>(n_), d = c + 1;
-            // Seen from above (y up, z forward) with the renderer's clockwise front faces.
-            idx.insert(idx.end(), {a, c, b, b, c, d});
+    idx.reserve(static_cast<size_t>(spokes_ * (rings_ - 1) * 6));
+    for (int k = 0; k + 1 < rings_; ++k)
+        for (int i = 0; i < spokes_; ++i) {
+            uint32_t a = static_cast<uint32_t>(k * cols + i), b = a + 1, c = a + static_cast<uint32_t>(cols), d = c + 1;
+            // Spokes turn from +x towards +z (anticlockwise seen from above) and rings grow
+            // outwards; this winding faces up with the renderer's clockwise front faces.
+            idx.insert(idx.end(), {a, b, c, b, d, c});
         }
     indexCount_ = static_cast<int>(idx.size());
     glGenVertexArrays(1, &vao_);
@@ -35,7 +42,8 @@ void SeaMesh::init() {
     glGenBuffers(1, &ibo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(static_cast<size_t>(n_ * n_) * 6 * sizeof(float)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(static_cast<size_t>(vertexCount()) * 6 * sizeof(float)), nullptr,
+                 GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
@@ -45,45 +53,44 @@ void SeaMesh::init() {
     glBindVertexArray(0);
 }
 
-void SeaMesh::update(const tw::Ocean& ocean, tw::Vec3 eye, tw::Vec3 forward, float radius) {
-    fill(ocean, eye, forward, radius);
+void SeaMesh::fill(const tw::Ocean& ocean, tw::Vec3 eye, tw::Vec3 forward, float radius, float halfAngle) {
+    const bool full = halfAngle >= tw::kPi;
+    const float span = full ? 2 * tw::kPi : 2 * halfAngle;
+    const float step = span / static_cast<float>(spokes_);
+    // Bearing of the view on the sea plane (0 along +x, anticlockwise towards +z), snapped to
+    // whole spoke steps so the spokes stay put while the camera turns a little.
+    const float bearing = std::atan2(forward.z, forward.x);
+    const float start = full ? 0.0f : std::round((bearing - halfAngle) / step) * step;
+    const float cx = std::round(eye.x / kCentreStep) * kCentreStep, cz = std::round(eye.z / kCentreStep) * kCentreStep;
+
+    std::vector<float> cosA(static_cast<size_t>(spokes_ + 1)), sinA(static_cast<size_t>(spokes_ + 1));
+    for (int i = 0; i <= spokes_; ++i) {
+        const float a = start + step * static_cast<float>(i);
+        cosA[static_cast<size_t>(i)] = std::cos(a);
+        sinA[static_cast<size_t>(i)] = std::sin(a);
+    }
+    vertices_.resize(static_cast<size_t>(vertexCount()) * 6);
+    const bool live = ocean.enabled();
+    float* out = vertices_.data();
+    for (int k = 0; k < rings_; ++k) {
+        const float r = ringRadius(k, rings_, radius);
+        for (int i = 0; i <= spokes_; ++i) {
+            const float x = cx + r * cosA[static_cast<size_t>(i)], z = cz + r * sinA[static_cast<size_t>(i)];
+            // A disabled ocean is flat water at height 0, as the buoyancy takes it.
+            const tw::Vec3 p = live ? ocean.surfacePoint(x, z) : tw::Vec3{x, 0, z};
+            const tw::Vec3 n = live ? ocean.surfaceNormal(x, z) : tw::Vec3{0, 1, 0};
+            *out++ = p.x, *out++ = p.y, *out++ = p.z;
+            *out++ = n.x, *out++ = n.y, *out++ = n.z;
+        }
+    }
+}
+
+void SeaMesh::update(const tw::Ocean& ocean, tw::Vec3 eye, tw::Vec3 forward, float radius, float halfAngle) {
+    fill(ocean, eye, forward, radius, halfAngle);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // Orphan the old store so the driver need not wait for last frame's draw.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data());
-}
-
-void SeaMesh::fill(const tw::Ocean& ocean, tw::Vec3 eye, tw::Vec3 forward, float radius) {
-    if (offsetsRadius_ != radius) {
-        offsets_.resize(static_cast<size_t>(n_));
-        for (int i = 0; i < n_; ++i) {
-            float t = -1 + 2 * static_cast<float>(i) / static_cast<float>(n_ - 1);
-            offsets_[static_cast<size_t>(i)] = offset(t, nearHalf_, radius);
-        }
-        offsetsRadius_ = radius;
-    }
-    // Centre a little ahead of the camera, where the eye spends the fine vertices, snapped to
-    // the near spacing.
-    tw::Vec3 flat{forward.x, 0, forward.z};
-    flat = flat.sqrLength() > 1e-6f ? flat.normalized() : tw::Vec3{};
-    const float step = 2 * nearHalf_ / static_cast<float>(n_ - 1);
-    const float cx = std::round((eye.x + flat.x * nearHalf_ * 0.5f) / step) * step;
-    const float cz = std::round((eye.z + flat.z * nearHalf_ * 0.5f) / step) * step;
-
-    vertices_.resize(static_cast<size_t>(n_ * n_) * 6);
-    const bool live = ocean.enabled();
-    float* out = vertices_.data();
-    for (int j = 0; j < n_; ++j) {
-        const float z = cz + offsets_[static_cast<size_t>(j)];
-        for (int i = 0; i < n_; ++i) {
-            const float x = cx + offsets_[static_cast<size_t>(i)];
-            // A disabled ocean is flat water at height 0, as the buoyancy takes it.
-            tw::Vec3 p = live ? ocean.surfacePoint(x, z) : tw::Vec3{x, 0, z};
-            tw::Vec3 nrm = live ? ocean.surfaceNormal(x, z) : tw::Vec3{0, 1, 0};
-            *out++ = p.x, *out++ = p.y, *out++ = p.z;
-            *out++ = nrm.x, *out++ = nrm.y, *out++ = nrm.z;
-        }
-    }
 }
 
 void SeaMesh::draw() const {

@@ -1,9 +1,12 @@
 #pragma once
-// The sea as a moving grid around the camera: N × N vertices placed on the ocean service's
-// own surface (surfacePoint / surfaceNormal) every frame, so what a ship floats on is what
-// the player sees. Spacing grows with distance from the centre (about 2 m near the camera,
-// tens of metres at the edge), and the grid moves in whole near-spacing steps so the near
-// water does not swim as the camera moves.
+// The sea as a moving mesh around the camera, placed on the ocean service's own surface
+// (surfacePoint / surfaceNormal) every frame, so what a ship floats on is what the player
+// sees. The mesh is a polar grid centred under the camera: rings whose spacing grows
+// geometrically with distance (under half a metre close by, tens of metres at the horizon)
+// and spokes across the view's horizontal field (the full circle when the camera looks
+// steeply down). A view thus spends its vertices where it sees them, at a roughly even
+// density on screen, which matters most to a software rasteriser. The grid turns and moves
+// in whole steps, so the near water does not swim as the camera moves.
 #include <vector>
 
 #include "platform/Math.h"
@@ -12,34 +15,30 @@ namespace tw { class Ocean; }
 
 class SeaMesh {
 public:
-    /// `resolution` vertices along each side (at least 8).
-    explicit SeaMesh(int resolution = 128, float nearHalfExtent = 120);
+    /// `spokes` segments across the field, `rings` circles out to the edge (at least 8 each).
+    explicit SeaMesh(int spokes = 64, int rings = 96);
     ~SeaMesh();
     SeaMesh(const SeaMesh&) = delete;
     SeaMesh& operator=(const SeaMesh&) = delete;
 
     /// GL buffers and the (fixed) index list.
     void init();
-    /// Places the grid around the point the camera looks at, out to `radius` metres, and
-    /// uploads it.
-    void update(const tw::Ocean& ocean, tw::Vec3 eye, tw::Vec3 forward, float radius);
+    /// Places the mesh around the camera out to `radius` metres over ±`halfAngle` radians of
+    /// bearing either side of the view (π or more: the full circle), and uploads it.
+    void update(const tw::Ocean& ocean, tw::Vec3 eye, tw::Vec3 forward, float radius, float halfAngle);
     /// The placing alone, into vertices() (no GL needed).
-    void fill(const tw::Ocean& ocean, tw::Vec3 eye, tw::Vec3 forward, float radius);
+    void fill(const tw::Ocean& ocean, tw::Vec3 eye, tw::Vec3 forward, float radius, float halfAngle);
     void draw() const;
 
-    int resolution() const { return n_; }
-    /// Interleaved position and normal, 6 floats per vertex, after the last update.
+    int vertexCount() const { return (spokes_ + 1) * rings_; }
+    /// Interleaved position and normal, 6 floats per vertex, after the last fill.
     const std::vector<float>& vertices() const { return vertices_; }
-    /// Offset from the grid centre of grid line t ∈ [−1, 1]: nearHalf·t near the centre,
-    /// reaching `radius` at the edges.
-    static float offset(float t, float nearHalf, float radius);
+    /// Distance of ring k (0 … rings − 1) from the centre: 0, then geometric out to `radius`.
+    static float ringRadius(int k, int rings, float radius);
 
 private:
-    int n_;
-    float nearHalf_;
+    int spokes_, rings_;
     std::vector<float> vertices_;
-    std::vector<float> offsets_;
-    float offsetsRadius_ = -1;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     int indexCount_ = 0;
 };

@@ -36,7 +36,8 @@ SpriteIcons::Icon SpriteIcons::match(std::string_view sprite) {
     static const Rule rules[] = {
         {"ship", Icon::Ship},      {"boat", Icon::Ship},       {"gull", Icon::Gulls},    {"bird", Icon::Gulls},
         {"sea", Icon::Sea},        {"wave", Icon::Sea},        {"water", Icon::Sea},     {"banner", Icon::Banner},
-        {"ribbon", Icon::Banner},  {"title", Icon::Banner},
+        {"ribbon", Icon::Banner},  {"title", Icon::Banner},   {"captain", Icon::Captain}, {"face", Icon::Captain},
+        {"avatar", Icon::Captain},
         {"close", Icon::Close},    {"cross", Icon::Close},     {"cancel", Icon::Close},  {"exit", Icon::Close},
         {"pause", Icon::Pause},    {"retry", Icon::Retry},     {"restart", Icon::Retry}, {"replay", Icon::Retry},
         {"reload", Icon::Retry},   {"again", Icon::Retry},     {"play", Icon::Play},     {"next", Icon::Play},
@@ -154,6 +155,24 @@ void SpriteIcons::picture(UiRenderer& ui, Icon icon, Rect r, Color tint) {
             ui.rect({r.x + 0.1f * r.width, r.y + 0.84f * r.height, 0.8f * r.width, std::max(2.0f, 0.02f * r.height)}, edge);
             break;
         }
+        case Icon::Captain: {
+            // The captain: a face under a peaked cap with a gold badge, on a sea-blue disc.
+            const float side = std::min(r.width, r.height);
+            const Vec2 o{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+            auto Q = [&](float u, float v) { return Vec2{o.x + u * side, o.y + v * side}; };
+            const Color skin = times({0.96f, 0.78f, 0.62f, 1}, tint), cap = times({0.08f, 0.14f, 0.3f, 1}, tint);
+            const Color gold = times({1.0f, 0.8f, 0.25f, 1}, tint), ink = times({0.12f, 0.1f, 0.1f, 1}, tint);
+            ui.circle(o, side * 0.48f, times({0.2f, 0.45f, 0.7f, 1}, tint));
+            ui.fan(Q(0, -0.36f), {Q(-0.36f, -0.5f), Q(0.36f, -0.5f), Q(0.3f, -0.3f), Q(-0.3f, -0.3f)}, cap);  // jacket
+            ui.circle(Q(0, -0.04f), side * 0.25f, skin);
+            ui.rect({o.x - side * 0.3f, o.y + side * 0.12f, side * 0.6f, side * 0.16f}, cap);
+            ui.rect({o.x - side * 0.34f, o.y + side * 0.1f, side * 0.68f, side * 0.05f}, ink);  // peak
+            ui.circle(Q(0, 0.2f), side * 0.045f, gold);
+            ui.circle(Q(-0.09f, -0.02f), side * 0.03f, ink);
+            ui.circle(Q(0.09f, -0.02f), side * 0.03f, ink);
+            ui.line(Q(-0.08f, -0.14f), Q(0.08f, -0.14f), side * 0.025f, ink);
+            break;
+        }
         default: glyph(ui, icon, {r.x + r.width * 0.5f, r.y + r.height * 0.5f}, std::min(r.width, r.height), tint); break;
     }
 }
@@ -174,7 +193,8 @@ void SpriteIcons::glyph(UiRenderer& ui, Icon icon, Vec2 o, float s, Color c) {
         case Icon::Ship:
         case Icon::Gulls:
         case Icon::Sea:
-        case Icon::Banner: picture(ui, icon, {o.x - s * 0.5f, o.y - s * 0.5f, s, s}, c); break;
+        case Icon::Banner:
+        case Icon::Captain: picture(ui, icon, {o.x - s * 0.5f, o.y - s * 0.5f, s, s}, c); break;
         case Icon::Star: {
             std::vector<Vec2> pts;
             for (int i = 0; i < 10; ++i) {

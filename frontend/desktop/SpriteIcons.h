@@ -4,7 +4,7 @@
 // "button" get a round button face in the image's colour with the glyph on it; other icons
 // are the glyph itself in the image's colour. Unknown names draw as a tinted rounded
 // rectangle. A few names are pictures that stand in for menu art: "ship", "gulls", "sea",
-// "banner".
+// "banner", "captain".
 #include <string_view>
 
 #include "platform/Math.h"
@@ -17,7 +17,7 @@ public:
         None, Star, Pause, Play, Back, Home, Retry, Close, Settings, Camera, Horn, Sound, Lock, Coin, Fuel,
         Wheel, Heart, Share, Check, Radar, Up, Down, Circle, Info, Cart,
         // Pictures: they fill their rectangle in their own colours, times the image's colour.
-        Ship, Gulls, Sea, Banner
+        Ship, Gulls, Sea, Banner, Captain
     };
 
     /// The icon a sprite name asks for, or None.
@@ -26,7 +26,9 @@ public:
     static bool isButton(std::string_view sprite);
     /// Draws a sprite into the rectangle; the rounded rectangle when no icon matches.
     static void draw(UiRenderer& ui, std::string_view sprite, tw::Rect r, tw::Color c);
-    static bool isPicture(Icon i) { return i == Icon::Ship || i == Icon::Gulls || i == Icon::Sea || i == Icon::Banner; }
+    static bool isPicture(Icon i) {
+        return i == Icon::Ship || i == Icon::Gulls || i == Icon::Sea || i == Icon::Banner || i == Icon::Captain;
+    }
     /// Draws a picture over the whole rectangle.
     static void picture(UiRenderer& ui, Icon icon, tw::Rect r, tw::Color tint);
     /// Draws one glyph into the square of side `size` centred on `centre`.

@@ -97,6 +97,7 @@ void UiRenderer::begin(int width, int height) {
     height_ = height;
     batch_.clear();
     texture_ = white_;
+    whiteUv_ = {0.5f, 0.5f};
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -116,10 +117,11 @@ void UiRenderer::end() {
     glDisable(GL_BLEND);
 }
 
-void UiRenderer::use(unsigned texture) {
+void UiRenderer::use(unsigned texture, Vec2 white) {
     if (texture == texture_) return;
     flush();
     texture_ = texture;
+    whiteUv_ = white;
 }
 
 void UiRenderer::flush() {
@@ -134,20 +136,19 @@ void UiRenderer::push(Vec2 p, Vec2 uv, Color c) { batch_.push_back({p.x, p.y, uv
 
 // --- shapes ----------------------------------------------------------------------------------
 
+// Shapes sample the covered texel of whatever texture is bound, so they never break a batch.
 void UiRenderer::triangle(Vec2 a, Vec2 b, Vec2 c, Color col) {
-    use(white_);
-    push(a, {0.5f, 0.5f}, col);
-    push(b, {0.5f, 0.5f}, col);
-    push(c, {0.5f, 0.5f}, col);
+    push(a, whiteUv_, col);
+    push(b, whiteUv_, col);
+    push(c, whiteUv_, col);
 }
 
 void UiRenderer::rect(Rect r, Color c) { rectGradient(r, c, c); }
 
 void UiRenderer::rectGradient(Rect r, Color bottom, Color top) {
     if (r.width <= 0 || r.height <= 0) return;
-    use(white_);
     Vec2 a{r.x, r.y}, b{r.x + r.width, r.y}, c{r.x + r.width, r.y + r.height}, d{r.x, r.y + r.height};
-    const Vec2 uv{0.5f, 0.5f};
+    const Vec2 uv = whiteUv_;
     push(a, uv, bottom), push(b, uv, bottom), push(c, uv, top);
     push(a, uv, bottom), push(c, uv, top), push(d, uv, top);
 }
@@ -178,13 +179,12 @@ void UiRenderer::roundedRect(Rect r, float radius, Color c) {
             float a = tw::kPi * 0.5f * (static_cast<float>(k) + static_cast<float>(i) / static_cast<float>(n));
             pts.push_back({corners[k].x + std::cos(a) * radius, corners[k].y + std::sin(a) * radius});
         }
-    use(white_);
     const Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     for (size_t i = 0; i < pts.size(); ++i) {
         Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
-        push(centre, {0.5f, 0.5f}, at(centre.y));
-        push(a, {0.5f, 0.5f}, at(a.y));
-        push(b, {0.5f, 0.5f}, at(b.y));
+        push(centre, whiteUv_, at(centre.y));
+        push(a, whiteUv_, at(a.y));
+        push(b, whiteUv_, at(b.y));
     }
 }
 
@@ -294,7 +294,7 @@ void UiRenderer::text(std::string_view s, Rect box, float pixels, Color c, std::
     const float lineH = (f.ascent - f.descent + f.lineGap) * k;
     const float blockH = lineH * static_cast<float>(lines.size()) - f.lineGap * k;
     float baseline = box.y + box.height * 0.5f + blockH * 0.5f - f.ascent * k;
-    use(f.texture);
+    use(f.texture, {f.whiteS, f.whiteT});
     for (const Line& ln : lines) {
         float x = box.x;
         if (align == "center") x = box.x + (box.width - ln.width) * 0.5f;

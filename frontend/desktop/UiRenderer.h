@@ -65,7 +65,8 @@ private:
     struct Vertex {
         float x, y, u, v, r, g, b, a;
     };
-    void use(unsigned texture);
+    /// Draws with `texture` from here on; `white` is a fully covered texel of it for shapes.
+    void use(unsigned texture, tw::Vec2 white);
     void flush();
     void push(tw::Vec2 p, tw::Vec2 uv, tw::Color c);
     void drawElement(tw::World& world, const tw::UiElement& e, int width, int height, const Highlight& h);
@@ -73,6 +74,7 @@ private:
     ShaderProgram shader_;
     unsigned vao_ = 0, vbo_ = 0, white_ = 0;
     unsigned texture_ = 0;
+    tw::Vec2 whiteUv_{0.5f, 0.5f};  // where shapes sample the current texture
     std::vector<Vertex> batch_;
     FontAtlas font_;
     std::string fontError_;

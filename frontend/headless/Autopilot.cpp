@@ -188,6 +188,7 @@ void Autopilot::reset() {
     recoverUntil_ = 0;
     shutSince_ = -1;
     chartRetryAt_ = 0;
+    motion_.clear();
     leverRef_ = nullptr;
     haveHeading_ = false;
     headingRate_ = 0;
@@ -268,6 +269,11 @@ void Autopilot::refreshScene(tw::World& w) {
             obstacles_.push_back(std::move(ob));
         }
     }
+    // Only the colliders still charted keep their tracks.
+    std::map<const tw::BoxCollider*, Motion> kept;
+    for (const auto& ob : obstacles_)
+        if (auto it = motion_.find(ob.collider.get()); it != motion_.end()) kept.insert(*it);
+    motion_.swap(kept);
     leverRef_ = nullptr;
     if (tw::GameObject* named = w.find("ThrottleLever"))
         if (auto* sb = named->getComponent<tw::ScrollBar>(); sb && sb->enabled()) leverRef_ = sb;
@@ -289,6 +295,17 @@ void Autopilot::buildRoute(tw::World& w) {
     if (ps)
         for (const auto& p : ps->_pos)
             if (p) route_.push_back(p);
+    // Points in or at the parking area are the parking run's business.
+    auto dropParking = [&] {
+        if (parking_.valid)
+            route_.erase(std::remove_if(route_.begin(), route_.end(),
+                                        [&](const tw::Ref<tw::GameObject>& p) {
+                                            return insideParking(flat(p->transform().position()), -10);
+                                        }),
+                         route_.end());
+    };
+    dropParking();
+    // A pointer aimed only at the berth says nothing of the way there: the waypoints lead.
     if (route_.empty()) {
         std::vector<tw::GameObject*> named;
         for (const auto& o : w.objects())
@@ -298,14 +315,8 @@ void Autopilot::buildRoute(tw::World& w) {
         std::stable_sort(named.begin(), named.end(),
                          [](tw::GameObject* a, tw::GameObject* b) { return naturalLess(a->name(), b->name()); });
         for (auto* g : named) route_.emplace_back(g);
+        dropParking();
     }
-    // Points in or at the parking area are the parking run's business.
-    if (parking_.valid)
-        route_.erase(std::remove_if(route_.begin(), route_.end(),
-                                    [&](const tw::Ref<tw::GameObject>& p) {
-                                        return insideParking(flat(p->transform().position()), -10);
-                                    }),
-                     route_.end());
 }
 
 bool Autopilot::insideParking(Vec2 p, float shrink) const {
@@ -386,23 +397,41 @@ void Autopilot::gatherBlockers(Vec2 s, float range, bool finalRun) {
         if ((b.c - s).length() - (b.hu + b.hv) > range) continue;
         const float extra = ob.vessel ? 2.0f : 0.0f;
         Blocker k{b, halfWidth_ + set_.hardClearance + extra * 0.5f, halfWidth_ + set_.clearance + extra};
-        // What does not sail about is charted; a drifting buoy counts as fixed.
+        // What does not sail about is charted; a drifting buoy counts as fixed. Scenery moved
+        // without a body of its own (a shuttling pontoon, a speed boat on its path) tells its
+        // way by how its footprint moves.
         tw::Rigidbody* rb = ob.body.get();
-        k.fixed = !rb || flat(rb->velocity()).length() < 1.0f;
+        const Vec2 vel = rb ? flat(rb->velocity()) : trackedVelocity(c, b.c);
+        k.fixed = rb ? vel.length() < 1.0f : vel.length() < 0.5f;
         if (ob.parkingBorder && finalRun) k.rHard = k.rSoft = halfWidth_ + set_.parkingClearance;
         blockers_.push_back(k);
-        // A moving ship is also where it will be in a few seconds.
-        if (rb) {
-            const Vec2 vel = flat(rb->velocity());
-            if (vel.length() > 0.5f)
-                for (float t : {1.5f, 3.0f}) {
-                    Blocker later = k;
-                    later.fixed = false;
-                    later.box.c = b.c + vel * t;
-                    blockers_.push_back(later);
-                }
+        // A moving ship is also where it will be in a few seconds; a slow one (a pontoon) at
+        // least as far as the next 15 m of its way, so she does not wait in its lane.
+        const float speed = vel.length();
+        if (speed > 0.5f) {
+            const float horizon = std::clamp(15.0f / speed, 3.0f, 10.0f);
+            const int steps = std::max(2, static_cast<int>(std::ceil(horizon * speed / 6)));
+            for (int i = 1; i <= steps; ++i) {
+                Blocker later = k;
+                later.fixed = false;
+                later.box.c = b.c + vel * (horizon * static_cast<float>(i) / static_cast<float>(steps));
+                blockers_.push_back(later);
+            }
         }
     }
+}
+
+Vec2 Autopilot::trackedVelocity(const tw::BoxCollider* c, Vec2 centre) {
+    const double now = world_ ? world_->time().time : 0;
+    Motion& m = motion_[c];
+    if (m.time < 0 || now < m.time) {
+        m = {centre, now, {0, 0}};
+    } else if (now - m.time >= 0.05) {
+        m.velocity = (centre - m.centre) * static_cast<float>(1 / (now - m.time));
+        m.centre = centre;
+        m.time = now;
+    }
+    return m.velocity;
 }
 
 float Autopilot::clearAlong(Vec2 s, Vec2 d, float len, bool soft) const {
@@ -718,6 +747,18 @@ void Autopilot::plan(tw::World& w) {
     const float ahead = std::min(hit, clearAlong(s, dirOf(heading_), len, false));
     if (ahead < len) vWanted = std::min(vWanted, std::max(0.0f, ahead - halfLength_ - 2) * drag * 0.6f + 0.3f);
     vDes_ = vWanted;
+
+    // Something under way is coming to where she lies: give way astern rather than wait in
+    // its lane (a slow pontoon or a crossing ship does not stop for her).
+    if (!finalRun && vFwd_ < 2.0f)
+        for (const Blocker& k : blockers_)
+            if (!k.fixed && distanceTo(k.box, s) < k.rHard + halfLength_) {
+                phase_ = Phase::Recovering;
+                recoverUntil_ = now + 2.5;
+                recoverSteer_ = 0;
+                stuckSince_ = -1;
+                return;
+            }
 
     // Stuck against something while asking for way: back off and swing the bow clear.
     const bool pushing = vDes_ > 1.0f && vFwd_ < 0.25f && boat_->accel > 0.5f * boat_->m_FinalSpeed;

@@ -1,10 +1,12 @@
 #pragma once
 // The demo-mode captain. It drives the player's ship with the two controls a player has, the
 // throttle lever and the steering wheel, along the level's route: the destination pointer's
-// points (else the objects named "Waypoint…", in number order). It picks up the stars and fuel
-// cans that lie within a small detour, steers round buoys, other ships and obstacles by looking
-// ahead, and at the end of the route parks: in through the open side of the "Front" trigger,
-// slowly, then full astern briefly to stop and the lever back to the middle.
+// points short of the berth (else, as when the pointer shows only the berth, the objects named
+// "Waypoint…", in number order). It picks up the stars and fuel cans that lie within a small
+// detour, steers round buoys, other ships and obstacles by looking ahead (giving way to what
+// moves, waiting where the way is shut for now), and at the end of the route parks: in through
+// the open side of the "Front" trigger, slowly, then full astern briefly to stop and the lever
+// back to the middle.
 //
 // How: ten times a second it picks a goal (route point, pickup, a point on the berth's line)
 // and a heading: a fan of headings round the goal's is tried against the obstacles ahead,
@@ -21,6 +23,7 @@
 //   2. Internal model: the ship, obstacles, route, parking geometry
 //   3. Planning (route, pickups, berth, look-ahead, chart) and the controls (in the .cpp)
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -134,6 +137,9 @@ private:
     float clearAlong(tw::Vec2 s, tw::Vec2 d, float len, bool soft) const;
     /// The straight run from a to b keeps the hard margin of every fixed obstacle.
     bool clearRun(tw::Vec2 a, tw::Vec2 b) const;
+    /// The water-plane velocity of a collider moved without a body (from its footprint's
+    /// centre between two looks at least 0.05 s apart).
+    tw::Vec2 trackedVelocity(const tw::BoxCollider* c, tw::Vec2 centre);
     /// Within an obstacle's hard margin plus half her length of it (charted obstacles only).
     bool nearFixedObstacle(tw::Vec2 p) const;
     /// Corner points round the fixed obstacles from `from` to `to` (both included), searched
@@ -186,6 +192,13 @@ private:
     float vDes_ = 0;
     double stuckSince_ = -1;
     double recoverUntil_ = 0;
+    /// Where a charted collider without a body of its own was last seen, and how fast it went.
+    struct Motion {
+        tw::Vec2 centre;
+        double time = -1;
+        tw::Vec2 velocity;
+    };
+    std::map<const tw::BoxCollider*, Motion> motion_;
     double shutSince_ = -1;     ///< since when the chart has shown no way to the goal
     double chartRetryAt_ = 0;   ///< a chart that found no way is tried again from then
     float recoverSteer_ = 0;

@@ -1,5 +1,8 @@
 #include "level/Radar.h"
 
+#include "controls/CamSwitchManager.h"
+#include "level/IngameUiManager.h"
+#include "platform/Camera.h"
 #include "platform/FieldReader.h"
 #include "platform/World.h"
 
@@ -33,7 +36,44 @@ void Radar::createRadarObjects() {
     }
 }
 
+namespace {
+
+// `g` is `root` or inside it, so it moves with it already.
+bool carriedBy(const tw::GameObject* g, const tw::GameObject* root) {
+    for (; g; g = g->parent())
+        if (g == root) return true;
+    return false;
+}
+
+}  // namespace
+
+void Radar::followShip() {
+    tw::World& w = world();
+    if (!cameraLooked_) {
+        // By the first frame every start has run, so the camera switcher knows its radar
+        // camera; the camera may still be inactive (the tutorial shows it later).
+        cameraLooked_ = true;
+        CamSwitchManager* cams = CamSwitchManager::instance.get();
+        if (cams && cams->RadarCam) camera_ = cams->RadarCam->gameObject();
+        else camera_ = w.findAny("RadarCam");
+    }
+    if (!ship_) {
+        IngameUiManager* hud = IngameUiManager::instance.get();
+        ship_ = hud && hud->playerObj ? hud->playerObj.get() : w.findWithTag("Player");
+        if (!ship_) return;
+    }
+    // The ship has moved in this frame's physics steps already, so the pass below measures
+    // from where it is now.
+    const tw::Vec3 at = ship_->transform().position();
+    const tw::Vec3 from = transform().position();
+    const tw::Vec3 shift{at.x - from.x, 0, at.z - from.z};
+    transform().setPosition(from + shift);
+    if (camera_ && !carriedBy(camera_.get(), gameObject()))
+        camera_->transform().setPosition(camera_->transform().position() + shift);
+}
+
 void Radar::onUpdate() {
+    followShip();
     tw::World& w = world();
     const int radarLayer = w.layerByName("Radar");
     const int hiddenLayer = w.layerByName("Invisible");

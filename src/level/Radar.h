@@ -2,6 +2,9 @@
 // Places a marker high above every star pickup ("Medal") and parking area ("Parking") so the
 // top-down radar camera shows it. A marker farther than kFarDistance from the radar's centre
 // is swapped for a rim twin, `switchDistance` from the centre in the marker's direction.
+// The radar is centred on the player's ship: every frame, before the pass, its object moves
+// to the ship's x and z (keeping its height), and the radar camera ("RadarCam") moves with
+// it by the same amount, so the top-down map shows the ship's surroundings.
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -31,8 +34,13 @@ public:
 
 private:
     void createRadarObjects();
+    /// Moves the radar and its camera over the player's ship, when there is one.
+    void followShip();
     tw::GameObject* makeMarker(tw::GameObject* prefab, tw::Vec3 at, tw::GameObject* parent);
 
     std::vector<tw::Ref<tw::GameObject>> radarObjects;
     std::vector<tw::Ref<tw::GameObject>> borderObjects;
+    tw::Ref<tw::GameObject> ship_;       ///< the player's ship the radar is centred on
+    tw::Ref<tw::GameObject> camera_;     ///< the radar camera's object, moved along
+    bool cameraLooked_ = false;          ///< the camera is looked up once, at the first frame
 };

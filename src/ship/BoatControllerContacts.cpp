@@ -56,9 +56,12 @@ void play(int sound) {
     if (SoundManager* sm = SoundManager::instance.get()) sm->PlayOneShot(sound);
 }
 
-// Scene references may point at objects a scene has already removed.
+// Scene references may point at objects a scene has already removed. A ship built from a
+// player's template holds effect templates in _Particle and _crackers; switching a template
+// itself would make every later copy of it start switched the same way, so templates are
+// left alone.
 void activate(tw::GameObject* g, bool on) {
-    if (tw::isAlive(g)) g->setActive(on);
+    if (tw::isAlive(g) && !g->isPrototype()) g->setActive(on);
 }
 void enable(tw::Component* c, bool on) {
     if (tw::isAlive(c)) c->setEnabled(on);

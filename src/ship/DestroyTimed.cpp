@@ -14,6 +14,7 @@ void DestroyTimed::fields(tw::FieldReader& f) {
     f.field("upPos", upPos);
     f.field("downPos", downPos);
     f.field("speed", speed);
+    f.field("isHint", isHint);
 }
 
 const tw::MethodTable& DestroyTimed::methods() const {
@@ -26,7 +27,7 @@ const tw::MethodTable& DestroyTimed::methods() const {
 }
 
 void DestroyTimed::onStart() {
-    if (prefs().getInt("TutorialComplete", 0) == 1) destroy(gameObject());
+    if (isHint && prefs().getInt("TutorialComplete", 0) == 1) destroy(gameObject());
     if (isfadeOut) invoke("callFadeOut", time);
     if (isDestroy) destroy(gameObject(), time);
     if (isMovement) UpwardTrend();

@@ -190,6 +190,18 @@ TEST_F(AutopilotTest, ParksFromAwkwardApproachesWithoutTouchingAnything) {
              "overrides": [{"type": "BoatController", "isPlayer": false, "wayPoint": ["@WPA", "@WPB"]}]},)" +
              berthAt(0, 200, 0)},
         {"a berth just wide enough, close by and askew", berthAt(20, 60, 30, 4.2f)},
+        {"a span across the only gap, rising slowly: wait for it, not along it",
+         R"({"name": "WallA", "position": [-66, 0, 80], "components": [{"type": "BoxCollider", "size": [120, 4, 2]}]},
+            {"name": "WallB", "position": [66, 0, 80], "components": [{"type": "BoxCollider", "size": [120, 4, 2]}]},
+            {"name": "SpanUp", "position": [0, 12, 80]},
+            {"name": "Span", "position": [0, 0.5, 80], "components": [{"type": "BoxCollider", "size": [14, 1.4, 4]},
+              {"type": "Loopmove", "waypoints": ["@SpanUp"], "waypointRadius": 0.05, "speed": 0.1}]},)" +
+             berthAt(0, 200, 0)},
+        {"a pontoon shuttling across her course without a body of its own",
+         R"({"name": "StopA", "position": [-60, 0.4, 90]}, {"name": "StopB", "position": [60, 0.4, 90]},
+            {"name": "Pontoon", "tag": "smallAi", "position": [-30, 0.4, 90], "components": [{"type": "BoxCollider", "size": [14, 2.4, 10]},
+              {"type": "Loopmove", "waypoints": ["@StopB", "@StopA"], "waypointRadius": 0.5, "loop": true, "speed": 2}]},)" +
+             berthAt(0, 200, 0)},
     };
     // The largest hull, slowest to turn.
     const std::string ship = R"({"template": "Player5", "name": "PlayerShip", "tag": "Player",
@@ -200,6 +212,21 @@ TEST_F(AutopilotTest, ParksFromAwkwardApproachesWithoutTouchingAnything) {
                                       r.objects + "]}"));
         expectParkedUntouched(runToBerth(200));
     }
+}
+
+TEST_F(AutopilotTest, APointerShowingOnlyTheBerthLeavesTheRouteToTheWaypoints) {
+    std::string text = readFile(dataDir() / "scenes" / "AutopilotHarbour.json");
+    const std::string points = R"("_pos": ["@Waypoint1", "@Waypoint2", "@ParkHere"])";
+    const size_t at = text.find(points);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, points.size(), R"("_pos": ["@ParkHere"])");
+    ASSERT_NO_FATAL_FAILURE(build(text));
+    w->stepFrame();
+    pilot.update(world());
+    ASSERT_EQ(pilot.route().size(), 2u);
+    EXPECT_EQ(pilot.route()[0].get(), world().findAny("Waypoint1"));
+    EXPECT_EQ(pilot.route()[1].get(), world().findAny("Waypoint2"));
+    expectParkedUntouched(runToBerth(150));
 }
 
 TEST_F(AutopilotTest, StaysIdleWithoutAShipAndTakesOverOnceOneAppears) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "controls/CamSwitchManager.h"
 #include "level/BinnacleTrackedObjectScript.h"
 #include "level/PointerScript.h"
 #include "level/Radar.h"
@@ -150,6 +151,81 @@ TEST_F(RadarTest, CollectedStarsDropTheirPairsAndTheOthersKeepTheirPairing) {
     // The far parking area is still switched every frame.
     EXPECT_EQ(radar()->markers()[1]->layer(), hiddenLayer());
     EXPECT_EQ(radar()->rimTwins()[1]->layer(), radarLayer());
+}
+
+// --- centred on the player's ship -----------------------------------------------------------
+
+TEST_F(RadarTest, FollowsTheShipSoNearAndFarAreMeasuredFromIt) {
+    w.spawn(R"([
+      {"name": "Ship", "tag": "Player", "position": [0, 0, 0]},
+      {"name": "Berth", "tag": "Parking", "position": [1500, 0, 0]}
+    ])");
+    w.spawn(radarAt(320));
+    w.stepFrame();
+    tw::GameObject* radarObj = w->findAny("Radar");
+    EXPECT_NEAR(tw::distance(radarObj->transform().position(), {0, 320, 0}), 0, 1e-4);
+    tw::GameObject* marker = radar()->markers()[0].get();
+    tw::GameObject* twin = radar()->rimTwins()[0].get();
+    EXPECT_EQ(marker->layer(), hiddenLayer());  // 1500 away from the ship: on the rim
+    EXPECT_NEAR(twin->transform().position().x, 150, 1e-3);
+
+    // The ship sails to within 670 of the berth: the radar comes along, its height kept, and
+    // the berth shows as itself.
+    w->findAny("Ship")->transform().setPosition({1000, 2, 30});
+    w.stepFrame();
+    EXPECT_NEAR(tw::distance(radarObj->transform().position(), {1000, 320, 30}), 0, 1e-3);
+    EXPECT_EQ(marker->layer(), radarLayer());
+    EXPECT_EQ(twin->layer(), hiddenLayer());
+
+    // Past the berth the rim twin sits on the far side of the ship's new position.
+    w->findAny("Ship")->transform().setPosition({2400, 0, 0});
+    w.stepFrame();
+    EXPECT_EQ(marker->layer(), hiddenLayer());
+    EXPECT_NEAR(tw::distance(twin->transform().position(), {2250, 320, 0}), 0, 1e-3);
+}
+
+TEST_F(RadarTest, RadarCameraMovesWithTheRadarKeepingItsOffset) {
+    struct Row {
+        const char* name;
+        const char* objects;  // the camera and, where it names it, the camera switcher
+        const char* camera;   // the camera's object
+        tw::Vec3 expected;    // its position once the ship is at (300, 0, -80)
+    };
+    const Row rows[] = {
+        // name, scene objects, camera, expected position
+        {"by name, inactive (tutorial)",  // found although the tutorial keeps it switched off
+         R"([{"name": "RadarCam", "active": false, "position": [25, 420, 340], "components": [{"type": "Camera"}]}])",
+         "RadarCam", {305, 420, -80}},
+        {"the switcher's radar camera",  // another name, given to the camera switcher
+         R"([{"name": "MapCam", "position": [20, 420, 340], "components": [{"type": "Camera"}]},
+             {"name": "RadarCam", "position": [20, 420, 340]},
+             {"name": "Cams", "components": [{"type": "CamSwitchManager", "RadarCam": "@MapCam"}]}])",
+         "MapCam", {300, 420, -80}},
+        {"child of the radar",  // carried by the radar already, not moved twice
+         nullptr, "RadarCam", {300, 420, -80}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        twtest::TestWorld rw{radarOptions()};
+        rw.spawn(R"({"name": "Ship", "tag": "Player", "position": [0, 0, 0]})");
+        if (r.objects) {
+            rw.spawn(r.objects);
+            rw.spawn(R"({"name": "Radar", "position": [20, 320, 340], "components": [{"type": "Radar",
+                "radarPrefab": {"template": "RadarParkingMarker"}, "starPrefab": {"template": "RadarStarMarker"},
+                "switchDistance": 150, "helpTransform": "@Radar/RadarHelp"}], "children": [{"name": "RadarHelp"}]})");
+        } else {
+            rw.spawn(R"({"name": "Radar", "position": [20, 320, 340], "components": [{"type": "Radar",
+                "radarPrefab": {"template": "RadarParkingMarker"}, "starPrefab": {"template": "RadarStarMarker"},
+                "switchDistance": 150, "helpTransform": "@Radar/RadarHelp"}],
+                "children": [{"name": "RadarHelp"}, {"name": "RadarCam", "position": [0, 100, 0], "components": [{"type": "Camera"}]}]})");
+        }
+        rw.stepFrame();
+        rw->findAny("Ship")->transform().setPosition({300, 0, -80});
+        rw.stepFrame();
+        rw.stepFrame();
+        EXPECT_NEAR(tw::distance(rw->findAny(r.camera)->transform().position(), r.expected), 0, 1e-3);
+        CamSwitchManager::instance = nullptr;
+    }
 }
 
 // --- the destination arrow ------------------------------------------------------------------

@@ -271,6 +271,86 @@ TEST(BoatControllerContacts, ComputerDrivenShipWrecksOnAHitButABuoyDoesNot) {
     }
 }
 
+// --- effects of the ships' templates -------------------------------------------------------------
+
+// The effect copies the player's ship templates make at a contact: bright primitives at the
+// contact point, riding with the ship, gone again within two seconds, also once the tutorial
+// is complete (the preference every later level sees).
+TEST(BoatControllerContacts, ShipTemplatesEffectsShowAtTheContactAndGoAgain) {
+    enum class Contact { Star, Fuel, Hit };
+    struct Case {
+        int truck;           // TruckID: the ship is "Player" + (truck + 1)
+        Contact contact;
+        const char* effect;  // the copy's name
+        double gone;         // seconds after the contact by which it has removed itself
+    };
+    const Case cases[] = {
+        // truck  contact         effect               gone
+        {0, Contact::Star, "StarBurst(Clone)", 1.6},  // the star burst lives 1.5 s
+        {1, Contact::Fuel, "FuelBurst(Clone)", 1.3},  // the fuel burst 1.2 s
+        {2, Contact::Hit,  "Sparks(Clone)",    1.1},  // sparks 1 s
+        {3, Contact::Star, "StarBurst(Clone)", 1.6},
+        {4, Contact::Fuel, "FuelBurst(Clone)", 1.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "Player" << c.truck + 1 << " " << c.effect);
+        ContactScene s;
+        s.run.prefs().setInt("TruckID", c.truck);
+        s.run.prefs().setInt("TutorialComplete", 1);
+        s.startLevel();
+        ASSERT_EQ(s.ship()->name(), "Player" + std::to_string(c.truck + 1) + "(Clone)");
+        // Every ship carries all three effects as templates.
+        BoatController* b = s.boat();
+        ASSERT_TRUE(b->_Particle && b->_crackers && b->_fuelParticle);
+        EXPECT_EQ(b->_Particle->name(), "Sparks");
+        EXPECT_EQ(b->_crackers->name(), "StarBurst");
+        EXPECT_EQ(b->_fuelParticle->name(), "FuelBurst");
+
+        tw::Vec3 at;
+        if (c.contact == Contact::Hit) {
+            at = s.bow(5.5f);
+            s.box("Buoy", "Bouy", at, false);  // a light hit: the level goes on
+        } else {
+            at = s.shipPos();
+            s.around("Pickup", c.contact == Contact::Star ? "Medal" : "Fuel");
+        }
+        const double t = s.stepUntil([&] { return s.ship()->findChild(c.effect) != nullptr; });
+        ASSERT_GT(t, 0) << "no effect";
+        tw::GameObject* fx = s.ship()->findChild(c.effect);
+        EXPECT_LT(tw::distance(fx->transform().position(), at), 3.5f);
+        s.advanceTo(t + 0.3);
+        ASSERT_TRUE(tw::isAlive(fx));
+        EXPECT_TRUE(fx->activeInHierarchy());
+        int drawn = 0;
+        for (tw::GameObject* part : fx->children())
+            if (auto* r = part->getComponent<tw::Renderer>(); r && r->enabled() && part->activeInHierarchy()) ++drawn;
+        EXPECT_GE(drawn, 4);
+        EXPECT_GT(fx->transform().localScale().x, 0.5f);  // grown out of the contact point
+        s.advanceTo(t + c.gone);
+        EXPECT_EQ(s.ship()->findChild(c.effect), nullptr);
+    }
+}
+
+// A computer-driven ship built from a player's template holds the effect templates; its
+// wreck switches its running effect off, which must leave the template itself alone.
+TEST(BoatControllerContacts, WreckOfAShipFromAPlayersTemplateLeavesTheSparkTemplateOn) {
+    ContactScene s;
+    s.startLevel(R"(, {"template": "Player2", "name": "Drifter", "tag": "Ai", "position": [60, 0, 0],
+        "overrides": [{"type": "Rigidbody", "useGravity": false}, {"type": "BoatController", "enabled": false}]})");
+    tw::GameObject* drifter = s.run.any("Drifter");
+    ASSERT_NE(drifter, nullptr);
+    auto* box = drifter->getComponent<tw::BoxCollider>();
+    s.box("Reef", "", drifter->transform().position() + drifter->transform().forward() * 5.5f, false);
+    const double wreck = s.stepUntil([&] { return !box->enabled(); }, 0.5);
+    ASSERT_GT(wreck, 0) << "never wrecked";
+    s.advanceTo(wreck + 1.1);  // its blast time has passed too
+    EXPECT_TRUE(s.run.w->prototype("Sparks")->activeSelf());
+
+    s.box("Buoy", "Bouy", s.bow(5.5f), false);
+    ASSERT_GT(s.stepUntil([&] { return s.ship()->findChild("Sparks(Clone)") != nullptr; }), 0);
+    EXPECT_TRUE(s.ship()->findChild("Sparks(Clone)")->activeInHierarchy());
+}
+
 // --- parking -----------------------------------------------------------------------------------
 
 TEST(BoatControllerContacts, ParkingWindowIsStrictlyBetweenMinusTenAndTen) {

@@ -32,19 +32,22 @@ TEST(DestroyTimed, MarkersGoAfterTheirTimeOrAtOnceOnceTheTutorialIsComplete) {
     struct Case {
         bool tutorialDone;
         bool isDestroy;
+        bool isHint;
         double goneAt;  // < 0: stays
     };
     const Case cases[] = {
-        // tutorial complete, isDestroy, removed at
-        {false, true, 5.1},  // the default 5 s after its start in the first frame
-        {false, false, -1},  // kept
-        {true, false, 0.1},  // at the end of its first frame, isDestroy or not
+        // tutorial complete, isDestroy, isHint, removed at
+        {false, true, true, 5.1},   // the default 5 s after its start in the first frame
+        {false, false, true, -1},   // kept
+        {true, false, true, 0.1},   // at the end of its first frame, isDestroy or not
+        {true, true, false, 5.1},   // an effect copy lives its time whatever the tutorial
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.tutorialDone << " " << c.isDestroy);
+        SCOPED_TRACE(::testing::Message() << c.tutorialDone << " " << c.isDestroy << " " << c.isHint);
         twtest::TestWorld w;
         if (c.tutorialDone) w->prefs().setInt("TutorialComplete", 1);
-        w.spawn(std::string(R"({"name":"Hint","components":[{"type":"DestroyTimed","isDestroy":)") + (c.isDestroy ? "true" : "false") + "}]}");
+        w.spawn(std::string(R"({"name":"Hint","components":[{"type":"DestroyTimed","isDestroy":)") +
+                (c.isDestroy ? "true" : "false") + R"(,"isHint":)" + (c.isHint ? "true" : "false") + "}]}");
         double gone = -1;
         for (int i = 0; i < 80 && gone < 0; ++i) {
             w.stepFrame(kDt);
