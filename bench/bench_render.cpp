@@ -164,7 +164,7 @@ void BM_SeaMeshPlacement(benchmark::State& state) {
     state.counters["update"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SeaMeshPlacement)->Args({48, 72})->Args({64, 96})->Args({96, 128})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeaMeshPlacement)->Args({48, 80})->Args({64, 96})->Args({96, 128})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -61,6 +61,10 @@ DesktopApp::OpenResult DesktopApp::open() {
         error_ = "no display";
         return OpenResult::NoDisplay;
     }
+    if (!opts_.inputFile.empty()) {
+        script_ = std::make_unique<InputScript>();
+        if (!script_->load(opts_.inputFile, error_)) return OpenResult::Failed;
+    }
     runner_ = std::make_unique<HeadlessRunner>(opts_);
     if (!runner_->start()) {
         error_ = runner_->error();
@@ -184,6 +188,7 @@ bool DesktopApp::frame(float dt) {
     resize();
     tw::World& w = world();
     input_.update(w, dt);
+    if (script_) script_->applyDue(w, w.time().time + dt * w.time().timeScale);
     w.frame(dt);
     if (w.sceneName() != lastScene_) {
         lastScene_ = w.sceneName();

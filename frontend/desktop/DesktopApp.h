@@ -6,6 +6,7 @@
 //   tidewright                      plays in a window (F11 fullscreen, F12 screenshot)
 //   tidewright --screenshot F --frames N [--scene S]   renders N frames at --dt, saves the last
 //   tidewright --frames N           plays N frames at --dt, then exits (scripted runs)
+//   --input FILE                    scripted commands as in the headless game (views for screenshots)
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "desktop/FrameRenderer.h"
 #include "desktop/GlWindow.h"
 #include "headless/HeadlessRunner.h"
+#include "headless/InputScript.h"
 
 union SDL_Event;
 
@@ -62,6 +64,7 @@ private:
 
     HeadlessOptions opts_;
     std::unique_ptr<HeadlessRunner> runner_;
+    std::unique_ptr<InputScript> script_;  // --input: scripted commands, as headless
     GlWindow window_;
     FrameRenderer renderer_;
     AudioDevice audio_;

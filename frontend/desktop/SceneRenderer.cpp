@@ -163,7 +163,7 @@ void main() {
     float foam = smoothstep(0.6, 1.0, crest) * clamp((uWaveScale - 0.8) / 2.0, 0.1, 0.9);
     vColor = mix(col, vec3(0.85, 0.9, 0.92) * lit * 1.3, foam);
     vPlace = aPos.xz;
-    vNear = clamp(1.0 - dist / 60.0, 0.0, 1.0) * 0.07 * clamp(uWaveScale, 0.5, 2.0);
+    vNear = clamp(1.0 - dist / 60.0, 0.0, 1.0) * 0.06 * clamp(uWaveScale, 0.5, 2.0);
     vFog = fogAt(aPos);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
@@ -182,7 +182,7 @@ void main() {
     // a software rasteriser's sine costs more than all the rest of the sea.
     vec2 w = fract(vec2(dot(vPlace, vec2(0.24, 0.18)) + uTime * 0.67, dot(vPlace, vec2(-0.17, 0.37)) + uTime * 0.81)) - 0.5;
     vec2 wave = 16.0 * w * (0.5 - abs(w));
-    float shimmer = wave.x * wave.y;
+    float shimmer = (wave.x + wave.y) * 0.5;
     fragColor = vec4(mix(vColor * (1.0 + vNear * shimmer), uFogColor, vFog), 1.0);
 }
 )";

@@ -2,7 +2,7 @@
 // The sea as a moving mesh around the camera, placed on the ocean service's own surface
 // (surfacePoint / surfaceNormal) every frame, so what a ship floats on is what the player
 // sees. The mesh is a polar grid centred under the camera: rings whose spacing grows
-// geometrically with distance (under half a metre close by, tens of metres at the horizon)
+// geometrically with distance (half a metre close by, tens of metres at the horizon)
 // and spokes across the view's horizontal field (the full circle when the camera looks
 // steeply down). A view thus spends its vertices where it sees them, at a roughly even
 // density on screen, which matters most to a software rasteriser. The grid turns and moves
@@ -16,7 +16,7 @@ namespace tw { class Ocean; }
 class SeaMesh {
 public:
     /// `spokes` segments across the field, `rings` circles out to the edge (at least 8 each).
-    explicit SeaMesh(int spokes = 64, int rings = 96);
+    explicit SeaMesh(int spokes = 48, int rings = 80);
     ~SeaMesh();
     SeaMesh(const SeaMesh&) = delete;
     SeaMesh& operator=(const SeaMesh&) = delete;

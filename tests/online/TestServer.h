@@ -29,6 +29,10 @@ public:
     void start() {
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() only reaches a server that is already listening; a test that stops at
+        // once would otherwise leave the thread blocked in accept for good.
+        for (int i = 0; i < 10000 && port_ > 0 && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void stop() {
         openGate();
