@@ -158,7 +158,11 @@ void BM_SeaMeshPlacement(benchmark::State& state) {
     double t = 0;
     for (auto _ : state) {
         ocean.setTime(t += 1.0 / 60);
-        sea.fill(ocean, {0, 8, -14}, {0, -0.26f, 0.97f}, 1500, 1.1f);
+        SeaMesh::View v;
+        v.eye = {0, 8, -14};
+        v.forward = {0, -0.26f, 0.97f};
+        v.halfAngle = 1.1f;
+        sea.fill(ocean, v);
         benchmark::DoNotOptimize(sea.vertices().data());
     }
     state.counters["update"] = benchmark::Counter(static_cast<double>(state.iterations()),

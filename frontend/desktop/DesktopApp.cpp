@@ -31,6 +31,7 @@ DesktopApp::~DesktopApp() {
     audio_.close();
     // The world's objects go before the window's GL context.
     runner_.reset();
+    input_.closePads();
     if (padsInit_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 

@@ -70,8 +70,11 @@ Vec2 centreOf(const tw::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height 
 
 }  // namespace
 
-DesktopInput::~DesktopInput() {
+DesktopInput::~DesktopInput() { closePads(); }
+
+void DesktopInput::closePads() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    pads_.clear();
 }
 
 void DesktopInput::setSizes(Vec2 windowSize, Vec2 drawableSize) {
@@ -212,7 +215,7 @@ bool DesktopInput::keyHeld(int sym) const {
     return it != keys_.end() && it->second;
 }
 
-void DesktopInput::keyDown(tw::World& world, int sym, bool repeat, bool shift) {
+void DesktopInput::keyDown(tw::World& world, int sym, bool repeat) {
     const bool menus = !inPlay(world) && !ThrottleControl::activeLever(world) && !SteeringWheel::current();
     switch (sym) {
         case SDLK_c: if (!repeat) pressCamera(world); break;
@@ -221,7 +224,7 @@ void DesktopInput::keyDown(tw::World& world, int sym, bool repeat, bool shift) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SPACE: if (!repeat) confirm(world); break;
-        case SDLK_TAB: moveFocus(world, {0, 0}); (void)shift; break;
+        case SDLK_TAB: moveFocus(world, {0, 0}); break;
         case SDLK_UP: if (menus || focus_) moveFocus(world, {0, 1}); break;
         case SDLK_DOWN: if (menus || focus_) moveFocus(world, {0, -1}); break;
         case SDLK_LEFT: if (menus || focus_) moveFocus(world, {-1, 0}); break;
@@ -258,7 +261,7 @@ void DesktopInput::handle(tw::World& world, const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             keys_[e.key.keysym.sym] = true;
-            keyDown(world, e.key.keysym.sym, e.key.repeat != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+            keyDown(world, e.key.keysym.sym, e.key.repeat != 0);
             break;
         case SDL_KEYUP:
             keys_[e.key.keysym.sym] = false;

@@ -43,6 +43,8 @@ public:
     void update(tw::World& world, float realDt);
     /// The window lost focus: a level in play pauses.
     void focusLost(tw::World& world);
+    /// Lets go of the game controllers (before SDL's controller subsystem shuts down).
+    void closePads();
 
     UiRenderer::Highlight highlight() const;
     /// A level being played: not over, not paused.
@@ -61,7 +63,7 @@ public:
 
 private:
     tw::Vec2 toPixels(int x, int y) const;
-    void keyDown(tw::World& world, int sym, bool repeat, bool shift);
+    void keyDown(tw::World& world, int sym, bool repeat);
     void button(tw::World& world, int padButton);
     bool keyHeld(int sym) const;
 

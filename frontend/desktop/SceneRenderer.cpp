@@ -19,8 +19,8 @@ using tw::Vec3;
 namespace {
 
 // Shaders. They are written for a software rasteriser as much as for a GPU: the sky is drawn
-// last at the far plane so only the pixels nothing else covered pay for it, fog is worked out
-// per vertex, and powers are repeated squares.
+// last at the far plane, above the sea's edge only, fog is worked out per vertex, the sea is
+// lit per vertex, and powers are repeated squares.
 
 // Lit sky colours (brightness and lightning applied on the CPU) and the sun.
 const char* kCommon = R"(
@@ -31,11 +31,12 @@ uniform vec3 uHorizonLit;
 uniform float uSkyBrightness;
 )";
 
+// Fog by distance along the sea, so a camera high above it (the top view) still sees it.
 const char* kFogFunction = R"(
 uniform vec3 uEye;
 uniform vec2 uFog;
 float fogAt(vec3 world) {
-    float f = clamp((length(world - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    float f = clamp((length(world.xz - uEye.xz) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     return f * (2.0 - f);
 }
 )";
@@ -211,8 +212,6 @@ bool outsideFrustum(const Mat4& vp, const std::array<Vec3, 8>& corners) {
     return false;
 }
 
-Color scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-
 }  // namespace
 
 SceneRenderer::SceneRenderer() = default;
@@ -302,9 +301,11 @@ void SceneRenderer::setCommon(ShaderProgram& p, const Mat4& viewProj, const View
     p.set("uEye", v.eye);
     p.set("uAmbient", env.ambient);
     p.set("uFogColor", lit(env.horizon));
-    // Fog reaches the horizon colour before the far plane cuts the sea off.
+    // Fog reaches the horizon colour before the far plane cuts the sea off; a view that sees
+    // no horizon (the top view) needs none.
     const float fogEnd = std::max(50.0f, v.farZ * 0.92f);
-    p.set("uFog", tw::Vec2{std::min(60.0f, fogEnd * 0.3f), fogEnd});
+    if (fogless_) p.set("uFog", tw::Vec2{1e7f, 2e7f});
+    else p.set("uFog", tw::Vec2{fogEnd * 0.3f, fogEnd});
 }
 
 void SceneRenderer::drawSky(const Mat4& viewProj, const View& v, const Environment& env) {
@@ -336,16 +337,32 @@ void SceneRenderer::drawSky(const Mat4& viewProj, const View& v, const Environme
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::drawSea(tw::World& world, const Mat4& viewProj, const View& v, const Environment& env) {
-    tw::Ocean& ocean = world.ocean();
-    const Vec3 fwd = v.rotation * Vec3{0, 0, 1};
+SeaMesh::View SceneRenderer::seaView(const View& v, tw::Vec3 (&corners)[4]) {
     // Spokes across the horizontal field and a margin for roll and waves; a camera looking
     // steeply down sees the sea all round its foot.
+    const Vec3 fwd = v.rotation * Vec3{0, 0, 1};
     const float aspect = v.viewport.height > 0 ? v.viewport.width / v.viewport.height : 1;
-    float half = tw::kPi;
-    if (!v.orthographic && fwd.y > -0.5f)
-        half = std::atan(std::tan(v.fieldOfView * 0.5f * tw::kDeg2Rad) * aspect) + 20 * tw::kDeg2Rad;
-    sea_.update(ocean, v.eye, fwd, seaRadius(v), half);
+    SeaMesh::View sv;
+    sv.eye = v.eye;
+    sv.forward = fwd;
+    sv.radius = seaRadius(v);
+    sv.halfAngle = tw::kPi;
+    if (!v.orthographic) {
+        const float ty = std::tan(v.fieldOfView * 0.5f * tw::kDeg2Rad), tx = ty * aspect;
+        if (fwd.y > -0.5f) sv.halfAngle = std::atan(tx) + 20 * tw::kDeg2Rad;
+        const Vec3 right = v.rotation * Vec3{1, 0, 0}, up = v.rotation * Vec3{0, 1, 0};
+        int c = 0;
+        for (float sxn : {-1.0f, 1.0f})
+            for (float syn : {-1.0f, 1.0f}) corners[c++] = fwd + right * (sxn * tx) + up * (syn * ty);
+        sv.corners = corners;
+    }
+    return sv;
+}
+
+void SceneRenderer::drawSea(tw::World& world, const Mat4& viewProj, const View& v, const Environment& env) {
+    tw::Ocean& ocean = world.ocean();
+    tw::Vec3 corners[4];
+    sea_.update(ocean, seaView(v, corners));
     setCommon(seaShader_, viewProj, v, env);
     seaShader_.set("uSeaLevel", ocean.enabled() ? ocean.seaLevel() : 0.0f);
     seaShader_.set("uWaveScale", ocean.waveScale());
@@ -419,6 +436,10 @@ void SceneRenderer::render(tw::World& world, const View& v, const Environment& e
     glDisable(GL_BLEND);
 
     const Mat4 viewProj = projection(v) * Mat4::view(v.eye, v.rotation);
+    {
+        tw::Vec3 corners[4];
+        fogless_ = drawsWorld && SeaMesh::seesOnlySea(seaView(v, corners), world.ocean().enabled() ? world.ocean().seaLevel() : 0.0f);
+    }
     std::vector<Draw> draws;
     collect(world, v, draws);
     std::stable_partition(draws.begin(), draws.end(), [](const Draw& d) { return !d.transparent; });

@@ -1,7 +1,9 @@
 #pragma once
-// The 3D view of one camera: the sky (gradient, sun, the "_Tint" of the sky material), the
-// sea mesh with fog to the horizon, and every active Renderer the camera's culling mask
-// draws, opaque first, then the transparent ones back to front.
+// The 3D view of one camera: every active Renderer the camera's culling mask draws, the sea
+// mesh with fog to the horizon and the sky (gradient, sun, the "_Tint" of the sky material).
+// Drawn front to back for the depth test's sake: opaque objects nearest first, the sea, the
+// sky behind both, then the transparent objects farthest first. The sea and sky belong to the
+// default layer; a camera without it (the radar) clears to its own colour instead.
 #include <map>
 #include <memory>
 #include <string>
@@ -85,11 +87,13 @@ private:
     void drawSky(const Mat4& viewProj, const View& v, const Environment& env);
     void drawSea(tw::World& world, const Mat4& viewProj, const View& v, const Environment& env);
     void collect(tw::World& world, const View& v, std::vector<Draw>& out);
+    static SeaMesh::View seaView(const View& v, tw::Vec3 (&corners)[4]);
     void drawObjects(const std::vector<Draw>& draws, size_t from, size_t to, const Mat4& viewProj, const View& v,
                      const Environment& env);
 
     ShaderProgram objectShader_, seaShader_, skyShader_;
     unsigned skyVao_ = 0;
     SeaMesh sea_;
+    bool fogless_ = false;  // the view being drawn sees only water
     std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> meshes_;
 };

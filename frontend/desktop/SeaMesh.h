@@ -5,8 +5,10 @@
 // geometrically with distance (half a metre close by, tens of metres at the horizon)
 // and spokes across the view's horizontal field (the full circle when the camera looks
 // steeply down). A view thus spends its vertices where it sees them, at a roughly even
-// density on screen, which matters most to a software rasteriser. The grid turns and moves
-// in whole steps, so the near water does not swim as the camera moves.
+// density on screen, which matters most to a software rasteriser. A view that sees only
+// water (the top view) gets the same vertices as an even grid over what it sees instead.
+// The grid turns and moves in whole steps, so the near water does not swim as the camera
+// moves.
 #include <vector>
 
 #include "platform/Math.h"
@@ -23,11 +25,22 @@ public:
 
     /// GL buffers and the (fixed) index list.
     void init();
-    /// Places the mesh around the camera out to `radius` metres over ±`halfAngle` radians of
-    /// bearing either side of the view (π or more: the full circle), and uploads it.
-    void update(const tw::Ocean& ocean, tw::Vec3 eye, tw::Vec3 forward, float radius, float halfAngle);
+    /// What a view shows of the sea.
+    struct View {
+        tw::Vec3 eye, forward;
+        float radius = 1500;    ///< how far the mesh reaches, metres
+        float halfAngle = 3.2f;  ///< bearing either side of the view, radians; π or more: all round
+        /// Directions through the viewport's four corners; when all four meet the sea within
+        /// `radius`, the mesh is an even grid over that patch.
+        const tw::Vec3* corners = nullptr;
+    };
+    /// Whether all four corner rays meet the sea within the radius: the view shows only water
+    /// (and no horizon to hide in fog).
+    static bool seesOnlySea(const View& v, float seaLevel);
+    /// Places the mesh for the view and uploads it.
+    void update(const tw::Ocean& ocean, const View& v);
     /// The placing alone, into vertices() (no GL needed).
-    void fill(const tw::Ocean& ocean, tw::Vec3 eye, tw::Vec3 forward, float radius, float halfAngle);
+    void fill(const tw::Ocean& ocean, const View& v);
     void draw() const;
 
     int vertexCount() const { return (spokes_ + 1) * rings_; }

@@ -37,7 +37,7 @@ SpriteIcons::Icon SpriteIcons::match(std::string_view sprite) {
         {"ship", Icon::Ship},      {"boat", Icon::Ship},       {"gull", Icon::Gulls},    {"bird", Icon::Gulls},
         {"sea", Icon::Sea},        {"wave", Icon::Sea},        {"water", Icon::Sea},     {"banner", Icon::Banner},
         {"ribbon", Icon::Banner},  {"title", Icon::Banner},   {"captain", Icon::Captain}, {"face", Icon::Captain},
-        {"avatar", Icon::Captain},
+        {"avatar", Icon::Captain}, {"rain", Icon::Rain},
         {"close", Icon::Close},    {"cross", Icon::Close},     {"cancel", Icon::Close},  {"exit", Icon::Close},
         {"pause", Icon::Pause},    {"retry", Icon::Retry},     {"restart", Icon::Retry}, {"replay", Icon::Retry},
         {"reload", Icon::Retry},   {"again", Icon::Retry},     {"play", Icon::Play},     {"next", Icon::Play},
@@ -54,6 +54,10 @@ SpriteIcons::Icon SpriteIcons::match(std::string_view sprite) {
         {"help", Icon::Info},      {"shop", Icon::Cart},       {"cart", Icon::Cart},     {"store", Icon::Cart},
         {"buy", Icon::Cart},
     };
+    // Panels and backgrounds are plain shapes whatever else their names say ("captain_popup").
+    if (!has(s, "btn") && !has(s, "button"))
+        for (const char* w : {"popup", "panel", "background", "_bg", "frame", "window", "overlay", "bar"})
+            if (has(s, w)) return Icon::None;
     for (const Rule& r : rules)
         if (has(s, r.word)) return r.icon;
     return Icon::None;
@@ -155,6 +159,21 @@ void SpriteIcons::picture(UiRenderer& ui, Icon icon, Rect r, Color tint) {
             ui.rect({r.x + 0.1f * r.width, r.y + 0.84f * r.height, 0.8f * r.width, std::max(2.0f, 0.02f * r.height)}, edge);
             break;
         }
+        case Icon::Rain: {
+            // Streaks over the whole rectangle, in the image's colour (a translucent overlay).
+            const float len = std::max(8.0f, r.height * 0.05f), w = std::max(1.0f, r.height * 0.0025f);
+            uint32_t n = 2166136261u;
+            auto next = [&] {
+                n ^= n << 13, n ^= n >> 17, n ^= n << 5;
+                return static_cast<float>(n % 10000) / 10000.0f;
+            };
+            const Color streak{tint.r, tint.g, tint.b, std::min(1.0f, tint.a * 2.5f)};
+            for (int i = 0; i < 220; ++i) {
+                const Vec2 p = P(next(), next());
+                ui.line(p, {p.x - len * 0.2f, p.y - len}, w, streak);
+            }
+            break;
+        }
         case Icon::Captain: {
             // The captain: a face under a peaked cap with a gold badge, on a sea-blue disc.
             const float side = std::min(r.width, r.height);
@@ -194,7 +213,8 @@ void SpriteIcons::glyph(UiRenderer& ui, Icon icon, Vec2 o, float s, Color c) {
         case Icon::Gulls:
         case Icon::Sea:
         case Icon::Banner:
-        case Icon::Captain: picture(ui, icon, {o.x - s * 0.5f, o.y - s * 0.5f, s, s}, c); break;
+        case Icon::Captain:
+        case Icon::Rain: picture(ui, icon, {o.x - s * 0.5f, o.y - s * 0.5f, s, s}, c); break;
         case Icon::Star: {
             std::vector<Vec2> pts;
             for (int i = 0; i < 10; ++i) {

@@ -4,7 +4,7 @@
 // "button" get a round button face in the image's colour with the glyph on it; other icons
 // are the glyph itself in the image's colour. Unknown names draw as a tinted rounded
 // rectangle. A few names are pictures that stand in for menu art: "ship", "gulls", "sea",
-// "banner", "captain".
+// "banner", "captain", "rain".
 #include <string_view>
 
 #include "platform/Math.h"
@@ -17,7 +17,7 @@ public:
         None, Star, Pause, Play, Back, Home, Retry, Close, Settings, Camera, Horn, Sound, Lock, Coin, Fuel,
         Wheel, Heart, Share, Check, Radar, Up, Down, Circle, Info, Cart,
         // Pictures: they fill their rectangle in their own colours, times the image's colour.
-        Ship, Gulls, Sea, Banner, Captain
+        Ship, Gulls, Sea, Banner, Captain, Rain
     };
 
     /// The icon a sprite name asks for, or None.
@@ -27,7 +27,8 @@ public:
     /// Draws a sprite into the rectangle; the rounded rectangle when no icon matches.
     static void draw(UiRenderer& ui, std::string_view sprite, tw::Rect r, tw::Color c);
     static bool isPicture(Icon i) {
-        return i == Icon::Ship || i == Icon::Gulls || i == Icon::Sea || i == Icon::Banner || i == Icon::Captain;
+        return i == Icon::Ship || i == Icon::Gulls || i == Icon::Sea || i == Icon::Banner || i == Icon::Captain ||
+               i == Icon::Rain;
     }
     /// Draws a picture over the whole rectangle.
     static void picture(UiRenderer& ui, Icon icon, tw::Rect r, tw::Color tint);

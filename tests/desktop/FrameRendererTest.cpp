@@ -203,4 +203,25 @@ TEST_F(FrameRenderer, UiImagesFillTextsAndLeversLandWhereTheLayoutPutsThem) {
     EXPECT_EQ(bottom, 0);
 }
 
+TEST_F(FrameRenderer, RainAndLightningShowWhileTheWeatherObjectsAreOn) {
+    // The weather events switch the cameras' "...Rain" children and their "...Lightning" lights.
+    auto frame = [&](bool rain, bool flash) {
+        twtest::TestWorld w;
+        w.spawn(kLevel);
+        w.spawn(std::string(R"({"name": "OrbitRain", "active": )") + (rain ? "true" : "false") + R"(, "children": [
+                    {"name": "OrbitLightning", "components": [{"type": "Light", "lightType": "point", "intensity": 2,
+                                                               "enabled": )" + (flash ? "true" : "false") + "}]}]}");
+        w.stepFrame();
+        return draw(w);
+    };
+    const auto clear = frame(false, false), rain = frame(true, false), flash = frame(true, true);
+    const Rgb clearSky = twtest::meanColour(clear, kW, kH, 0, 0, 1, 0.15f), rainSky = twtest::meanColour(rain, kW, kH, 0, 0, 1, 0.15f);
+    EXPECT_LT(rainSky.b - rainSky.r, (clearSky.b - clearSky.r) * 0.6f) << "a rainy sky is grey";
+    int streaks = 0;
+    for (size_t i = 0; i < rain.size(); i += 4) streaks += rain[i] != clear[i] && rain[i] > clear[i];
+    EXPECT_GT(streaks, 500) << "rain streaks lighten the view";
+    EXPECT_GT(twtest::meanColour(flash, kW, kH, 0, 0, 1, 1).luma(), twtest::meanColour(rain, kW, kH, 0, 0, 1, 1).luma() + 0.2f)
+        << "lightning lights everything up";
+}
+
 }  // namespace fixture

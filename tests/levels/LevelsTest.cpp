@@ -118,8 +118,12 @@ TEST_F(LevelsTest, AutopilotWinsEveryLevelWithAStarAndTheLevelsEventsHappenOnThe
         std::string err;
         const tw::Value scene = tw::Value::loadJsonFile(dump, &err);
         ASSERT_TRUE(err.empty()) << err;
+        const tw::Value source =
+            tw::Value::loadJsonFile(std::string(TW_ASSET_DIR) + "/scenes/Level" + std::to_string(r.level) + ".json", &err);
+        ASSERT_TRUE(err.empty()) << err;
         for (const Sign& sign : r.signs) {
             SCOPED_TRACE(sign.object);
+            ASSERT_NE(findObject(source["objects"], sign.object), nullptr) << "not in the level's scene";
             const tw::Value* o = findObject(scene["objects"], sign.object);
             switch (sign.kind) {
                 case Sign::Active:
@@ -128,8 +132,9 @@ TEST_F(LevelsTest, AutopilotWinsEveryLevelWithAStarAndTheLevelsEventsHappenOnThe
                     break;
                 case Sign::TriggerUsed:
                     // Destroyed, or its collider switched off.
-                    if (o)
-                        if (const tw::Value* c = findComponent(*o, "BoxCollider")) EXPECT_FALSE((*c)["enabled"].asBool());
+                    if (const tw::Value* c = o ? findComponent(*o, "BoxCollider") : nullptr) {
+                        EXPECT_FALSE((*c)["enabled"].asBool());
+                    }
                     break;
                 case Sign::TurnedZ: {
                     ASSERT_NE(o, nullptr);
@@ -141,6 +146,42 @@ TEST_F(LevelsTest, AutopilotWinsEveryLevelWithAStarAndTheLevelsEventsHappenOnThe
             }
         }
     }
+}
+
+TEST_F(LevelsTest, TutorialAnsweredLessonByLessonIsWonAndStoredAsComplete) {
+    // The captain drives; the script presses what each lesson shows, about a second after it
+    // appears (the lessons come at these game times on the first ship's way).
+    const std::string script = dir / "lessons.txt";
+    std::ofstream(script) << "9 button SteeringWheel\n"     // steering: the wheel's binding
+                             "15 button CameraButton\n"     // camera: round to the top view
+                             "15.2 button CameraButton\n"
+                             "15.4 button CameraButton\n"
+                             "17 button HornButton\n"       // horn, then the throttle lesson
+                             "18 button MainThrottle\n"     // the lever's binding
+                             "41 button CameraButton\n"     // back from the top view once shown again
+                             "56 button StopButton\n";      // stop, for the crossing ferry
+    const std::string data = dataDir("lessons");
+    const std::string dump = data + "/dump.json";
+    twtest::GameRun run = play(1, data, {"--autopilot", "--input", script, "--until", "won", "--max-seconds", "400",
+                                         "--dump", dump});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const tw::Value s = run.summary();
+    EXPECT_EQ(s["outcome"].asString(), "won") << run.out;
+    EXPECT_GE(s["stars"].asInt(), 1);
+    // Each answer ends its lesson's slow motion (0.1) at once: little of the run was slowed.
+    // Left unanswered, the slowed stretches last until a later lesson ends them, and the run
+    // takes nearly five times the frames of its game time at full speed.
+    EXPECT_LT(s["frames"].asNumber(), 1.6 * 60 * s["game_time"].asNumber());
+    std::string err;
+    const tw::Value scene = tw::Value::loadJsonFile(dump, &err);
+    ASSERT_TRUE(err.empty()) << err;
+    EXPECT_EQ(scene["time_scale"].asNumber(), 1);  // no lesson left waiting in slow motion
+    const tw::Value* faded = findObject(scene["objects"], "Faded");
+    ASSERT_NE(faded, nullptr);
+    EXPECT_FALSE((*findComponent(*faded, "Image"))["enabled"].asBool());
+    tw::Log log;
+    tw::SqlitePrefs prefs(data + "/prefs.sqlite", log);
+    EXPECT_EQ(prefs.getInt("TutorialComplete"), 1);
 }
 
 TEST_F(LevelsTest, ThrottleAtRestOnLevel2RunsOutOfFuelAt200Seconds) {
