@@ -116,7 +116,8 @@ int HeadlessRunner::run() {
     auto t0 = std::chrono::steady_clock::now();
     tw::World& w = *world_;
     // Time scale 0 freezes game time; the frame budget keeps such a run finite.
-    const long long maxFrames = static_cast<long long>(opts_.maxSeconds / opts_.dt * 4) + 10;
+    // Slow-motion lessons run at a tenth of the pace: leave room for twice that.
+    const long long maxFrames = static_cast<long long>(opts_.maxSeconds / opts_.dt * 20) + 10;
     // Half a frame of tolerance: float frame times must not add a frame past the limit.
     while (w.time().time < opts_.maxSeconds - 0.5 * opts_.dt * w.time().timeScale && w.time().frameCount < maxFrames) {
         step();

@@ -190,18 +190,22 @@ TEST_F(AutopilotTest, ParksFromAwkwardApproachesWithoutTouchingAnything) {
              "overrides": [{"type": "BoatController", "isPlayer": false, "wayPoint": ["@WPA", "@WPB"]}]},)" +
              berthAt(0, 200, 0)},
         {"a berth just wide enough, close by and askew", berthAt(20, 60, 30, 4.2f)},
-        {"a span across the only gap, rising slowly: wait for it, not along it",
-         R"({"name": "WallA", "position": [-66, 0, 80], "components": [{"type": "BoxCollider", "size": [120, 4, 2]}]},
-            {"name": "WallB", "position": [66, 0, 80], "components": [{"type": "BoxCollider", "size": [120, 4, 2]}]},
-            {"name": "SpanUp", "position": [0, 12, 80]},
-            {"name": "Span", "position": [0, 0.5, 80], "components": [{"type": "BoxCollider", "size": [14, 1.4, 4]},
-              {"type": "Loopmove", "waypoints": ["@SpanUp"], "waypointRadius": 0.05, "speed": 0.1}]},)" +
-             berthAt(0, 200, 0)},
-        {"a pontoon shuttling across her course without a body of its own",
-         R"({"name": "StopA", "position": [-60, 0.4, 90]}, {"name": "StopB", "position": [60, 0.4, 90]},
-            {"name": "Pontoon", "tag": "smallAi", "position": [-30, 0.4, 90], "components": [{"type": "BoxCollider", "size": [14, 2.4, 10]},
-              {"type": "Loopmove", "waypoints": ["@StopB", "@StopA"], "waypointRadius": 0.5, "loop": true, "speed": 2}]},)" +
-             berthAt(0, 200, 0)},
+        {"a river shut by a lift span that rises slowly: wait for it, not cast about along it",
+         R"({"name": "BankW", "position": [-166, 0, 180], "components": [{"type": "BoxCollider", "size": [268, 4, 280]}]},
+            {"name": "BankE", "position": [166, 0, 180], "components": [{"type": "BoxCollider", "size": [268, 4, 280]}]},
+            {"name": "TowerW", "position": [-36, 0, 180], "components": [{"type": "BoxCollider", "size": [6, 16, 10]}]},
+            {"name": "TowerE", "position": [36, 0, 180], "components": [{"type": "BoxCollider", "size": [6, 16, 10]}]},
+            {"name": "LiftLow", "position": [0, 1.1, 180]}, {"name": "LiftHigh", "position": [0, 7.3, 180]},
+            {"name": "Span", "position": [0, 3, 180], "components": [{"type": "BoxCollider", "size": [64, 1.4, 8]},
+              {"type": "Loopmove", "waypoints": ["@LiftLow", "@LiftHigh"], "waypointRadius": 0.05, "loop": true, "speed": 0.1}]},
+            {"name": "Waypoint1", "position": [5, 0, 140]}, {"name": "Waypoint2", "position": [0, 0, 300]},)" +
+             berthAt(0, 420, 0)},
+        {"a pontoon without a body of its own shuttling across her way: give way, not wait in its lane",
+         R"({"name": "StopA", "position": [-110, 0.4, 120]}, {"name": "StopB", "position": [110, 0.4, 120]},
+            {"name": "Pontoon", "tag": "smallAi", "position": [-60, 0.4, 120], "components": [{"type": "BoxCollider", "size": [14, 2.4, 10]},
+              {"type": "Loopmove", "waypoints": ["@StopB", "@StopA"], "waypointRadius": 0.5, "loop": true, "speed": 1.4}]},
+            {"name": "Waypoint1", "position": [-20, 0, 60]}, {"name": "Waypoint2", "position": [-30, 0, 200]},)" +
+             berthAt(0, 300, 0)},
     };
     // The largest hull, slowest to turn.
     const std::string ship = R"({"template": "Player5", "name": "PlayerShip", "tag": "Player",

@@ -1,0 +1,216 @@
+// The game's own screens drawn by the desktop app on the offscreen driver, checked for what
+// must be on them (bar colours where the layout puts the bars, sea, sky, a ship, the cabin,
+// the shop's ship and buttons, the menu's title) rather than against golden pictures, which
+// differ between drivers. TW_TEST_SHOTS=DIR keeps each checked frame as DIR/<name>.png.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GlTestContext.h"
+#include "desktop/DesktopApp.h"
+#include "desktop/PngFile.h"
+#include "level/IngameUiManager.h"
+#include "platform/GameObject.h"
+#include "platform/UiLayout.h"
+#include "platform/World.h"
+#include "support/GameProcess.h"
+
+namespace {
+
+constexpr int kW = 640, kH = 360;
+
+bool offscreenWorks() {
+    static int ok = -1;
+    if (ok < 0) ok = twtest::GlTestContext(64, 64).ok() ? 1 : 0;
+    return ok == 1;
+}
+
+// A frame as RGBA rows, top row first, with helpers in pixel rectangles (y from the top).
+struct Shot {
+    std::vector<uint8_t> px;
+    const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4]; }
+    template <class Pred>
+    int count(int x0, int y0, int x1, int y1, Pred pred) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(kH, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(kW, x1); ++x) n += pred(at(x, y)) ? 1 : 0;
+        return n;
+    }
+    twtest::Rgb mean(int x0, int y0, int x1, int y1) const {
+        return twtest::meanColour(px, kW, kH, float(x0) / kW, float(y0) / kH, float(x1) / kW, float(y1) / kH);
+    }
+};
+
+// A UI element's rectangle in picture pixels (y from the top), shrunk by `inset` on each side.
+struct PixRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int area() const { return (x1 - x0) * (y1 - y0); }
+};
+std::optional<PixRect> rectOf(tw::World& w, const char* path, int inset = 2) {
+    tw::GameObject* o = w.find(path);
+    if (!o) return std::nullopt;
+    auto r = tw::UiLayout::screenRect(o, {kW, kH});
+    if (!r) return std::nullopt;
+    PixRect p;
+    p.x0 = static_cast<int>(r->x) + inset;
+    p.x1 = static_cast<int>(r->x + r->width) - inset;
+    p.y0 = kH - static_cast<int>(r->y + r->height) + inset;
+    p.y1 = kH - static_cast<int>(r->y) - inset;
+    return p;
+}
+
+
+class ScreenshotViews : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+
+    // Opens the app on a scene; frames go to an own framebuffer of exactly kW × kH.
+    std::unique_ptr<DesktopApp> open(const std::string& scene, int level = 0) {
+        HeadlessOptions o;
+        o.scene = scene;
+        o.level = level;
+        o.dataDir = dir / "data";
+        o.width = kW;
+        o.height = kH;
+        o.quiet = true;
+        o.network = "none";
+        o.ads = "none";
+        o.screenshotFile = dir / "unused.png";
+        auto app = std::make_unique<DesktopApp>(o);
+        if (app->open() != DesktopApp::OpenResult::Ok) {
+            ADD_FAILURE() << app->error();
+            return nullptr;
+        }
+        return app;
+    }
+    static void frames(DesktopApp& app, int n) {
+        for (int i = 0; i < n; ++i) app.frame(1.0f / 30);
+    }
+    Shot grab(DesktopApp& app, const std::string& name) {
+        const std::string path = dir / (name + ".png");
+        std::string err;
+        Shot s;
+        EXPECT_TRUE(app.saveScreenshot(path, err)) << err;
+        PngFile png;
+        EXPECT_TRUE(png.read(path, err)) << err;
+        s.px = png.pixels;
+        s.px.resize(static_cast<size_t>(kW) * kH * 4);
+        if (const char* keep = std::getenv("TW_TEST_SHOTS")) {
+            std::error_code ec;
+            std::filesystem::copy_file(path, std::string(keep) + "/" + name + ".png",
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+        }
+        return s;
+    }
+
+    twtest::TempDir dir;
+};
+
+TEST_F(ScreenshotViews, MenuShowsItsTitleAndTapToContinueOverTheBackground) {
+    auto app = open("Menu");
+    ASSERT_TRUE(app);
+    frames(*app, 240);  // the title and "tap to continue" come in after three seconds
+    Shot s = grab(*app, "Menu");
+    tw::World& w = app->world();
+    for (const char* path : {"MenuCanvas/Title", "MenuCanvas/TapToContinue"}) {
+        auto r = rectOf(w, path);
+        ASSERT_TRUE(r) << path << " is on screen";
+        ASSERT_GT(r->area(), 100) << path;
+        // Plain background would be one colour: a title or a button has edges and text.
+        std::vector<bool> seen(1 << 12);
+        int colours = 0;
+        s.count(r->x0, r->y0, r->x1, r->y1, [&](const uint8_t* p) {
+            const int key = (p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4);
+            if (!seen[key]) seen[key] = true, ++colours;
+            return true;
+        });
+        EXPECT_GT(colours, 6) << path << " is drawn, not plain background";
+    }
+    auto title = rectOf(w, "MenuCanvas/Title");
+    EXPECT_GT(s.count(title->x0, title->y0, title->x1, title->y1, [](const uint8_t* p) { return p[0] > 180 && p[1] > 140 && p[2] < 120; }),
+              300)
+        << "the game's name in gold letters";
+}
+
+TEST_F(ScreenshotViews, ShopShowsAShipAndItsButtons) {
+    auto app = open("ShipSelection");
+    ASSERT_TRUE(app);
+    frames(*app, 60);
+    Shot s = grab(*app, "ShipSelection");
+    tw::World& w = app->world();
+    // The first ship on its turntable in the middle: its red hull and white superstructure.
+    EXPECT_GT(s.count(kW * 3 / 10, kH * 3 / 10, kW * 7 / 10, kH * 6 / 10, [](const uint8_t* p) { return p[0] > 140 && p[1] < 80 && p[2] < 80; }),
+              800)
+        << "a red hull";
+    // The buttons a player needs: back, and play in the shop's orange.
+    auto back = rectOf(w, "ShopCanvas/BackButton"), play = rectOf(w, "playBtn");
+    ASSERT_TRUE(back && play);
+    EXPECT_GT(s.count(back->x0, back->y0, back->x1, back->y1, [](const uint8_t* p) { return p[2] > p[0] + 60; }), back->area() / 2)
+        << "the blue back button";
+    EXPECT_GT(s.count(play->x0, play->y0, play->x1, play->y1, [](const uint8_t* p) { return p[0] > 200 && p[1] > 100 && p[2] < 80; }),
+              play->area() / 2)
+        << "the orange play button";
+    EXPECT_GT(s.count(play->x0, play->y0, play->x1, play->y1, [](const uint8_t* p) { return p[2] > 150; }), 20)
+        << "with its white label";
+}
+
+bool reddish(const uint8_t* p) { return p[0] > 120 && p[0] > p[2] + 50 && p[1] < 90; }
+bool hullOrDeck(const uint8_t* p) { return reddish(p) || (p[0] > 170 && p[1] > 160 && p[2] > 150); }
+
+TEST_F(ScreenshotViews, Level2InEachCameraViewShowsTheHudAndThatViewsContent) {
+    auto app = open("Level2", 2);
+    ASSERT_TRUE(app);
+    frames(*app, 60);
+    tw::World& w = app->world();
+    for (int view = 0; view < 4; ++view) {
+        SCOPED_TRACE("view " + std::to_string(view));
+        IngameUiManager* hud = IngameUiManager::instance.get();
+        ASSERT_TRUE(hud);
+        ASSERT_EQ(hud->camCount, view) << "the camera key steps through the views";
+        Shot s = grab(*app, "Level2-view" + std::to_string(view));
+        // The HUD in every view: a full fuel bar (white fill) and a whole hull (green).
+        auto fuel = rectOf(w, "LevelHUD/HUDCanvas/HUD/FuelBar"), hull = rectOf(w, "LevelHUD/HUDCanvas/HUD/DamageBar");
+        ASSERT_TRUE(fuel && hull);
+        ASSERT_GT(fuel->area(), 200);
+        const twtest::Rgb f = s.mean(fuel->x0, fuel->y0, fuel->x1, fuel->y1), d = s.mean(hull->x0, hull->y0, hull->x1, hull->y1);
+        EXPECT_GT(f.luma(), 0.65f) << "fuel bar";
+        EXPECT_LT(std::abs(f.r - f.b), 0.08f) << "fuel bar is white while fuel lasts";
+        EXPECT_GT(d.g, d.r + 0.3f) << "hull bar is green";
+        EXPECT_GT(d.g, d.b + 0.3f) << "hull bar is green";
+
+        const twtest::Rgb sky = s.mean(0, kH / 10, kW * 3 / 4, kH / 5), sea = s.mean(kW / 4, kH * 4 / 5, kW * 3 / 4, kH);
+        const int ship = s.count(kW * 2 / 5, kH * 7 / 20, kW * 3 / 5, kH * 3 / 5, hullOrDeck);
+        tw::GameObject* cabin = w.find("CabinCanvas");
+        const bool cabinShown = cabin && cabin->activeInHierarchy() && cabin->findChild("CabinThrottle") &&
+                                tw::UiLayout::screenRect(cabin->findChild("CabinThrottle"), {kW, kH});
+        if (view == 0) {
+            EXPECT_GT(sky.b, sky.r + 0.08f) << "a blue sky above";
+            EXPECT_GT(sea.b, sea.r + 0.05f) << "blue-green sea below";
+            EXPECT_LT(sea.luma(), sky.luma() - 0.1f) << "the sea darker than the sky";
+            EXPECT_GT(ship, 400) << "the player's ship in the middle";
+            EXPECT_FALSE(cabinShown);
+        } else if (view == 1) {
+            EXPECT_TRUE(cabinShown) << "the cabin overlay with its own lever";
+            EXPECT_LT(s.count(kW * 2 / 5, kH * 7 / 20, kW * 3 / 5, kH * 3 / 5, reddish), 20) << "the hull is hidden in the cabin";
+            // The radar moves to a strip near the bottom.
+            const twtest::Rgb strip = s.mean(kW / 4, kH * 70 / 100, kW * 3 / 4, kH * 92 / 100);
+            EXPECT_LT(strip.luma(), sea.luma() + 0.05f);
+        } else {
+            EXPECT_FALSE(cabinShown);
+            EXPECT_GT(sea.b, sea.r) << "sea in the lower part";
+        }
+        app->input().pressCamera(w);
+        frames(*app, 10);
+    }
+    EXPECT_EQ(IngameUiManager::instance->camCount, 0) << "and back to the view from behind";
+}
+
+}  // namespace
