@@ -20,9 +20,8 @@ Material* MaterialLibrary::fromData(const Value& v) {
     if (v.isString()) return v.asString().empty() ? nullptr : get(v.asString());
     if (!v.isObject() || !v["name"].isString() || v["name"].asString().empty()) return nullptr;
     const std::string& name = v["name"].asString();
-    if (Material* m = find(name)) return m;
     Material* m = get(name);
-    m->configure(v);
+    if (definedThisScene_.insert(name).second) m->configure(v);
     return m;
 }
 

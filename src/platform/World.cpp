@@ -556,6 +556,7 @@ bool World::loadSceneNow(const std::string& name) {
     physics_.reset();
     ocean_.reset();
     prototypes_.clear();
+    materials_.beginScene();
     sceneName_ = name;
     time_.timeSinceSceneLoad = 0;
     physicsAccumulator_ = 0;

@@ -101,8 +101,15 @@ protected:
         // Settled: a button is clickable where it is drawn (not still growing or sliding).
         auto p = *centreOf(name);
         tw::Button* b = tw::UiLayout::buttonAt(w(), {static_cast<float>(p.x), static_cast<float>(kH - p.y)}, {kW, kH});
-        return !o->getComponent<tw::Button>() || b == o->getComponent<tw::Button>();
+        if (o->getComponent<tw::Button>() && b != o->getComponent<tw::Button>()) return false;
+        // And still: where it was a frame ago (a person waits for a popup to stop moving).
+        const bool still = lastSeen_ && lastSeen_->x == p.x && lastSeen_->y == p.y && lastName_ == name;
+        lastSeen_ = p;
+        lastName_ = name;
+        return still;
     }
+    std::optional<Point> lastSeen_;
+    std::string lastName_;
 
     // --- the mouse ---------------------------------------------------------------------------
     void push(SDL_Event e) { SDL_PushEvent(&e); }
@@ -129,6 +136,7 @@ protected:
     }
     // Waits for the element to show, then clicks its centre: press, a frame, release, a frame.
     void click(const std::string& name) {
+        lastSeen_.reset();
         ASSERT_TRUE(until([&] { return onScreen(name); }, 10)) << name << " never showed in " << w().sceneName();
         const Point p = *centreOf(name);
         mouseButton(SDL_MOUSEBUTTONDOWN, p);
@@ -177,6 +185,7 @@ protected:
     }
     // Waits for the element, Tabs the focus onto it as the highlight shows, then Enter.
     void choose(const std::string& name) {
+        lastSeen_.reset();
         ASSERT_TRUE(until([&] { return onScreen(name); }, 10)) << name << " never showed in " << w().sceneName();
         tw::GameObject* want = w().find(name);
         for (int i = 0; i < 40 && app->input().highlight().focused != want; ++i) tap(SDLK_TAB);
@@ -192,6 +201,28 @@ protected:
     tw::ScrollBar* lever() {
         tw::GameObject* o = w().find("MainThrottle");
         return o ? o->getComponent<tw::ScrollBar>() : nullptr;
+    }
+    // Drives into the berth as a person watching the screen would: full ahead down the
+    // fairway, then the lever eased to slow down and stop inside the berth (z 83 … 97),
+    // correcting every half second. `moveLever` moves the lever to a position with the
+    // person's hands; the drive ends when the complete screen shows.
+    bool driveIntoBerth(const std::function<void(float)>& moveLever) {
+        constexpr float kStopAt = 89, kTick = 0.5f;
+        float lastZ = shipZ();
+        for (float t = 0; t < 60; t += kTick) {
+            if (completeShown()) return true;
+            const float z = shipZ(), v = (z - lastZ) / kTick;
+            lastZ = z;
+            const float wantSpeed = std::clamp((kStopAt - z) * 0.35f, -2.0f, 9.0f);
+            const float want = z < 45 ? 1.0f : std::clamp(0.5f + (wantSpeed - v) * 0.12f, 0.2f, 1.0f);
+            if (std::abs(want - lever()->value()) > 0.04f) moveLever(want);
+            seconds(kTick);
+        }
+        return completeShown();
+    }
+    float shipZ() {
+        tw::GameObject* ship = w().findWithTag("Player");
+        return ship ? ship->transform().position().z : 0;
     }
     bool completeShown() {
         IngameUiManager* hud = IngameUiManager::instance.get();
@@ -214,57 +245,63 @@ protected:
 };
 
 TEST_F(Playthrough, MouseAloneFromTheMenuToTheCompleteScreen) {
-    click("TapToContinue");
+    ASSERT_NO_FATAL_FAILURE(click("TapToContinue"));
     ASSERT_TRUE(until([&] { return sceneIs("ShipSelection"); }, 10)) << w().sceneName();
-    click("playBtn");
+    ASSERT_NO_FATAL_FAILURE(click("playBtn"));
     ASSERT_TRUE(until([&] { return sceneIs("LevelSelection"); }, 10)) << w().sceneName();
-    click("level1");
-    click("nextBtn");
-    reachLevel();
+    ASSERT_NO_FATAL_FAILURE(click("level1"));
+    ASSERT_NO_FATAL_FAILURE(click("nextBtn"));
+    ASSERT_NO_FATAL_FAILURE(reachLevel());
     ASSERT_TRUE(lever());
     const auto track = tw::UiLayout::screenRect(lever()->gameObject(), {kW, kH});
     ASSERT_TRUE(track);
     const int lx = static_cast<int>(track->x + track->width / 2);
-    const Point mid{lx, kH - static_cast<int>(track->y + track->height / 2)}, top{lx, kH - static_cast<int>(track->y + track->height) + 2};
     // A nudge on the wheel to port and back, then let go: it springs back to straight ahead.
     const auto wheel = centreOf("SteeringWheel");
     ASSERT_TRUE(wheel);
-    drag({wheel->x, wheel->y - 40}, {wheel->x - 30, wheel->y - 30}, 5);
-    EXPECT_TRUE(SteeringWheel::current() && SteeringWheel::current()->held()) << "the wheel is in the hand";
-    release({wheel->x - 30, wheel->y - 30});
+    drag({wheel->x, wheel->y - 40}, {wheel->x - 40, wheel->y}, 6);
+    ASSERT_TRUE(SteeringWheel::current());
+    EXPECT_TRUE(SteeringWheel::current()->held()) << "the wheel is in the hand";
+    EXPECT_GT(std::abs(SteeringWheel::current()->angle()), 20) << "and turned by the drag";
+    release({wheel->x - 40, wheel->y});
     seconds(1);
     EXPECT_NEAR(SteeringWheel::current()->angle(), 0, 2) << "let go, the wheel comes back";
-    // Full ahead: the lever dragged up and held there, then back to the middle to coast in.
-    drag(mid, top, 6);
-    EXPECT_GT(lever()->value(), 0.95f);
-    release(top);
-    seconds(8.5f - 7 * kDt);
-    drag(top, mid, 6);
-    release(mid);
-    EXPECT_NEAR(lever()->value(), 0.5f, 0.05f);
+    // The lever: dragged from its handle to where the hand wants it, then let go.
+    const float hs = lever()->handleSize, travel = track->height * (1 - hs);
+    auto leverPoint = [&](float v) {
+        return Point{lx, kH - static_cast<int>(track->y + track->height * hs / 2 + travel * v)};
+    };
+    EXPECT_TRUE(driveIntoBerth([&](float v) {
+        const Point from = leverPoint(lever()->value()), to = leverPoint(v);
+        drag(from, to, 3);
+        release(to);
+    })) << "ship at z " << shipZ();
     expectComplete();
 }
 
 TEST_F(Playthrough, KeyboardAloneFromTheMenuToTheCompleteScreen) {
-    choose("TapToContinue");
+    ASSERT_NO_FATAL_FAILURE(choose("TapToContinue"));
     ASSERT_TRUE(until([&] { return sceneIs("ShipSelection"); }, 10)) << w().sceneName();
-    choose("playBtn");
+    ASSERT_NO_FATAL_FAILURE(choose("playBtn"));
     ASSERT_TRUE(until([&] { return sceneIs("LevelSelection"); }, 10)) << w().sceneName();
-    choose("level1");
-    choose("nextBtn");
-    reachLevel();
+    ASSERT_NO_FATAL_FAILURE(choose("level1"));
+    ASSERT_NO_FATAL_FAILURE(choose("nextBtn"));
+    ASSERT_NO_FATAL_FAILURE(reachLevel());
     ASSERT_TRUE(lever());
     // A touch of A and D: the wheel turns while held and comes back.
-    hold(SDLK_a, 0.2f);
+    ASSERT_TRUE(SteeringWheel::current());
+    key(SDL_KEYDOWN, SDLK_a);
+    seconds(0.2f);
+    EXPECT_LT(SteeringWheel::current()->angle(), -10) << "A turns the wheel to port";
+    key(SDL_KEYUP, SDLK_a);
     hold(SDLK_d, 0.2f);
     seconds(1);
     EXPECT_NEAR(SteeringWheel::current()->angle(), 0, 2);
-    // W pushes the lever to full ahead (0.6 of its travel a second), S brings it back.
-    hold(SDLK_w, 1.0f);
-    EXPECT_GT(lever()->value(), 0.95f);
-    seconds(7.5f);
-    hold(SDLK_s, 0.5f / 0.6f);
-    EXPECT_NEAR(lever()->value(), 0.5f, 0.05f);
+    // W pushes the lever up, S pulls it down, 0.6 of its travel a second.
+    EXPECT_TRUE(driveIntoBerth([&](float v) {
+        const float d = v - lever()->value();
+        hold(d > 0 ? SDLK_w : SDLK_s, std::abs(d) / 0.6f);
+    })) << "ship at z " << shipZ();
     expectComplete();
 }
 

@@ -220,3 +220,16 @@ TEST(Light, SceneDataSetsTypeColourAndIntensityAndBlinkingIsTheEnabledFlag) {
 }
 
 }  // namespace
+
+// A tint the game set (the parking marker turned green on a win) must not outlive the scene:
+// the next scene that defines the material starts it as its data says.
+TEST(MaterialLibrary, DefinitionAppliesAgainInTheNextSceneButNotTwiceInOne) {
+    tw::MaterialLibrary lib;
+    tw::Value def = tw::Value::parseJson(R"({"name":"Parking","colors":{"_TintColor":[0,1,1,0.3]}})");
+    tw::Material* m = lib.fromData(def);
+    m->setColor("_TintColor", {0, 1, 0, 0.3f});
+    EXPECT_EQ(lib.fromData(def)->getColor("_TintColor"), tw::Color(0, 1, 0, 0.3f));  // same scene: kept
+    lib.beginScene();
+    EXPECT_EQ(lib.fromData(def), m);  // still the one shared material
+    EXPECT_EQ(m->getColor("_TintColor"), tw::Color(0, 1, 1, 0.3f));
+}
