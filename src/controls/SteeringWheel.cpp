@@ -5,6 +5,8 @@
 
 #include "platform/FieldReader.h"
 #include "platform/Input.h"
+#include "platform/UiLayout.h"
+#include "platform/World.h"
 
 namespace {
 // Closer to the hub than this, the pointer's bearing is too jumpy to turn the wheel by.
@@ -47,7 +49,11 @@ void SteeringWheel::release() {
 }
 
 bool SteeringWheel::pointerAngle(tw::Vec2 p, float& degrees) const {
+    // On a canvas the hub is where the layout draws the wheel, in the same screen pixels as
+    // the pointer; the canvas offset only matches them at the reference resolution.
     tw::Vec3 c = transform().position();
+    if (auto r = tw::UiLayout::screenRect(gameObject(), world().input().screenSize()))
+        c = {r->x + r->width * 0.5f, r->y + r->height * 0.5f, 0};
     tw::Vec2 d{p.x - c.x, p.y - c.y};
     if (d.length() < kDeadRadius) return false;
     degrees = std::atan2(d.y, d.x) * tw::kRad2Deg;

@@ -228,16 +228,12 @@ protected:
         IngameUiManager* hud = IngameUiManager::instance.get();
         return hud && hud->isGameOver && onScreen("CompleteNext");
     }
+    // The end of the run: the complete screen, not the failed one, and the game time the
+    // drive took (kept in the test's record).
     void expectComplete() {
-        const bool shown = until([&] { return completeShown(); }, 60);
-        EXPECT_TRUE(shown) << "the complete screen never showed";
-        if (!shown) {
-            tw::GameObject* ship = w().findWithTag("Player");
-            if (ship) {
-                const auto p = ship->transform().position();
-                ADD_FAILURE() << "ship at " << p.x << " " << p.z << ", lever " << (lever() ? lever()->value() : -1);
-            }
-        }
+        EXPECT_TRUE(completeShown()) << "the complete screen shows";
+        EXPECT_FALSE(onScreen("LevelFailed/FailRetry")) << "not the failed screen";
+        ::testing::Test::RecordProperty("drive_game_seconds", std::to_string(w().time().timeSinceSceneLoad));
     }
 
     twtest::TempDir dir;

@@ -2,7 +2,6 @@
 // must be on them (bar colours where the layout puts the bars, sea, sky, a ship, the cabin,
 // the shop's ship and buttons, the menu's title) rather than against golden pictures, which
 // differ between drivers. TW_TEST_SHOTS=DIR keeps each checked frame as DIR/<name>.png.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
