@@ -469,27 +469,13 @@ GameObject* World::instantiate(const GameObject* original, Vec3 position, Quat r
         log_.warning("copy of an object built in code has no components: " + original->name());
         return createObject(original->name(), parent);
     }
-    // Copies carry the template's name plus "(Clone)", as players of such games expect to see in logs.
+    // Copies are named after their original plus "(Clone)", so logs and dumps tell them apart.
     Value::Object data = original->recipe().asObject();
     for (auto& [k, v] : data) {
-        if (k == "position") v = Value::Array{position.x, position.y, position.z};
         if (k == "name") v = original->name() + "(Clone)";
         if (k == "active") v = original->activeSelf();
-        if (k == "survive") v = false;
     }
-    BuildContext ctx;
-    GameObject* g = build(Value(std::move(data)), parent, ctx);
-    if (!g) return nullptr;
-    if (parent) {
-        g->transform().setPosition(position);
-        g->transform().setRotation(rotation);
-    } else {
-        g->transform().setLocalPosition(position);
-        g->transform().setLocalRotation(rotation);
-    }
-    applyFields(ctx);
-    activate(g);
-    return g;
+    return instantiateData(Value(std::move(data)), position, rotation, parent);
 }
 
 GameObject* World::instantiateData(const Value& dataIn, Vec3 position, Quat rotation, GameObject* parent) {
