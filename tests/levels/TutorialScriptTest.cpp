@@ -37,7 +37,8 @@ protected:
 
     /// Level1 on this test's data folder; `quiet` false keeps the log on stderr.
     twtest::GameRun play(std::vector<std::string> more, bool quiet = true) {
-        std::vector<std::string> args{"--headless", "--scene", "Level1", "--level", "1",
+        // The script is open-loop: it was timed against the sea of this seed (the default).
+        std::vector<std::string> args{"--headless", "--scene", "Level1", "--level", "1", "--seed", "12345",
                                       "--network", "none", "--data-dir", data};
         if (quiet) args.push_back("--quiet");
         args.insert(args.end(), more.begin(), more.end());
