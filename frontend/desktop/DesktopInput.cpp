@@ -20,6 +20,9 @@ using tw::Vec2;
 namespace {
 
 constexpr float kLeverRate = 0.6f;       // lever travel per second with a key held
+// Any lever position below the middle is full astern and any above it a forward throttle,
+// so a lever let go close to the middle clicks into it, as a real lever's detent does.
+constexpr float kMiddleDetent = 0.04f;
 constexpr float kDeadZone = 0.18f;       // of a stick's or trigger's travel
 constexpr float kWheelRate = 2.5f;       // of the wheel's maximum angle per second, keys
 
@@ -133,12 +136,22 @@ void DesktopInput::pointerUp(tw::World& world, Vec2 p) {
     if (!pressed_) return;
     pressed_ = false;
     const Vec2 delta = p - last_;
-    if (tw::GameObject* target = target_.get()) world.pointerEvent(target, tw::World::PointerPhase::Up, {p, delta, 0});
+    if (tw::GameObject* target = target_.get()) {
+        world.pointerEvent(target, tw::World::PointerPhase::Up, {p, delta, 0});
+        if (auto* bar = target->getComponent<tw::ScrollBar>(); bar && bar == ThrottleControl::activeLever(world))
+            snapLeverToMiddle(world);
+    }
     // A click is a press and a release on the same button.
     tw::Button* down = pressedButton_.get();
     if (down && tw::UiLayout::buttonAt(world, p, drawable_) == down) down->click();
     target_ = nullptr;
     pressedButton_ = nullptr;
+}
+
+void DesktopInput::snapLeverToMiddle(tw::World& world) {
+    tw::ScrollBar* bar = ThrottleControl::activeLever(world);
+    if (bar && bar->value() != 0.5f && std::fabs(bar->value() - 0.5f) < kMiddleDetent)
+        ThrottleControl::setThrottle(world, 0.5f);
 }
 
 // --- buttons a key presses ----------------------------------------------------------------------
@@ -308,6 +321,8 @@ void DesktopInput::update(tw::World& world, float dt) {
     steer = std::clamp(steer, -1.0f, 1.0f);
     lever = std::clamp(lever, -1.0f, 1.0f);
 
+    if (lever == 0 && leverMoving_) snapLeverToMiddle(world);
+    leverMoving_ = lever != 0;
     if (lever != 0) {
         float p;
         if (tw::ScrollBar* bar = ThrottleControl::activeLever(world)) p = bar->value();

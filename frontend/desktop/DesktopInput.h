@@ -66,6 +66,8 @@ private:
     void keyDown(tw::World& world, int sym, bool repeat);
     void button(tw::World& world, int padButton);
     bool keyHeld(int sym) const;
+    /// A throttle lever let go near the middle is put exactly in it (see kMiddleDetent).
+    void snapLeverToMiddle(tw::World& world);
 
     tw::Vec2 window_{1280, 720}, drawable_{1280, 720};
     // The pointer.
@@ -78,6 +80,7 @@ private:
     // Keyboard and pad steering.
     float steer_ = 0;           ///< -1 … 1, what keys and stick ask
     bool steeringHeld_ = false;  ///< keys or a stick hold the wheel or the axis (not the mouse)
+    bool leverMoving_ = false;   ///< keys or a stick moved the lever last frame
     // Focus for keyboard and pad menus.
     tw::Ref<tw::GameObject> focus_;
     // Pads.

@@ -119,6 +119,31 @@ TEST_F(DesktopInput, DraggingTheLeverMovesItAndTheThrottleAxis) {
     EXPECT_LT(w->input().getAxis("Vertical"), -0.8f) << "full astern";
 }
 
+// Just below the middle is full astern, so a lever let go near the middle must click into it.
+TEST_F(DesktopInput, LeverLetGoNearTheMiddleClicksIntoItAndStopsTheThrust) {
+    send(mouse(SDL_MOUSEBUTTONDOWN, 587, 180));
+    send(mouse(SDL_MOUSEMOTION, 587, 182));
+    ASSERT_LT(lever()->value(), 0.5f);
+    ASSERT_GT(lever()->value(), 0.46f);
+    send(mouse(SDL_MOUSEBUTTONUP, 587, 182));
+    EXPECT_FLOAT_EQ(lever()->value(), 0.5f);
+    EXPECT_FLOAT_EQ(w->input().getAxis("Vertical"), 0);
+
+    send(key(SDL_KEYDOWN, SDLK_s));
+    in.update(w.world(), 0.05f);  // 0.03 of travel
+    send(key(SDL_KEYUP, SDLK_s));
+    EXPECT_NEAR(lever()->value(), 0.47f, 0.005f);
+    in.update(w.world(), 0.02f);
+    EXPECT_FLOAT_EQ(lever()->value(), 0.5f);
+    EXPECT_FLOAT_EQ(w->input().getAxis("Vertical"), 0);
+
+    send(key(SDL_KEYDOWN, SDLK_s));
+    in.update(w.world(), 0.5f);  // well astern: left where it is
+    send(key(SDL_KEYUP, SDLK_s));
+    in.update(w.world(), 0.02f);
+    EXPECT_NEAR(lever()->value(), 0.2f, 0.01f);
+}
+
 TEST_F(DesktopInput, HeldKeysMoveTheLeverAndSteer) {
     send(key(SDL_KEYDOWN, SDLK_w));
     in.update(w.world(), 0.5f);
