@@ -19,33 +19,15 @@
 #include "platform/ScrollBar.h"
 #include "platform/Value.h"
 #include "platform/World.h"
+#include "support/GameProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tw-input-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using twtest::GameRun;
+using twtest::TempDir;
+using twtest::readFile;
 
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
@@ -60,42 +42,7 @@ std::string makeAssets(const TempDir& dir) {
     return root;
 }
 
-struct GameRun {
-    int exitCode = -1;
-    std::string out, err;
-    tw::Value summary() const {
-        std::string line, last;
-        std::istringstream in(out);
-        while (std::getline(in, line))
-            if (!line.empty()) last = line;
-        return tw::Value::parseJson(last);
-    }
-};
-
-// Runs the game binary directly (no shell), capturing both streams.
-GameRun runGame(const TempDir& dir, std::vector<std::string> args) {
-    const std::string outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
-    args.insert(args.begin(), TW_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (o < 0 || e < 0) _exit(127);
-        dup2(o, 1);
-        dup2(e, 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    GameRun r;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-    r.out = readFile(outPath);
-    r.err = readFile(errPath);
-    return r;
-}
+GameRun runGame(const TempDir& dir, std::vector<std::string> args) { return twtest::runGame(dir.path(), std::move(args)); }
 
 // --- the format -----------------------------------------------------------------------------
 

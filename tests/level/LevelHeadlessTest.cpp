@@ -14,29 +14,13 @@
 #include "LevelRun.h"
 #include "headless/HeadlessRunner.h"
 #include "platform/Value.h"
+#include "support/GameProcess.h"
 
 namespace {
 
 using leveltest::TempAssets;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-struct GameRun {
-    int exitCode = -1;
-    std::string out, err;
-    tw::Value summary() const {
-        std::string line, last;
-        std::istringstream in(out);
-        while (std::getline(in, line))
-            if (!line.empty()) last = line;
-        return tw::Value::parseJson(last);
-    }
-};
+using twtest::GameRun;
 
 class LevelHeadlessTest : public ::testing::Test {
 protected:
@@ -45,27 +29,8 @@ protected:
 
     // Runs the game binary (no shell) on the test's assets and data folder.
     GameRun runGame(std::vector<std::string> args) const {
-        const std::string outPath = assets.path() + "/stdout.txt", errPath = assets.path() + "/stderr.txt";
-        args.insert(args.begin(), {TW_BINARY, "--headless", "--assets", assets.path(), "--data-dir", dataDir(), "--quiet"});
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = fork();
-        if (pid == 0) {
-            int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (o < 0 || e < 0) _exit(127);
-            dup2(o, 1);
-            dup2(e, 2);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        GameRun r;
-        int status = 0;
-        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-        r.out = readFile(outPath);
-        r.err = readFile(errPath);
-        return r;
+        args.insert(args.begin(), {"--headless", "--assets", assets.path(), "--data-dir", dataDir(), "--quiet"});
+        return twtest::runGame(assets.path(), std::move(args));
     }
 
     HeadlessOptions options(const std::string& until) const {

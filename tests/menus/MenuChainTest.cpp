@@ -16,17 +16,13 @@
 #include "platform/Log.h"
 #include "platform/SqlitePrefs.h"
 #include "platform/Value.h"
+#include "support/GameProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using twtest::readFile;
 
 class MenuChainTest : public ::testing::Test {
 protected:
@@ -42,42 +38,10 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    struct Run {
-        int exitCode = -1;
-        std::string out, err;
-        tw::Value summary() const {
-            std::string line, last;
-            std::istringstream in(out);
-            while (std::getline(in, line))
-                if (!line.empty()) last = line;
-            return tw::Value::parseJson(last);
-        }
-    };
+    using Run = twtest::GameRun;
 
     // The game binary started directly (no shell), both streams captured.
-    Run runGame(std::vector<std::string> args) {
-        const std::string outPath = dir + "/stdout.txt", errPath = dir + "/stderr.txt";
-        args.insert(args.begin(), TW_BINARY);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = fork();
-        if (pid == 0) {
-            int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (o < 0 || e < 0) _exit(127);
-            dup2(o, 1);
-            dup2(e, 2);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        Run r;
-        int status = 0;
-        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-        r.out = readFile(outPath);
-        r.err = readFile(errPath);
-        return r;
-    }
+    Run runGame(std::vector<std::string> args) { return twtest::runGame(dir, std::move(args)); }
 
     std::string writeScript(const std::string& body) {
         const std::string path = dir + "/input.txt";

@@ -13,6 +13,7 @@
 
 #include "level/LevelRun.h"
 #include "platform/Value.h"
+#include "support/GameProcess.h"
 
 namespace {
 
@@ -20,24 +21,9 @@ namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(__FILE__).parent_path().parent_path() / "data";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using twtest::GameRun;
 
-struct GameRun {
-    int exitCode = -1;
-    std::string out, err;
-    tw::Value summary() const {
-        std::string line, last;
-        std::istringstream in(out);
-        while (std::getline(in, line))
-            if (!line.empty()) last = line;
-        return tw::Value::parseJson(last);
-    }
-};
+std::string readFile(const fs::path& path) { return twtest::readFile(path.string()); }
 
 class BoatControllerHeadlessTest : public ::testing::Test {
 protected:
@@ -47,30 +33,10 @@ protected:
 
     // The game binary on the test level with a script (no shell), until `until`.
     GameRun play(const std::string& script, const std::string& until) const {
-        std::vector<std::string> args{TW_BINARY, "--headless", "--assets", assets.path(), "--data-dir",
-                                      assets.path() + "/data", "--quiet", "--scene", "ContactHarbour", "--level", "1",
-                                      "--input", (kData / "input" / script).string(), "--until", until,
-                                      "--max-seconds", "120"};
-        const std::string outPath = assets.path() + "/stdout.txt", errPath = assets.path() + "/stderr.txt";
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = fork();
-        if (pid == 0) {
-            int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (o < 0 || e < 0) _exit(127);
-            dup2(o, 1);
-            dup2(e, 2);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        GameRun r;
-        int status = 0;
-        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-        r.out = readFile(outPath);
-        r.err = readFile(errPath);
-        return r;
+        return twtest::runGame(assets.path(), {"--headless", "--assets", assets.path(), "--data-dir", assets.path() + "/data",
+                                               "--quiet", "--scene", "ContactHarbour", "--level", "1", "--input",
+                                               (kData / "input" / script).string(), "--until", until, "--max-seconds",
+                                               "120"});
     }
 };
 
