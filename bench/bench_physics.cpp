@@ -5,6 +5,8 @@
 //             buoyancy does), no contacts.
 //   Resting:  boxes standing on one static floor box, a contact per box every step.
 #include <benchmark/benchmark.h>
+
+#include "BenchGrid.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -19,13 +21,6 @@ constexpr float kDt = 0.02f;
 constexpr float kG = 9.81f;
 constexpr float kSpacing = 3;
 
-// Grid position of box i out of n, centred on the origin.
-void gridXZ(int i, int n, float& x, float& z) {
-    int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
-    x = (static_cast<float>(i % side) - side * 0.5f) * kSpacing;
-    z = (static_cast<float>(i / side) - side * 0.5f) * kSpacing;
-}
-
 // Upward force per unit mass that floats a box at y = 0: gravity, a spring and a damper.
 float lift(float y, float vy) { return kG - 8 * y - 2 * vy; }
 
@@ -39,7 +34,7 @@ struct WorldScene {
         if (resting) world.createCollider(tw::kNoId, {{400, 1, 400}, {}, {0, -0.5f, 0}});
         for (int i = 0; i < n; ++i) {
             tw::BodyDef d;
-            gridXZ(i, n, d.position.x, d.position.z);
+            gridXZ(i, n, kSpacing, d.position.x, d.position.z);
             d.position.y = resting ? 0.5f : 0.2f;
             tw::BodyId b = world.createBody(d);
             world.createCollider(b, tw::BoxDef{});
@@ -81,7 +76,7 @@ struct BulletScene {
             shapes.back()->calculateLocalInertia(1, inertia);
             btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shapes.back().get(), inertia);
             float x, z;
-            gridXZ(i, n, x, z);
+            gridXZ(i, n, kSpacing, x, z);
             info.m_startWorldTransform.setOrigin(btVector3(x, resting ? 0.5f : 0.2f, z));
             bodies.push_back(std::make_unique<btRigidBody>(info));
             bodies.back()->forceActivationState(DISABLE_DEACTIVATION);  // as PhysicsWorld keeps them

@@ -18,6 +18,8 @@
 // Budget: 1,000 ships under 3 ms per step; our work (Ships − BareBullet) at most 2× the floor.
 // Ships sail on a 150 m grid; they all make the same circle, so they never touch.
 #include <benchmark/benchmark.h>
+
+#include "BenchGrid.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -36,12 +38,6 @@ namespace {
 constexpr float kDt = 0.02f;
 constexpr float kG = 9.81f;
 constexpr float kSpacing = 150;
-
-void gridXZ(int i, int n, float& x, float& z) {
-    int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
-    x = (static_cast<float>(i % side) - side * 0.5f) * kSpacing;
-    z = (static_cast<float>(i / side) - side * 0.5f) * kSpacing;
-}
 
 // --- the game's ships ------------------------------------------------------------------
 
@@ -64,7 +60,7 @@ struct ShipScene {
         world->input().setAxis("Horizontal", 0.3f);
         for (int i = 0; i < n; ++i) {
             float x, z;
-            gridXZ(i, n, x, z);
+            gridXZ(i, n, kSpacing, x, z);
             std::string json = R"({"template":"Player1","name":"Player1","position":[)" + std::to_string(x) + ",0," +
                                std::to_string(z) + R"(],"overrides":[{"type":"BoatController","isPlayer":true}]})";
             world->spawn(tw::Value::parseJson(json));
@@ -114,7 +110,7 @@ struct BulletScene {
         for (int i = 0; i < n; ++i) {
             btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
             float x, z;
-            gridXZ(i, n, x, z);
+            gridXZ(i, n, kSpacing, x, z);
             info.m_startWorldTransform.setOrigin(btVector3(x, ship.centerOfMass.y, z));
             bodies.push_back(std::make_unique<btRigidBody>(info));
             bodies.back()->forceActivationState(DISABLE_DEACTIVATION);

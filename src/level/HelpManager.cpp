@@ -27,7 +27,7 @@ tw::GameObject* radarObject() {
 }
 
 void notification() {
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayOneShot(SoundManager::Notification);
+    SoundManager::play(SoundManager::Notification);
 }
 
 }  // namespace

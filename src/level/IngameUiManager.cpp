@@ -6,6 +6,7 @@
 #include "level/HelpManager.h"
 #include "menus/LevelSelectionScript.h"
 #include "menus/SoundManager.h"
+#include "platform/Ads.h"
 #include "platform/AdsInterstitial.h"
 #include "platform/Animator.h"
 #include "platform/FieldReader.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-void play(int s) {
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayOneShot(s);
-}
 
 void trigger(tw::Animator* a, std::string_view name) {
     if (tw::isAlive(a)) a->setTrigger(name);
@@ -104,8 +102,8 @@ void IngameUiManager::onStart() {
     parking = world().find("ParkHere");
     if (tw::AdsInterstitial* ai = tw::AdsInterstitial::find(world()); ai && ai->isBannerShowing()) ai->destroyBanner();
     startGame();
-    play(SoundManager::INGAMEBG);
-    play(SoundManager::SEASOUNDEFFECT);
+    SoundManager::play(SoundManager::INGAMEBG);
+    SoundManager::play(SoundManager::SEASOUNDEFFECT);
 }
 
 void IngameUiManager::startGame() {
@@ -154,7 +152,7 @@ tw::Routine IngameUiManager::playCaptainsArrivalVoice(int speechNo) { return ann
 
 tw::Routine IngameUiManager::announce(int speechNo, bool arrival) {
     co_await tw::WaitSeconds{1};
-    if (!arrival) play(SoundManager::BEEPSOUND);
+    if (!arrival) SoundManager::play(SoundManager::BEEPSOUND);
     co_await tw::WaitSeconds{static_cast<float>(captainVoiceTiming)};
     trigger(PopUpAnimator, "down");
     co_await tw::WaitSeconds{1};
@@ -207,6 +205,16 @@ tw::Routine IngameUiManager::showLevelFailedScreen() {
     if (levelFailedScreen) levelFailedScreen->setActive(true);
 }
 
+void IngameUiManager::showEndOfLevelAd(tw::World& world) {
+    tw::Ads& ads = world.ads();
+    if (ads.isReady("rewardedVideo")) {
+        ads.show("rewardedVideo");
+    } else if (tw::AdsInterstitial* ai = tw::AdsInterstitial::find(world)) {
+        ai->showInterstitial();
+        ai->requestInterstitial();
+    }
+}
+
 // --- buttons --------------------------------------------------------------------------------------
 
 void IngameUiManager::SwitchCamCount() {
@@ -215,7 +223,7 @@ void IngameUiManager::SwitchCamCount() {
 }
 
 void IngameUiManager::OnPause() {
-    play(SoundManager::BUTTON);
+    SoundManager::play(SoundManager::BUTTON);
     world().time().timeScale = 0.01f;
     if (pausePanel) pausePanel->setActive(true);
 }
@@ -238,7 +246,7 @@ void IngameUiManager::OnButtonClick(std::string _str) {
         world().time().timeScale = 1;
     } else if (_str == "hornBtn") {
         if (help) help->call("showTutorial", std::string("throttle"));
-        play(SoundManager::HORN);
+        SoundManager::play(SoundManager::HORN);
     } else if (_str == "steer") {
         if (help) help->call("HideFaded", std::string());
     } else if (_str == "stopBtn") {

@@ -19,6 +19,9 @@ class IngameUiManager : public tw::Behaviour {
 public:
     /// The registered HUD of the running level; set before the first frame.
     static inline tw::Ref<IngameUiManager> instance;
+    /// The ad both end screens show: a rewarded video when one is ready (no result awaited),
+    /// else an interstitial, and the next one requested.
+    static void showEndOfLevelAd(tw::World& world);
     /// Hull left below this after a hit counts as none (the hits are tenths; float sums of
     /// them that make 1 may leave a few 1e-8 behind).
     static constexpr float kHullEpsilon = 1e-4f;

@@ -3,8 +3,6 @@
 #include "controls/ThrottleControl.h"
 #include "level/IngameUiManager.h"
 #include "menus/SoundManager.h"
-#include "platform/Ads.h"
-#include "platform/AdsInterstitial.h"
 #include "platform/FieldReader.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
@@ -48,7 +46,7 @@ void LevelFailScript::onEnabled() {
     grow(levelfailedPopUp, 0.3f, tw::Ease::spring);
     grow(retryBtn, 0.5f, tw::Ease::easeOutElastic);
     grow(homeBtn, 0.6f, tw::Ease::easeOutElastic);
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayOneShot(SoundManager::LFSOUND);
+    SoundManager::play(SoundManager::LFSOUND);
 }
 
 void LevelFailScript::OnButtonClick(std::string _str) {
@@ -64,13 +62,4 @@ void LevelFailScript::showLevelfailedText(std::string text) {
     if (levelFailedText) levelFailedText->text = std::move(text);
 }
 
-void LevelFailScript::showAd() {
-    // The video-ad service first (no result awaited), else an interstitial, then the next.
-    tw::Ads& ads = world().ads();
-    if (ads.isReady("rewardedVideo")) {
-        ads.show("rewardedVideo");
-    } else if (tw::AdsInterstitial* ai = tw::AdsInterstitial::find(world())) {
-        ai->showInterstitial();
-        ai->requestInterstitial();
-    }
-}
+void LevelFailScript::showAd() { IngameUiManager::showEndOfLevelAd(world()); }

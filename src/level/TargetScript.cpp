@@ -4,9 +4,6 @@
 #include "platform/Tween.h"
 
 namespace {
-void play(int s) {
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayOneShot(s);
-}
 }  // namespace
 
 const tw::MethodTable& TargetScript::methods() const {
@@ -19,7 +16,7 @@ const tw::MethodTable& TargetScript::methods() const {
 }
 
 tw::Routine TargetScript::showTarget() {
-    play(SoundManager::INGAMEPOPUP);
+    SoundManager::play(SoundManager::INGAMEPOPUP);
     co_await tw::WaitSeconds{4};
     closePopUp();
 }
@@ -40,5 +37,5 @@ void TargetScript::closePopUp() {
     t.onComplete = "disableTargetPopUp";
     t.onCompleteTarget = gameObject();
     tween(t);
-    play(SoundManager::POPUP);
+    SoundManager::play(SoundManager::POPUP);
 }

@@ -7,8 +7,6 @@
 #include "level/IngameUiManager.h"
 #include "menus/LevelSelectionScript.h"
 #include "menus/SoundManager.h"
-#include "platform/Ads.h"
-#include "platform/AdsInterstitial.h"
 #include "platform/FieldReader.h"
 #include "platform/Prefs.h"
 #include "platform/Text.h"
@@ -18,9 +16,6 @@
 
 namespace {
 
-void play(int s) {
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayOneShot(s);
-}
 
 int saturatingAdd(int a, int b) {
     const long long s = static_cast<long long>(a) + b;
@@ -77,7 +72,7 @@ void levelCompleteScript::onStart() {
     const int n = LevelSelectionScript::levelIndexNo;
     if (prefs().getInt("TotalLevelUnlocked", 0) <= n && n <= 8) prefs().setInt("TotalLevelUnlocked", n);
     startRoutine("init");
-    play(SoundManager::LCSOUND);
+    SoundManager::play(SoundManager::LCSOUND);
 }
 
 tw::Routine levelCompleteScript::init() {
@@ -119,7 +114,7 @@ void levelCompleteScript::calculateScore() {
 
 void levelCompleteScript::ingameScoreDisplay(int newValue) {
     if (scoreText) scoreText->text = std::to_string(newValue);
-    play(SoundManager::BUGAL);
+    SoundManager::play(SoundManager::BUGAL);
     // With 0 coins every update is "at the end"; the total count starts once.
     if (newValue == coins_ && !totalCountStarted_) {
         totalCountStarted_ = true;
@@ -129,7 +124,7 @@ void levelCompleteScript::ingameScoreDisplay(int newValue) {
 
 void levelCompleteScript::totalScoreDisplay(int newValue) {
     if (totalScoreText) totalScoreText->text = std::to_string(newValue);
-    play(SoundManager::BUGAL);
+    SoundManager::play(SoundManager::BUGAL);
     if (newValue == total_ && !buttonsShown_) {
         buttonsShown_ = true;
         showBtns();
@@ -161,13 +156,4 @@ void levelCompleteScript::OnButtonClick(std::string _str) {
     }
 }
 
-void levelCompleteScript::showAd() {
-    // The video-ad service first (no result awaited), else an interstitial, then the next.
-    tw::Ads& ads = world().ads();
-    if (ads.isReady("rewardedVideo")) {
-        ads.show("rewardedVideo");
-    } else if (tw::AdsInterstitial* ai = tw::AdsInterstitial::find(world())) {
-        ai->showInterstitial();
-        ai->requestInterstitial();
-    }
-}
+void levelCompleteScript::showAd() { IngameUiManager::showEndOfLevelAd(world()); }

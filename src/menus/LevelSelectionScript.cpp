@@ -13,9 +13,6 @@
 
 namespace {
 
-void play(int s) {
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayOneShot(s);
-}
 
 void setActive(tw::GameObject* g, bool on) {
     if (g) g->setActive(on);
@@ -115,7 +112,7 @@ void LevelSelectionScript::buttoClick(std::string name) {
         setActive(PlayButton, true);
         setActive(ui(2), true);
         growPopup(6, tw::Ease::spring, "showInfoText");
-        play(SoundManager::BUTTON);
+        SoundManager::play(SoundManager::BUTTON);
         return;
     }
     for (const char* n : comingSoon) {
@@ -123,11 +120,11 @@ void LevelSelectionScript::buttoClick(std::string name) {
         setActive(PlayButton, false);
         setActive(ui(2), true);
         growPopup(4, tw::Ease::linear, "showLevelInfoDummyText");
-        play(SoundManager::BUTTON);
+        SoundManager::play(SoundManager::BUTTON);
         return;
     }
     if (name == "infoTextCloseBtn") {
-        play(SoundManager::BUTTON);
+        SoundManager::play(SoundManager::BUTTON);
         if (tw::GameObject* popup = ui(1)) {
             tw::TweenDef t;
             t.target = popup;
@@ -145,10 +142,10 @@ void LevelSelectionScript::buttoClick(std::string name) {
         setActive(ui(5), true);
         setActive(ui(4), true);
         GameManager::buttonClick = GameManager::ingame;
-        play(SoundManager::BUTTON);
+        SoundManager::play(SoundManager::BUTTON);
         leave("Loading");
     } else if (name == "BackBtn") {
-        play(SoundManager::BUTTON);
+        SoundManager::play(SoundManager::BUTTON);
         setActive(ui(5), true);
         setActive(ui(4), true);
         GameManager::buttonClick = GameManager::menu;
@@ -169,7 +166,7 @@ void LevelSelectionScript::showInfoText() {
         if (tw::Text* t = g->getComponent<tw::Text>())
             t->text = entry && k < entry->levelInfoText.size() ? entry->levelInfoText[k] : std::string();
     }
-    play(SoundManager::INGAMEPOPUP);
+    SoundManager::play(SoundManager::INGAMEPOPUP);
 }
 
 void LevelSelectionScript::showLevelInfoDummyText() {
@@ -178,5 +175,5 @@ void LevelSelectionScript::showLevelInfoDummyText() {
         g->setActive(true);
         if (tw::Text* t = g->getComponent<tw::Text>()) t->text = "Coming Soon";
     }
-    play(SoundManager::INGAMEPOPUP);
+    SoundManager::play(SoundManager::INGAMEPOPUP);
 }

@@ -17,9 +17,6 @@
 
 namespace {
 
-void play(int s) {
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayOneShot(s);
-}
 
 void setSprite(tw::Image* img, const std::string& sprite) {
     if (img) img->sprite = sprite;
@@ -78,7 +75,7 @@ const tw::MethodTable& MenuUi::methods() const {
 
 void MenuUi::onCreated() {
     audioSrc = gameObject()->getComponent<tw::AudioSource>();
-    play(SoundManager::BG);
+    SoundManager::play(SoundManager::BG);
 }
 
 void MenuUi::onStart() {
@@ -88,7 +85,7 @@ void MenuUi::onStart() {
         // A banner left over from the shop or a level has no place on the menu.
         if (ads->isBannerShowing()) ads->destroyBanner();
     }
-    play(SoundManager::BG);
+    SoundManager::play(SoundManager::BG);
     introduction();
     invoke("showTitle", 3);
 }
@@ -155,11 +152,11 @@ void MenuUi::introduction() {
 
 tw::Routine MenuUi::menuSoundEffects() {
     co_await tw::WaitSeconds{1.5f};
-    play(SoundManager::POPUP);
+    SoundManager::play(SoundManager::POPUP);
     co_await tw::WaitSeconds{0.2f};
-    play(SoundManager::POPUP);
+    SoundManager::play(SoundManager::POPUP);
     co_await tw::WaitSeconds{1.5f};
-    play(SoundManager::POPUP);
+    SoundManager::play(SoundManager::POPUP);
     co_await tw::WaitSeconds{1.0f};
     if (tw::GameObject* g = ui(6)) g->setActive(true);
     co_await tw::NextFrame{};
@@ -187,7 +184,7 @@ void MenuUi::buttoClick(std::string name) {
             gm->startRoutine(gm->changeScene("ShipSelection"));
         else
             log().warning("MenuUi: no game manager, the ship shop cannot be opened");
-        play(SoundManager::POPUP);
+        SoundManager::play(SoundManager::POPUP);
     } else if (name == "RATE") {
         const std::string page = world().settings().get(tw::Settings::kStorePage);
         if (!page.empty()) world().openLink(page);
@@ -197,7 +194,7 @@ void MenuUi::buttoClick(std::string name) {
 }
 
 void MenuUi::PlaySound(std::string name) {
-    if (name == "BTN") play(SoundManager::BUTTON);
+    if (name == "BTN") SoundManager::play(SoundManager::BUTTON);
 }
 
 void MenuUi::popIn(tw::GameObject* page) {

@@ -11,9 +11,9 @@ const tw::MethodTable& PlaySound::methods() const {
 }
 
 void PlaySound::playSwishSound() {
-    if (auto* sm = SoundManager::instance.get()) sm->PlayOneShot(SoundManager::POPUP);
+    SoundManager::play(SoundManager::POPUP);
 }
 
 void PlaySound::playChungSound() {
-    if (auto* sm = SoundManager::instance.get()) sm->PlayOneShot(SoundManager::CHUNG);
+    SoundManager::play(SoundManager::CHUNG);
 }

@@ -38,6 +38,10 @@ public:
 
     /// Plays the identifier as the sound table says; values outside 0..24 do nothing.
     void PlayOneShot(int s);
+    /// PlayOneShot on the live manager; nothing when the scene runs without one.
+    static void play(int s) {
+        if (SoundManager* sm = instance.get()) sm->PlayOneShot(s);
+    }
     /// Mutes the identifier's source (0..13, 20, 23); never stops it.
     void muteSound(int s);
     /// Applies "Music" to the main camera's listener: 1 on, 0 off, other values leave it.

@@ -18,9 +18,6 @@ namespace {
 
 constexpr const char* kPlacement = "rewardedVideo";
 
-void play(int s) {
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayOneShot(s);
-}
 
 void setActive(tw::GameObject* g, bool on) {
     if (g) g->setActive(on);
@@ -160,7 +157,7 @@ void UpgradeScript::onButtonClick(std::string name) {
         else
             log().warning("UpgradeScript: no game manager, the level selection cannot be opened");
     } else if (name == "rightArrow") {
-        play(SoundManager::POPUP);
+        SoundManager::play(SoundManager::POPUP);
         if (truckIndex < 4) {
             setActive(at(truckInfo, truckIndex), false);
             ++truckIndex;
@@ -171,7 +168,7 @@ void UpgradeScript::onButtonClick(std::string name) {
         if (truckIndex == 4) showArrows(true, false);
         CheckVideoAdCount();
     } else if (name == "leftArrow") {
-        play(SoundManager::POPUP);
+        SoundManager::play(SoundManager::POPUP);
         if (truckIndex > 0) {
             setActive(at(truckInfo, truckIndex), false);
             --truckIndex;
@@ -190,7 +187,7 @@ void UpgradeScript::onButtonClick(std::string name) {
         if (SoundManager* sm = SoundManager::instance.get()) sm->muteSound(SoundManager::BG);
     } else if (name == "fortuneWheelBackBtn") {
         if (fortuneWheel && fortuneWheel->activeInHierarchy()) fortuneWheel->setActive(false);
-        play(SoundManager::BG);
+        SoundManager::play(SoundManager::BG);
     } else if (name == "downloadOtherGame") {
         log().info("download now pressed");
         if (!ReadXML::downloadNow_gotolink.empty()) world().openLink(ReadXML::downloadNow_gotolink);
@@ -208,11 +205,11 @@ void UpgradeScript::purchase() {
     const int p = truckPrice[static_cast<size_t>(truckIndex)];
     const int c = prefs().getInt(gm->TotalCoins);
     if (c < p) {
-        play(SoundManager::NEC);
+        SoundManager::play(SoundManager::NEC);
         setActive(StorePopUp, true);
         return;
     }
-    play(SoundManager::BUY);
+    SoundManager::play(SoundManager::BUY);
     // c ≥ p, so c − p only overflows for a negative price; never let it wrap.
     const long long left = static_cast<long long>(c) - p;
     prefs().setInt(gm->TotalCoins, left > INT_MAX ? INT_MAX : static_cast<int>(left));

@@ -32,7 +32,7 @@ void SharePopUpAnimation::onEnabled() {
     if (prefs().getInt("rateMePopUpStatus") == 1) hide(2);
     if (prefs().getInt("subscriberStatus") == 1) hide(0);
     if (prefs().getInt("fbStatus") == 1) hide(4);
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayOneShot(SoundManager::POPUP);
+    SoundManager::play(SoundManager::POPUP);
 }
 
 void SharePopUpAnimation::InitialPosition() {

@@ -22,27 +22,22 @@ RadarObject* Binnacle::entryFor(const GameObject* tracked) {
     return nullptr;
 }
 
+RadarObject& Binnacle::addEntry(GameObject* tracked) {
+    if (RadarObject* r = entryFor(tracked)) return *r;
+    objects_.emplace_back();
+    objects_.back().setOwner(tracked);
+    return objects_.back();
+}
+
 void Binnacle::registerObject(GameObject* tracked, Image* marker) {
-    if (!isAlive(tracked)) return;
-    RadarObject* r = entryFor(tracked);
-    if (!r) {
-        objects_.emplace_back();
-        r = &objects_.back();
-        r->setOwner(tracked);
-    }
-    r->setIcon(marker);
+    if (isAlive(tracked)) addEntry(tracked).setIcon(marker);
 }
 
 void Binnacle::registerObject(GameObject* tracked, std::string sprite) {
     if (!isAlive(tracked)) return;
-    RadarObject* r = entryFor(tracked);
-    if (!r) {
-        objects_.emplace_back();
-        r = &objects_.back();
-        r->setOwner(tracked);
-    }
-    r->setIcon(nullptr);
-    r->setSprite(std::move(sprite));
+    RadarObject& r = addEntry(tracked);
+    r.setIcon(nullptr);
+    r.setSprite(std::move(sprite));
 }
 
 void Binnacle::removeObject(GameObject* tracked) {

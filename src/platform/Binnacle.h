@@ -51,6 +51,8 @@ public:
 
 private:
     RadarObject* entryFor(const GameObject* tracked);
+    /// The entry of `tracked`, added when it has none.
+    RadarObject& addEntry(GameObject* tracked);
     std::vector<RadarObject> objects_;
 };
 

@@ -72,9 +72,14 @@ void PhysicsScene::syncIn() {
         if (c.c->collider_ == kNoId) continue;
         // Colliders on the body's own object move with it inside the world.
         if (c.c->attachedRigidbody() && c.c->attachedRigidbody()->gameObject() == c.c->gameObject()) continue;
+        // A static collider on a root object moves only when its own transform changes.
+        const GameObject* g = c.c->gameObject();
+        const bool staticRoot = !c.c->attachedRigidbody() && !g->parent();
+        if (staticRoot && g->transform().version() == c.version) continue;
         Vec3 p;
         Quat r;
         colliderPose(*c.c, p, r);
+        c.version = staticRoot ? g->transform().version() : ~0u;
         if (samePose(p, r, c.pos, c.rot)) continue;
         pw_->setColliderPose(c.c->collider_, p, r);
         c.pos = p;

@@ -46,6 +46,7 @@ private:
         BoxCollider* c;
         Vec3 pos;  // last pose handed to the world (local to the body, or world when static)
         Quat rot;
+        unsigned version = ~0u;  // transform version of a static root collider at that pose
     };
     void syncIn();
     void syncOut();

@@ -9,12 +9,13 @@
 
 namespace scenery {
 
-inline void moveTo(const tw::Behaviour& by, tw::GameObject* target, tw::Vec3 to, float duration, float delay, tw::Ease ease,
-                   bool local = false, std::string onComplete = {}) {
+/// A position or rotation tween of `target` towards `to`, started by `by`.
+inline void tweenTo(const tw::Behaviour& by, tw::GameObject* target, tw::TweenProperty property, tw::Vec3 to,
+                    float duration, float delay, tw::Ease ease, bool local, std::string onComplete) {
     if (!target) return;
     tw::TweenDef d;
     d.target = target;
-    d.property = tw::TweenProperty::Position;
+    d.property = property;
     d.to = to;
     d.duration = duration;
     d.delay = delay;
@@ -24,19 +25,14 @@ inline void moveTo(const tw::Behaviour& by, tw::GameObject* target, tw::Vec3 to,
     by.tween(d);
 }
 
+inline void moveTo(const tw::Behaviour& by, tw::GameObject* target, tw::Vec3 to, float duration, float delay, tw::Ease ease,
+                   bool local = false, std::string onComplete = {}) {
+    tweenTo(by, target, tw::TweenProperty::Position, to, duration, delay, ease, local, std::move(onComplete));
+}
+
 inline void rotateTo(const tw::Behaviour& by, tw::GameObject* target, tw::Vec3 to, float duration, float delay, tw::Ease ease,
                      bool local = false, std::string onComplete = {}) {
-    if (!target) return;
-    tw::TweenDef d;
-    d.target = target;
-    d.property = tw::TweenProperty::Rotation;
-    d.to = to;
-    d.duration = duration;
-    d.delay = delay;
-    d.ease = ease;
-    d.local = local;
-    d.onComplete = std::move(onComplete);
-    by.tween(d);
+    tweenTo(by, target, tw::TweenProperty::Rotation, to, duration, delay, ease, local, std::move(onComplete));
 }
 
 /// Whether the object entering a set piece's trigger is the ship's front wheel by tag

@@ -52,9 +52,6 @@ const BoatController::DamageRow kDamageRows[] = {
     {"",             1.0f,   true,          kStuckDrag, false,     false,        SoundManager::DASH},
 };
 
-void play(int sound) {
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayOneShot(sound);
-}
 
 // Scene references may point at objects a scene has already removed. A ship built from a
 // player's template holds effect templates in _Particle and _crackers; switching a template
@@ -168,7 +165,7 @@ void takeStar(BoatController& ship, tw::GameObject& medal) {
         // More stars than tray slots: the star still pops, it has nowhere to fly to.
         if (tw::GameObject* to = slot(hud->starTray, ship.starCount); tw::isAlive(to)) moveTween(s, *to, 0.4f, 0.5f);
     }
-    play(SoundManager::CHUNG);
+    SoundManager::play(SoundManager::CHUNG);
     ship.invoke("onflashstar", 0.6f);
     ship.invoke("offstar", 0.75f);
 }
@@ -185,7 +182,7 @@ void takeFuel(BoatController& ship, tw::GameObject& can) {
         scaleTween(icon, {-0.3f, -0.3f, z}, 0, 0.3f);
         scaleTween(icon, {0.1f, 0.1f, z}, 0.4f, 0.3f);
     }
-    play(SoundManager::COLLECTIBLE);
+    SoundManager::play(SoundManager::COLLECTIBLE);
     if (icon && tw::isAlive(hud->fuelBar)) moveTween(icon, *hud->fuelBar->gameObject(), 0.4f, 0.5f);
     ship.invoke("onFuelFlashBar", 0.6f);
 }
@@ -279,7 +276,7 @@ void namedTrigger(BoatController& ship, tw::BoxCollider& other) {
     if (name == "DestinationHelp") {  // stays
         HelpManager* help = HelpManager::running();
         if (help) enable(help->faded, true);
-        play(SoundManager::Notification);
+        SoundManager::play(SoundManager::Notification);
         if (tw::GameObject* arrow = hud ? hud->arrow.get() : nullptr) {
             tw::Renderer* mesh = arrow->getComponent<tw::Renderer>();
             if (!mesh) mesh = arrow->getComponentInChildren<tw::Renderer>();
@@ -341,7 +338,7 @@ void BoatController::onCollisionEnter(const tw::Collision& c) {
                 rb->setDrag(row.drag);
         }
         if (row.scheduleResetDrag) invoke("resetDrag", kHeavySeconds);
-        play(row.sound);
+        SoundManager::play(row.sound);
         return;
     }
     if (isBuoy) return;

@@ -40,5 +40,5 @@ void CheckCollision::revealTutorialUI() {
     activate(help->DamageHelp);
     if (tw::isAlive(help->Horn))
         if (auto* img = help->Horn->getComponent<tw::Image>()) img->setEnabled(true);
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayOneShot(SoundManager::Notification);
+    SoundManager::play(SoundManager::Notification);
 }
