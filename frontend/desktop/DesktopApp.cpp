@@ -184,6 +184,12 @@ void DesktopApp::pollEvents() {
 }
 
 bool DesktopApp::frame(float dt) {
+    if (!update(dt)) return false;
+    draw();
+    return !quit_;
+}
+
+bool DesktopApp::update(float dt) {
     pollEvents();
     if (quit_) return false;
     resize();
@@ -206,14 +212,17 @@ bool DesktopApp::frame(float dt) {
     renderer_.titleCard = movieStart_ >= 0 && !movieSeen_.empty() && w.sceneName() == movieScene_ && shown < kCard
                               ? static_cast<float>(std::min(1.0, (kCard - shown) / kFade))
                               : 0.0f;
+    return true;
+}
+
+void DesktopApp::draw() {
     glBindFramebuffer(GL_FRAMEBUFFER, offscreenTarget_ ? fbo_ : 0);
-    renderer_.render(w, width_, height_, input_.highlight());
+    renderer_.render(world(), width_, height_, input_.highlight());
     if (pendingShot_) {
         pendingShot_ = false;
         screenshotKey();
     }
     if (!offscreenTarget_) window_.swap();
-    return !quit_;
 }
 
 int DesktopApp::run() {

@@ -40,6 +40,10 @@ public:
     int run();
     /// One frame of `dt` seconds; false once the player asked to quit.
     bool frame(float dt);
+    /// The frame's events, input and world step without drawing it; false once quitting.
+    bool update(float dt);
+    /// Draws the world as it stands (and shows it in a window).
+    void draw();
     /// Handles one event as the loop would (tests push their own).
     void handleEvent(const SDL_Event& e);
     /// Saves what the last frame drew.

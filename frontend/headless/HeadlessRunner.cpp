@@ -215,6 +215,7 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::stri
     app.add_option("--width", out.width, "desktop: window width in pixels")->check(CLI::Range(64, 16384));
     app.add_option("--height", out.height, "desktop: window height in pixels")->check(CLI::Range(64, 16384));
     app.add_flag("--fullscreen", out.fullscreen, "desktop: start fullscreen");
+    app.add_option("--tour", out.tourDir, "desktop: render the named screens into DIR as PNG files with index.json and index.html");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

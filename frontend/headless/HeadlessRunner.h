@@ -34,6 +34,7 @@ struct HeadlessOptions {
     int frames = 0;              ///< frames at `dt` before the desktop exits; 0: until the window closes
     int width = 0, height = 0;   ///< window pixels; 0: as remembered (1280 × 720 the first time)
     bool fullscreen = false;
+    std::string tourDir;         ///< renders the named screens of the game into this folder, exits
 };
 
 class HeadlessRunner {

@@ -6,6 +6,7 @@
 #include "headless/HeadlessRunner.h"
 #ifdef TW_HAS_DESKTOP
 #include "desktop/DesktopApp.h"
+#include "desktop/Tour.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -18,6 +19,12 @@ int main(int argc, char** argv) {
         return help ? 0 : 2;
     }
 #ifdef TW_HAS_DESKTOP
+    if (!opts.tourDir.empty()) {
+        Tour tour(opts);
+        const int rc = tour.run();
+        if (rc != 0) std::fprintf(stderr, "error: %s\n", tour.error().c_str());
+        return rc;
+    }
     if (!headless) {
         DesktopApp app(opts);
         switch (app.open()) {
@@ -37,8 +44,8 @@ int main(int argc, char** argv) {
         }
     }
 #else
-    if (!headless && !opts.screenshotFile.empty()) {
-        std::fprintf(stderr, "error: this build has no desktop frontend for --screenshot\n");
+    if (!headless && (!opts.screenshotFile.empty() || !opts.tourDir.empty())) {
+        std::fprintf(stderr, "error: this build has no desktop frontend for --screenshot or --tour\n");
         return 2;
     }
 #endif
