@@ -41,6 +41,22 @@ public:
     void field(std::string_view name, T& member) {
         if (const Value* v = get(name)) assign(*v, member);
     }
+    /// A number that sizes work or memory: a value outside lo ... hi is clamped into it, with a
+    /// warning naming the field, so a bad file cannot stall or exhaust the game.
+    template <class T>
+        requires std::is_arithmetic_v<T>
+    void field(std::string_view name, T& member, T lo, T hi) {
+        const Value* v = get(name);
+        if (!v) return;
+        assign(*v, member);
+        if (!(member >= lo && member <= hi)) {
+            const double was = v->asNumber();
+            member = !(member >= lo) ? lo : hi;
+            clamped(name, was, static_cast<double>(member));
+        }
+    }
+    /// Told when a ranged field was clamped; the scene reader logs it.
+    virtual void clamped(std::string_view /*name*/, double /*was*/, double /*now*/) {}
 
     void assign(const Value& v, float& m) { m = v.asFloat(m); }
     void assign(const Value& v, double& m) { m = v.asNumber(m); }
@@ -124,6 +140,7 @@ public:
     GameObject* resolve(const Value& ref) override { return outer_.resolve(ref); }
     AudioClip* clip(const Value& v) override { return outer_.clip(v); }
     Material* material(const Value& v) override { return outer_.material(v); }
+    void clamped(std::string_view name, double was, double now) override { outer_.clamped(name, was, now); }
 
 private:
     FieldReader& outer_;

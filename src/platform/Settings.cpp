@@ -10,8 +10,9 @@
 namespace tw {
 
 bool Settings::loadFile(const std::string& path, Log& log) {
-    if (!std::filesystem::exists(path)) {
-        log.warning("settings file not found: " + path);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        log.warning("settings file not found: " + path + (ec ? " (" + ec.message() + ")" : ""));
         return false;
     }
     std::string err;

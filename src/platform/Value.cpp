@@ -1,9 +1,12 @@
 #include "platform/Value.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 
 namespace tw {
 
@@ -69,6 +72,12 @@ double Value::asNumber(double def) const {
     if (isBool()) return std::get<bool>(v_) ? 1 : 0;
     return def;
 }
+float Value::asFloat(float def) const {
+    // Converting a double beyond float's range is undefined; a file may hold 1e300.
+    double d = asNumber(def);
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(d, -kMax, kMax));
+}
 int Value::asInt(int def) const {
     if (!isNumber() && !isBool()) return def;
     double d = asNumber();
@@ -97,8 +106,15 @@ size_t Value::size() const {
 }
 
 Value Value::parseJson(std::string_view text, std::string* error) {
+    // The conversion and every later walk of the tree recurse, so the nesting is bounded
+    // while parsing, before a hostile file can use up the stack.
+    auto depthCheck = [](int depth, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) {
+        if (depth > kMaxJsonDepth)
+            throw std::runtime_error("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return true;
+    };
     try {
-        return fromJson(nlohmann::ordered_json::parse(text));
+        return fromJson(nlohmann::ordered_json::parse(text, depthCheck));
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return Value();

@@ -35,7 +35,8 @@ public:
 
     bool asBool(bool def = false) const;
     double asNumber(double def = 0) const;
-    float asFloat(float def = 0) const { return static_cast<float>(asNumber(def)); }
+    /// Numbers beyond float's range come back as its largest finite value of that sign.
+    float asFloat(float def = 0) const;
     int asInt(int def = 0) const;
     const std::string& asString() const;  // empty string when not a string
     const Array& asArray() const;         // empty when not an array
@@ -46,6 +47,8 @@ public:
     const Value& operator[](std::string_view key) const;  // null Value when absent
     size_t size() const;
 
+    /// Arrays and objects nested deeper than this are refused by parseJson.
+    static constexpr int kMaxJsonDepth = 256;
     /// Parses JSON text; on failure returns null and sets `error` (when given).
     static Value parseJson(std::string_view text, std::string* error = nullptr);
     /// Reads and parses a JSON file; on failure returns null and sets `error`.

@@ -310,7 +310,8 @@ GameObject* findInTree(GameObject* root, std::string_view name) {
 
 class SceneFieldReader : public FieldReader {
 public:
-    SceneFieldReader(World& w, const Value& data, GameObject* root) : w_(w), data_(data), root_(root) {}
+    SceneFieldReader(World& w, const Value& data, GameObject* root, const Component* c)
+        : w_(w), data_(data), root_(root), component_(c) {}
     const Value* get(std::string_view name) const override { return data_.find(name); }
     GameObject* resolve(const Value& ref) override {
         if (ref.isObject()) {
@@ -338,11 +339,18 @@ public:
         return nullptr;
     }
     Material* material(const Value& v) override { return w_.materials().fromData(v); }
+    void clamped(std::string_view name, double was, double now) override {
+        auto number = [](double d) { return Value(d).toJson(); };
+        w_.log().warning("scene field \"" + std::string(name) + "\" of " + data_["type"].asString() + " on " +
+                         component_->gameObject()->name() + " is " + number(was) + ", outside its range; using " +
+                         number(now));
+    }
 
 private:
     World& w_;
     const Value& data_;
     GameObject* root_;
+    const Component* component_;
 };
 }  // namespace
 
@@ -396,7 +404,7 @@ GameObject* World::build(const Value& dataIn, GameObject* parent, BuildContext& 
 
 void World::applyFields(BuildContext& ctx) {
     for (auto& p : ctx.pending) {
-        SceneFieldReader r(*this, p.data, p.root);
+        SceneFieldReader r(*this, p.data, p.root, p.component);
         p.component->fields(r);
     }
 }
@@ -436,7 +444,8 @@ std::vector<GameObject*> World::spawn(const Value& objects, GameObject* parent) 
 
 bool World::templateExists(std::string_view name) const {
     if (templateCache_.count(std::string(name))) return true;
-    return std::filesystem::exists(opts_.assetDir + "/templates/" + std::string(name) + ".json");
+    std::error_code ec;  // a name too long or a folder without permission is "not there", not a crash
+    return std::filesystem::exists(opts_.assetDir + "/templates/" + std::string(name) + ".json", ec);
 }
 
 GameObject* World::prototype(std::string_view templateName) {
@@ -444,8 +453,9 @@ GameObject* World::prototype(std::string_view templateName) {
         if (!p->parent_ && p->recipe()["__template"].asString() == templateName) return p.get();
     std::string err;
     std::string path = opts_.assetDir + "/templates/" + std::string(templateName) + ".json";
-    if (!std::filesystem::exists(path)) {
-        log_.error("template not found: " + std::string(templateName));
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        log_.error("template not found: " + std::string(templateName) + (ec ? " (" + ec.message() + ")" : ""));
         return nullptr;
     }
     Value v = Value::loadJsonFile(path, &err);
@@ -514,7 +524,8 @@ GameObject* World::instantiate(std::string_view templateName, Vec3 position, Qua
 
 bool World::sceneExists(std::string_view name) const {
     if (name.empty() || name.find('/') != std::string_view::npos || name.find('.') == 0) return false;
-    return std::filesystem::exists(opts_.assetDir + "/scenes/" + std::string(name) + ".json");
+    std::error_code ec;
+    return std::filesystem::exists(opts_.assetDir + "/scenes/" + std::string(name) + ".json", ec);
 }
 
 void World::loadScene(std::string name) { pendingScene_ = std::move(name); }

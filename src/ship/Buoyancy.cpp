@@ -22,9 +22,10 @@ void Buoyancy::fields(tw::FieldReader& f) {
     f.field("ypos", ypos);
     f.field("CenterOfMassOffset", CenterOfMassOffset);
     f.field("dampCoeff", dampCoeff);
-    f.field("SlicesX", SlicesX);
-    f.field("SlicesZ", SlicesZ);
-    f.field("interpolation", interpolation);
+    // Every slice is sampled each physics step, so the grid and the smoothing window are bounded.
+    f.field("SlicesX", SlicesX, 2, 64);
+    f.field("SlicesZ", SlicesZ, 2, 64);
+    f.field("interpolation", interpolation, 0, 600);
     f.field("useFixedUpdate", useFixedUpdate);
     f.field("moreAccurate", moreAccurate);
     f.field("ChoppynessAffectsPosition", ChoppynessAffectsPosition);

@@ -361,3 +361,33 @@ TEST_F(BoyantTest, RidesTheSurfaceAndStaysExactlyPutWhileQueriesAreForbidden) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hostile or mistyped scene once sized the grid at 2,000,000 points or more: play crawled
+// or died on bad_alloc. The reader clamps the counts and says so.
+TEST_F(BuoyancyTest, OversizedGridAndSmoothingAreClampedWithAWarning) {
+    struct Case {
+        const char* fields;
+        size_t points;
+        size_t smoothing;  // prevBoya slots
+    };
+    const Case cases[] = {
+        // fields                                              points   slots
+        {R"("SlicesX":2000000,"SlicesZ":2,"interpolation":0)", 64 * 2, 0},       // one huge side
+        {R"("SlicesX":100000,"SlicesZ":100000,"interpolation":0)", 64 * 64, 0},  // bad_alloc before
+        {R"("SlicesX":-5,"SlicesZ":1e300,"interpolation":0)", 2 * 64, 0},        // below and far above
+        {R"("SlicesX":3,"SlicesZ":3,"interpolation":1e9)", 9, 9 * 600},          // smoothing window
+    };
+    for (const auto& c : cases) {
+        w->log().clear();
+        Buoyancy* b = spawnFloat(c.fields);
+        steps(1);
+        EXPECT_EQ(b->blobs.size(), c.points) << c.fields;
+        EXPECT_EQ(b->prevBoya.size(), c.smoothing) << c.fields;
+        EXPECT_TRUE(w->log().contains("outside its range")) << c.fields;
+        w->destroy(obj);
+    }
+}
+
+}  // namespace
