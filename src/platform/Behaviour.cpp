@@ -26,10 +26,14 @@ bool Behaviour::hasMethod(std::string_view name) const {
 }
 
 void Behaviour::onActivation(bool active) {
-    if (active)
+    if (active) {
         onEnabled();
-    else
+    } else {
+        // A disabled behaviour's timed calls end with it; routines and tweens belong to
+        // the object and run on.
+        world().cancelInvoke(this);
         onDisabled();
+    }
 }
 
 const Time& Behaviour::time() const { return world().time(); }

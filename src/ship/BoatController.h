@@ -115,6 +115,7 @@ public:
     void onflashstar();     ///< hides the flying star, shows the flash of slot starCount
     void offstar();         ///< hides that flash, lights slot starCount, starCount + 1
     void onFuelFlashBar();  ///< hides the fuel icon and refuels
+    tw::Routine blastLater();  ///< showBlast one second after a wreck
     void showBlast();       ///< switches on _crackers (a wrecked computer-driven ship's explosion)
     void resumeTimeScale(); ///< time scale 1 and the tutorial's backdrop dismissed
     void StopAnimation();   ///< the bridge leaves stop swinging

@@ -343,11 +343,18 @@ void BoatController::onCollisionEnter(const tw::Collision& c) {
     }
     if (isBuoy) return;
     // A computer-driven ship that hits anything wrecks: it blows up a second later and sinks.
-    invoke("showBlast", 1);
+    // The wait is a routine, not a timed call: the controller disables itself below, which
+    // would end a timed call of its own.
+    startRoutine(blastLater());
     if (auto* b = gameObject()->getComponent<Buoyancy>()) b->setEnabled(false);
     setEnabled(false);
     if (auto* box = gameObject()->getComponent<tw::BoxCollider>()) box->setEnabled(false);
     activate(_Particle, false);
+}
+
+tw::Routine BoatController::blastLater() {
+    co_await tw::WaitSeconds{1};
+    showBlast();
 }
 
 // --- timed calls ----------------------------------------------------------------------------------

@@ -279,6 +279,36 @@ TEST_F(RoutineTest, TimedCallOnADestroyedObjectNeverRuns) {
     EXPECT_FALSE(w->isInvoking(nullptr));
 }
 
+// Disabling the behaviour, or deactivating its object, ends the calls it had; calls made
+// after it is enabled again run as usual.
+TEST_F(RoutineTest, TimedCallsEndWhenTheirBehaviourIsDisabledOrItsObjectDeactivated) {
+    struct Case { const char* how; bool byObject; } cases[] = {
+        {"component disabled", false},  // setEnabled(false) on the behaviour
+        {"object deactivated", true},   // setActive(false) on its object
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto* other = w->createObject("Other")->addComponent<Clock>();
+        w.stepFrame();
+        other->invoke("ring", 0.1f);
+        other->invokeRepeating("chime", 0.1f, 0.1f);
+        if (c.byObject) other->gameObject()->setActive(false);
+        else other->setEnabled(false);
+        EXPECT_FALSE(other->isInvoking());
+        w.simulate(0.5);
+        EXPECT_TRUE(other->calls.empty());
+        if (c.byObject) other->gameObject()->setActive(true);
+        else other->setEnabled(true);
+        w.simulate(0.5);
+        EXPECT_TRUE(other->calls.empty());  // ended, not paused
+        other->invoke("ring", 0.1f);
+        w.simulate(0.2);
+        EXPECT_EQ(other->calls, (std::vector<std::string>{"ring"}));
+        w->destroy(other->gameObject());
+        w.stepFrame();
+    }
+}
+
 TEST_F(RoutineTest, DelayedDestroyWaitsForGameTime) {
     tw::GameObject* g = w->createObject("Doomed");
     tw::Ref<tw::GameObject> ref = g;
