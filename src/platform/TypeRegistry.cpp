@@ -23,6 +23,12 @@ std::unique_ptr<Component> TypeRegistry::create(std::string_view name) const {
     return it == factories_.end() ? nullptr : it->second();
 }
 
+std::vector<std::string> TypeRegistry::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, factory] : factories_) out.push_back(name);
+    return out;
+}
+
 void registerPlatformTypes(TypeRegistry& r) {
     r.add<AudioSource>("AudioSource");
     r.add<AudioListener>("AudioListener");

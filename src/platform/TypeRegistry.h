@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Component.h"
 
@@ -21,6 +22,8 @@ public:
     }
     std::unique_ptr<Component> create(std::string_view name) const;
     bool has(std::string_view name) const { return factories_.find(std::string(name)) != factories_.end(); }
+    /// Every registered name, in order.
+    std::vector<std::string> names() const;
 
 private:
     std::map<std::string, Factory, std::less<>> factories_;
