@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "headless/HeadlessRunner.h"
 #include "platform/World.h"
+#include "session/HeadlessRunner.h"
 
 namespace {
 

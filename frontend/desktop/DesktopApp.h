@@ -15,8 +15,8 @@
 #include "desktop/DesktopSettings.h"
 #include "desktop/FrameRenderer.h"
 #include "desktop/GlWindow.h"
-#include "headless/HeadlessRunner.h"
-#include "headless/InputScript.h"
+#include "session/HeadlessRunner.h"
+#include "session/InputScript.h"
 
 union SDL_Event;
 

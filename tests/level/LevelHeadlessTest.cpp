@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "LevelRun.h"
-#include "headless/HeadlessRunner.h"
 #include "platform/Value.h"
+#include "session/HeadlessRunner.h"
 #include "support/GameProcess.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "headless/HeadlessRunner.h"
 #include "platform/Ads.h"
 #include "platform/Http.h"
 #include "platform/Network.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
+#include "session/HeadlessRunner.h"
 
 namespace fs = std::filesystem;
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "controls/SteeringWheel.h"
-#include "headless/HeadlessRunner.h"
-#include "headless/InputScript.h"
 #include "platform/ScrollBar.h"
 #include "platform/Value.h"
 #include "platform/World.h"
+#include "session/HeadlessRunner.h"
+#include "session/InputScript.h"
 #include "support/GameProcess.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "headless/HeadlessRunner.h"
+#include "session/HeadlessRunner.h"
 
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -7,8 +7,6 @@
 #include <fstream>
 
 #include "GameTypes.h"
-#include "headless/Autopilot.h"
-#include "headless/InputScript.h"
 #include "level/IngameUiManager.h"
 #include "level/levelCompleteScript.h"
 #include "menus/LevelSelectionScript.h"
@@ -17,6 +15,8 @@
 #include "platform/Rigidbody.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
+#include "session/Autopilot.h"
+#include "session/InputScript.h"
 #include "shell/GameManager.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "headless/Autopilot.h"
+#include "session/Autopilot.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 // The demo captain on a small harbour run: a route along the pointer's points, a buoy on the
 // line, a star just off it, and a walled parking berth open towards the route. It drives the
 // real first ship on a real sea through the lever and the wheel a player would use.
-#include "headless/Autopilot.h"
+#include "session/Autopilot.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <stdlib.h>
 
 #include "controls/SteeringWheel.h"
-#include "headless/HeadlessRunner.h"
 #include "platform/BoxCollider.h"
 #include "platform/Rigidbody.h"
 #include "platform/ScrollBar.h"
+#include "session/HeadlessRunner.h"
 #include "ship/BoatController.h"
 #include "support/TestWorld.h"
 

@@ -3,7 +3,7 @@
 // README.md for the flags.
 #include <cstdio>
 
-#include "headless/HeadlessRunner.h"
+#include "headless/HeadlessApp.h"
 #ifdef TW_HAS_DESKTOP
 #include "desktop/DesktopApp.h"
 #include "desktop/Tour.h"
@@ -49,12 +49,5 @@ int main(int argc, char** argv) {
         return 2;
     }
 #endif
-    HeadlessRunner runner(opts);
-    if (!runner.start()) {
-        std::fprintf(stderr, "error: %s\n", runner.error().c_str());
-        return 2;
-    }
-    int rc = runner.run();
-    std::printf("%s\n", runner.summary().toJson().c_str());
-    return rc;
+    return HeadlessApp(opts).run();
 }
