@@ -11,7 +11,6 @@
 #include "controls/CamSwitchManager.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/FrameRenderer.h"
-#include "headless/Autopilot.h"
 #include "level/IngameUiManager.h"
 #include "level/levelCompleteScript.h"
 #include "platform/Button.h"
@@ -19,6 +18,7 @@
 #include "platform/Prefs.h"
 #include "platform/World.h"
 #include "scenery/BridgeAnimation.h"
+#include "session/Autopilot.h"
 
 namespace fs = std::filesystem;
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "headless/HeadlessRunner.h"
 #include "platform/Value.h"
+#include "session/HeadlessRunner.h"
 
 namespace tw { class World; }
 
