@@ -1,5 +1,7 @@
 #include "desktop/MeshBuilder.h"
 
+#include "desktop/ShipMesh.h"
+
 #include <cmath>
 #include <string>
 
@@ -141,7 +143,9 @@ void MeshBuilder::sphere(Vec3 c, Vec3 r, Color paint, int slices, int stacks) {
         for (int i = 0; i < slices; ++i) {
             uint32_t a = first + static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i), b = a + 1, cc = a + row,
                      d = cc + 1;
-            data.indices.insert(data.indices.end(), {a, cc, b, b, cc, d});
+            // The poles' rows are one point: skip the triangles that would have no area there.
+            if (j > 0) data.indices.insert(data.indices.end(), {a, cc, b});
+            if (j + 1 < stacks) data.indices.insert(data.indices.end(), {b, cc, d});
         }
 }
 
@@ -316,6 +320,7 @@ bool MeshBuilder::known(std::string_view name) {
                                         "boat", "plane", "quad", "arrow", "star", "can", "fuel", "buoy", "ring",
                                         "torus", "airplane", "aeroplane", "aircraft", "bridge"};
     const std::string n = lower(name);
+    if (ShipMesh::find(n)) return true;
     for (const char* k : names)
         if (n == k) return true;
     return false;
@@ -365,6 +370,8 @@ MeshData MeshBuilder::build(std::string_view rawName) {
         b.airplane();
     } else if (name == "bridge") {
         b.bridge();
+    } else if (const ShipDesign* ship = ShipMesh::find(name)) {
+        ShipMesh::build(b, *ship);
     } else {
         b.box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
     }
