@@ -216,8 +216,12 @@ struct Http::Impl {
         } else if (r.status < 200 || r.status > 299) {
             r.error = "HTTP " + std::to_string(r.status) + (t.reason.empty() ? "" : " " + t.reason);
         } else if (t.state->kind == FetchKind::Image) {
-            DecodedImage img = decodeImage(t.body, ImageLimits{t.opts.maxImageWidth, t.opts.maxImageHeight, t.cap},
-                                           t.state->url);
+            ImageLimits limits;
+            limits.maxWidth = t.opts.maxImageWidth;
+            limits.maxHeight = t.opts.maxImageHeight;
+            limits.maxBytes = t.cap;
+            limits.abandon = &stopping;  // shutting down must not wait for a picture
+            DecodedImage img = decodeImage(t.body, limits, t.state->url);
             if (img.ok()) {
                 r.ok = true;
                 r.texture = std::move(img.texture);

@@ -1,5 +1,6 @@
 #include "platform/ImageDecoder.h"
 
+#include <chrono>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -18,12 +19,30 @@ std::string dims(uint64_t w, uint64_t h) { return std::to_string(w) + "x" + std:
 
 uint32_t be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
+// The time budget and the owner's abandon flag, checked as the decoders read.
+struct Budget {
+    std::chrono::steady_clock::time_point deadline;
+    const std::atomic<bool>* abandon;
+    explicit Budget(const ImageLimits& l)
+        : deadline(std::chrono::steady_clock::now() +
+                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                       std::chrono::duration<double>(l.maxSeconds > 0 ? l.maxSeconds : 0))),
+          abandon(l.abandon) {}
+    /// Why decoding must stop now, or null.
+    const char* stop() const {
+        if (abandon && abandon->load(std::memory_order_relaxed)) return "abandoned";
+        if (std::chrono::steady_clock::now() >= deadline) return "decoding took longer than its time budget";
+        return nullptr;
+    }
+};
+
 // --- PNG -------------------------------------------------------------------------------------
 
 struct PngSource {
     const unsigned char* data;
     size_t size;
     size_t pos;
+    const Budget* budget;
     char error[256];
 };
 
@@ -37,6 +56,7 @@ void pngWarning(png_structp, png_const_charp) {}
 void pngRead(png_structp png, png_bytep out, png_size_t n) {
     auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
     if (n > src->size - src->pos) png_error(png, "image data ends early");
+    if (const char* why = src->budget->stop()) png_error(png, why);
     std::memcpy(out, src->data + src->pos, n);
     src->pos += n;
 }
@@ -47,6 +67,9 @@ bool decodePngRows(png_structp png, png_infop info, const ImageLimits* limits, i
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_user_limits(png, static_cast<png_uint_32>(limits->maxWidth), static_cast<png_uint_32>(limits->maxHeight));
     png_set_chunk_cache_max(png, 256);
+    // Text and profile chunks are never shown; compressed ones could inflate to gigabytes.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_malloc_max(png, 1u << 20);
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     int depth = png_get_bit_depth(png, info), type = png_get_color_type(png, info);
@@ -80,7 +103,8 @@ DecodedImage decodePng(std::string_view bytes, const ImageLimits& limits, std::s
         return {nullptr, "image of " + dims(w, h) + " pixels is larger than the cap of " +
                              dims(limits.maxWidth, limits.maxHeight)};
 
-    PngSource src{u, bytes.size(), 0, {}};
+    Budget budget(limits);
+    PngSource src{u, bytes.size(), 0, &budget, {}};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &src, pngError, pngWarning);
     if (!png) return {nullptr, "PNG decoder could not start"};
     png_infop info = png_create_info_struct(png);
@@ -118,6 +142,28 @@ void jpegErrorExit(j_common_ptr c) {
 }
 void jpegQuiet(j_common_ptr) {}
 
+// Runs between scans and row groups: a picture that repeats its scans thousands of times
+// would otherwise keep the decoder busy for minutes.
+struct JpegProgress {
+    jpeg_progress_mgr mgr;
+    const Budget* budget;
+    int maxScans;
+};
+
+[[noreturn]] void jpegStop(j_common_ptr c, const std::string& why) {
+    auto* e = reinterpret_cast<JpegError*>(c->err);
+    std::snprintf(e->message, sizeof e->message, "%s", why.c_str());
+    std::longjmp(e->jump, 1);
+}
+
+void jpegProgress(j_common_ptr c) {
+    auto* p = reinterpret_cast<JpegProgress*>(c->progress);
+    auto* d = reinterpret_cast<j_decompress_ptr>(c);
+    if (d->input_scan_number > p->maxScans)
+        jpegStop(c, "more than " + std::to_string(p->maxScans) + " scans");
+    if (const char* why = p->budget->stop()) jpegStop(c, why);
+}
+
 enum class JpegOutcome { Ok, TooLarge, Failed };
 
 // As for PNG: plain data only in the frame that holds the jump buffer.
@@ -152,6 +198,12 @@ DecodedImage decodeJpeg(std::string_view bytes, const ImageLimits& limits, std::
     err.mgr.error_exit = jpegErrorExit;
     err.mgr.output_message = jpegQuiet;
     jpeg_create_decompress(&cinfo);
+    // Enough for the coefficients of a full-size progressive picture, no more.
+    cinfo.mem->max_memory_to_use = 160l << 20;
+    Budget budget(limits);
+    JpegProgress progress{{}, &budget, limits.maxScans};
+    progress.mgr.progress_monitor = jpegProgress;
+    cinfo.progress = &progress.mgr;
     int w = 0, h = 0;
     std::vector<uint8_t> pixels;
     JpegOutcome r = decodeJpegRows(&cinfo, &err, bytes, &limits, &w, &h, &pixels);

@@ -1,11 +1,21 @@
 // Decoding untrusted image bytes: formats, caps checked before decoding, pixel layout.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <atomic>
 
 #include "TestImages.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Sprite.h"
 
 namespace {
+
+// The most memory this process has held so far.
+long peakKilobytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
 
 TEST(ImageDecoder, PngOfEachColourTypeBecomesRgba) {
     struct Case {
@@ -75,6 +85,42 @@ TEST(ImageDecoder, BadOrOversizedBytesAreRefusedWithAReason) {
         tw::DecodedImage img = tw::decodeImage(c.bytes, c.limits);
         EXPECT_FALSE(img.ok());
         EXPECT_NE(img.error.find(c.errorFragment), std::string::npos) << img.error;
+    }
+}
+
+// Pictures within the byte and pixel caps that were built to exhaust memory or time.
+TEST(ImageDecoder, HostilePicturesInsideTheCapsAreCutShort) {
+    // Each text chunk inflated to 7 MB and was kept: 300 of them held 2 GB for one pixel.
+    const std::string textBomb = twtest::makeTextChunkPng(40, 7u << 20);
+    ASSERT_LT(textBomb.size(), 4u << 20);
+    const long before = peakKilobytes();
+    tw::DecodedImage png = tw::decodeImage(textBomb);
+    ASSERT_TRUE(png.ok()) << png.error;  // the pixel is still there
+    EXPECT_EQ(png.texture->pixels, (std::vector<uint8_t>{1, 2, 3, 255}));
+    EXPECT_LT(peakKilobytes() - before, 64 * 1024) << "kilobytes more at the peak";
+
+    tw::DecodedImage manyScans = tw::decodeImage(twtest::makeManyScanJpeg(64, 64, 5000));
+    EXPECT_FALSE(manyScans.ok());
+    EXPECT_NE(manyScans.error.find("more than 64 scans"), std::string::npos) << manyScans.error;
+    // A normal progressive picture is well within the scan cap.
+    EXPECT_TRUE(tw::decodeImage(twtest::makeManyScanJpeg(64, 64, 0)).ok());
+}
+
+TEST(ImageDecoder, DecodingStopsWhenAbandonedOrOutOfTime) {
+    const std::string jpg = twtest::makeManyScanJpeg(64, 64, 0);
+    const std::string png = twtest::makePng(1, 1, PNG_COLOR_TYPE_RGB, {1, 2, 3});
+    std::atomic<bool> abandon{true};
+    tw::ImageLimits abandoned;
+    abandoned.abandon = &abandon;
+    tw::ImageLimits noTime;
+    noTime.maxSeconds = -1;
+    for (const std::string* bytes : {&jpg, &png}) {
+        tw::DecodedImage a = tw::decodeImage(*bytes, abandoned);
+        EXPECT_FALSE(a.ok());
+        EXPECT_NE(a.error.find("abandoned"), std::string::npos) << a.error;
+        tw::DecodedImage t = tw::decodeImage(*bytes, noTime);
+        EXPECT_FALSE(t.ok());
+        EXPECT_NE(t.error.find("time budget"), std::string::npos) << t.error;
     }
 }
 

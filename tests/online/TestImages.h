@@ -3,6 +3,7 @@
 #include <png.h>
 #include <cstdio>
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <string>
@@ -71,6 +72,67 @@ inline std::string makeJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     std::string out(reinterpret_cast<const char*>(buf), size);
     jpeg_destroy_compress(&c);
     free(buf);
+    return out;
+}
+
+namespace detail {
+inline std::string be32(uint32_t v) {
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+}  // namespace detail
+
+/// A 1x1 PNG carrying `chunks` compressed text chunks, each inflating to `inflated` bytes:
+/// small on the wire, gigabytes for a decoder that keeps the text.
+inline std::string makeTextChunkPng(int chunks, size_t inflated) {
+    std::string png = makePng(1, 1, PNG_COLOR_TYPE_RGB, {1, 2, 3});
+    std::string text(inflated, 'a');
+    uLongf n = compressBound(uLong(text.size()));
+    std::string z(n, '\0');
+    compress2(reinterpret_cast<Bytef*>(z.data()), &n, reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()), 9);
+    z.resize(n);
+    const std::string body = std::string("zTXtComment") + '\0' + '\0' + z;  // keyword, NUL, method 0
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+    const std::string chunk = detail::be32(uint32_t(body.size() - 4)) + body + detail::be32(uint32_t(crc));
+    std::string all;
+    for (int i = 0; i < chunks; ++i) all += chunk;
+    png.insert(33, all);  // after the signature and the header chunk
+    return png;
+}
+
+/// A progressive JPEG whose last scan is repeated `repeats` more times: each repeat makes the
+/// decoder go over the whole picture again.
+inline std::string makeManyScanJpeg(int w, int h, int repeats) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* buf = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buf, &size);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<uint8_t> row(size_t(w) * 3);
+    for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i * 7);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&c, &p, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::string out(reinterpret_cast<const char*>(buf), size);
+    jpeg_destroy_compress(&c);
+    free(buf);
+    // Entropy-coded bytes stuff every 0xFF, so the last FF DA is the last scan's marker.
+    const size_t sos = out.rfind("\xff\xda");
+    const size_t eoi = out.size() - 2;
+    const std::string scan = out.substr(sos, eoi - sos);
+    std::string many;
+    for (int i = 0; i < repeats; ++i) many += scan;
+    out.insert(eoi, many);
     return out;
 }
 
