@@ -105,21 +105,17 @@ void LevelSelectionScript::leave(const char* scene) {
 }
 
 void LevelSelectionScript::buttoClick(std::string name) {
-    static const char* const playable[] = {"level1", "level2", "level3", "level4", "level5", "level6"};
-    static const char* const comingSoon[] = {"level7", "level8", "level9", "level10"};
-    for (const char* n : playable) {
-        if (name != n) continue;
-        setActive(PlayButton, true);
+    // A tab "levelN" whose level ships opens its popup with the play button; a tab whose
+    // level is not shipped yet says "Coming Soon".
+    for (int n = 1; n <= 10; ++n) {
+        if (name != "level" + std::to_string(n)) continue;
+        const bool playable = n <= 6 || world().sceneExists("Level" + std::to_string(n));
+        setActive(PlayButton, playable);
         setActive(ui(2), true);
-        growPopup(6, tw::Ease::spring, "showInfoText");
-        SoundManager::play(SoundManager::BUTTON);
-        return;
-    }
-    for (const char* n : comingSoon) {
-        if (name != n) continue;
-        setActive(PlayButton, false);
-        setActive(ui(2), true);
-        growPopup(4, tw::Ease::linear, "showLevelInfoDummyText");
+        if (playable)
+            growPopup(6, tw::Ease::spring, "showInfoText");
+        else
+            growPopup(4, tw::Ease::linear, "showLevelInfoDummyText");
         SoundManager::play(SoundManager::BUTTON);
         return;
     }

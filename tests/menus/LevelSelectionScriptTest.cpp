@@ -87,20 +87,40 @@ TEST_F(LevelSelectionScriptTest, LevelTabShowsItsLinesAndPlayLeadsThroughLoading
     EXPECT_EQ(LevelSelectionScript::levelIndexNo, 1);
 }
 
-TEST_F(LevelSelectionScriptTest, LaterLevelsSayComingSoonWithoutPlayEvenWhenOpen) {
+TEST_F(LevelSelectionScriptTest, OpenTabsOfShippedLevelsPlayAndOnlyTheUnshippedOneSaysComingSoon) {
     openWithProgress(9);
-    for (const char* tab : {"level7", "level8", "level10"}) {
-        SCOPED_TRACE(tab);
-        ASSERT_TRUE(press(tab));
-        EXPECT_FALSE(isActive("nextBtn"));
+    struct Case {
+        const char* tab;
+        int level;
+        const char* firstLine;  // nullptr: "Coming Soon" in every line, no play button
+    };
+    const Case cases[] = {
+        {"level7", 7, "Level 7 - Turning Tide"},   // shipped: plays like tabs 1 to 6
+        {"level8", 8, "Level 8 - Long Haul"},
+        {"level9", 9, "Level 9 - Final Voyage"},
+        {"level10", 10, nullptr},                   // no Level10 scene ships
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        ASSERT_TRUE(press(c.tab));
+        EXPECT_EQ(LevelSelectionScript::levelIndexNo, c.level);
+        EXPECT_EQ(isActive("nextBtn"), c.firstLine != nullptr);
         w.simulate(1.5);
-        for (int k = 1; k <= 3; ++k) EXPECT_EQ(line(k), "Coming Soon");
+        if (c.firstLine) {
+            EXPECT_EQ(line(1), c.firstLine);
+        } else {
+            for (int k = 1; k <= 3; ++k) EXPECT_EQ(line(k), "Coming Soon");
+        }
         ASSERT_TRUE(press("infoTextCloseBtn"));
         w.simulate(1.0);
     }
-    // A playable level after them shows its play button again.
-    ASSERT_TRUE(press("level6"));
-    EXPECT_TRUE(isActive("nextBtn"));
+    // Play from an opened later tab leads into that level.
+    ASSERT_TRUE(press("level8"));
+    w.simulate(1.5);
+    ASSERT_TRUE(press("nextBtn"));
+    w.simulate(0.2);
+    EXPECT_EQ(w->sceneName(), "Loading");
+    EXPECT_EQ(LevelSelectionScript::levelIndexNo, 8);
 }
 
 TEST_F(LevelSelectionScriptTest, ClosingThePopupHidesEveryLineSoNoneShowsThroughLater) {
