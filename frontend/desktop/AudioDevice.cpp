@@ -215,6 +215,8 @@ void AudioDevice::update(tw::World& world) {
             case tw::AudioEvent::Kind::Stop:
                 for (auto& v : m.own)
                     if (v->owner.get() == src && v->busy) stopVoice(*v);
+                for (auto& v : m.oneShots)
+                    if (v->owner.get() == src && v->busy) stopVoice(*v);
                 break;
         }
     }

@@ -96,6 +96,11 @@ void IngameUiManager::onCreated() {
     fade(1, 0, "fadeOut");
 }
 
+void IngameUiManager::onDestroyed() {
+    // Leaving the level (HOME, retry, NEXT, the shop) ends its sounds with it.
+    if (SoundManager* sm = SoundManager::instance.get()) sm->stopLevelSounds();
+}
+
 void IngameUiManager::onStart() {
     instance = this;
     newValue = 1;

@@ -63,6 +63,7 @@ public:
     const tw::MethodTable& methods() const override;
     void onCreated() override;
     void onStart() override;
+    void onDestroyed() override;
     void onUpdate() override;
 
     // --- operations -----------------------------------------------------------------------

@@ -49,6 +49,11 @@ const tw::MethodTable& SoundManager::methods() const {
 
 void SoundManager::onCreated() { instance = this; }
 
+void SoundManager::stopLevelSounds() {
+    for (tw::AudioSource* s : {ingameBgSound, SeaSound, captainsVoice, OtherSoundSrc, BeepSound})
+        if (tw::isAlive(s)) s->stop();
+}
+
 tw::AudioSource* SoundManager::sourceFor(int s) const {
     // Mind the last two: 23 plays SeaSound and 24 BeepSound, not field order.
     tw::AudioSource* const table[] = {

@@ -46,6 +46,9 @@ public:
     void muteSound(int s);
     /// Applies "Music" to the main camera's listener: 1 on, 0 off, other values leave it.
     void CheckMusicStatus();
+    /// Stops what a level plays (its music, the sea, the captain's and the event voices),
+    /// one-shots included; the manager outlives the level, its sounds must not.
+    void stopLevelSounds();
 
     /// The source an identifier plays, or nullptr outside the table.
     tw::AudioSource* sourceFor(int s) const;

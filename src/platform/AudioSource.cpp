@@ -29,14 +29,16 @@ void AudioSource::play() {
 }
 
 void AudioSource::stop() {
-    if (!playing_) return;
+    if (!playing_ && !oneShots_) return;
     playing_ = false;
+    oneShots_ = false;
     world().audio().record({AudioEvent::Kind::Stop, gameObject()->name(), clip ? clip->name : "", mute, true, pitch,
                             volume, world().time().frameCount, this});
 }
 
 void AudioSource::playOneShot(AudioClip* c, float volumeScale) {
     if (!c) return;
+    oneShots_ = true;
     world().audio().record({AudioEvent::Kind::OneShot, gameObject()->name(), c->name, mute, true, pitch,
                             volume * volumeScale, world().time().frameCount, this});
 }

@@ -20,6 +20,7 @@ public:
 
     /// Starts the own clip from the beginning (looping as set).
     void play();
+    /// Ends the own clip and the one-shots still sounding on this source.
     void stop();
     /// Plays `c` once on top of whatever the source plays; one-shots overlap.
     void playOneShot(AudioClip* c, float volumeScale = 1);
@@ -32,6 +33,7 @@ protected:
 
 private:
     bool playing_ = false;
+    bool oneShots_ = false;  ///< a one-shot was played since the last stop
     double startedAt_ = -1;
     bool awoken_ = false;
 };

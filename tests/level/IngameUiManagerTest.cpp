@@ -360,6 +360,28 @@ TEST_F(IngameUiManagerTest, StartAnnouncementFollowsItsTimeline) {
     EXPECT_EQ(popup()->state(), "hidden");
 }
 
+// The sound manager outlives the level; what the level started must not.
+TEST_F(IngameUiManagerTest, LeavingTheLevelStopsItsMusicSeaAndVoicesAndTheMenuMusicPlaysAlone) {
+    run.start(2);
+    run.advance(8);  // the captain is speaking, the sea ambience sounds
+    SoundManager* sm = SoundManager::instance.get();
+    ASSERT_TRUE(sm->ingameBgSound->isPlaying());
+    ASSERT_TRUE(sm->captainsVoice->isPlaying());
+    ASSERT_GT(run.played(sm->SeaSound->clip->name), 0);
+    run.w->audio().clearEvents();
+    run.w->loadScene("Menu");
+    run.w.stepFrame();
+    sm->PlayOneShot(SoundManager::BG);  // as the menu does
+    EXPECT_FALSE(sm->ingameBgSound->isPlaying());
+    EXPECT_FALSE(sm->captainsVoice->isPlaying());
+    EXPECT_TRUE(sm->BgSound->isPlaying());
+    std::vector<std::string> stopped;
+    for (const tw::AudioEvent& e : run.w->audio().events())
+        if (e.kind == tw::AudioEvent::Kind::Stop) stopped.push_back(e.object);
+    for (const char* src : {"ingameBgSound", "SeaSound", "captainsVoice"})
+        EXPECT_NE(std::find(stopped.begin(), stopped.end(), src), stopped.end()) << src;
+}
+
 TEST_F(IngameUiManagerTest, ArrivalAnnouncementHasNoBeepAndItsOwnLinesAndClip) {
     run.load(1);
     run.gm()->captainVoiceText[0].captainsArrivalVoiceText = {"berth ahead"};
