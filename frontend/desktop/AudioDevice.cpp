@@ -144,6 +144,15 @@ void AudioDevice::stopVoice(Voice& v) {
     v.busy = false;
 }
 
+void AudioDevice::setVolumes(float music, float effects) {
+    music_ = std::clamp(music, 0.0f, 1.0f);
+    effects_ = std::clamp(effects, 0.0f, 1.0f);
+}
+
+float AudioDevice::gain(const tw::AudioSource& src, float volume) const {
+    return src.mute ? 0.0f : std::max(0.0f, volume) * (src.music ? music_ : effects_);
+}
+
 void AudioDevice::follow(Voice& v) {
     if (!v.busy) return;
     tw::AudioSource* src = v.owner.get();
@@ -159,7 +168,7 @@ void AudioDevice::follow(Voice& v) {
         return;
     }
     const float volume = v.oneShot ? v.volume : src->volume;
-    alSourcef(v.source, AL_GAIN, src->mute ? 0.0f : std::max(0.0f, volume));
+    alSourcef(v.source, AL_GAIN, gain(*src, volume));
     alSourcef(v.source, AL_PITCH, std::clamp(src->pitch, 0.05f, 8.0f));
     if (!v.oneShot) alSourcei(v.source, AL_LOOPING, src->loop ? AL_TRUE : AL_FALSE);
 }
@@ -189,7 +198,7 @@ void AudioDevice::update(tw::World& world) {
                 alSourceStop(v->source);
                 alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer(src->clip->name, src->clip->length)));
                 alSourcei(v->source, AL_LOOPING, src->loop ? AL_TRUE : AL_FALSE);
-                alSourcef(v->source, AL_GAIN, src->mute ? 0.0f : src->volume);
+                alSourcef(v->source, AL_GAIN, gain(*src, src->volume));
                 alSourcef(v->source, AL_PITCH, std::clamp(src->pitch, 0.05f, 8.0f));
                 alSourceRewind(v->source);
                 alSourcePlay(v->source);
@@ -205,7 +214,7 @@ void AudioDevice::update(tw::World& world) {
                 v->volume = e.volume;
                 alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer(e.clip, clip->length)));
                 alSourcei(v->source, AL_LOOPING, AL_FALSE);
-                alSourcef(v->source, AL_GAIN, src->mute ? 0.0f : e.volume);
+                alSourcef(v->source, AL_GAIN, gain(*src, e.volume));
                 alSourcef(v->source, AL_PITCH, std::clamp(src->pitch, 0.05f, 8.0f));
                 alSourcePlay(v->source);
                 v->busy = true;
@@ -230,7 +239,7 @@ void AudioDevice::update(tw::World& world) {
                                    return true;
                                }),
                 m.own.end());
-    alListenerf(AL_GAIN, world.audio().listenerOn() ? master_ : 0.0f);
+    alListenerf(AL_GAIN, world.audio().listenerOn() ? 1.0f : 0.0f);
 }
 
 bool AudioDevice::render(float* out, int frames) {

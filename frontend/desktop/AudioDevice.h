@@ -48,8 +48,9 @@ public:
 
     /// Voices sounding now (own clips and one-shots).
     int activeVoices() const;
-    /// Master gain on top of the listener's, 0 … 1.
-    void setMasterGain(float g) { master_ = g; }
+    /// The player's volumes, 0 … 1: music sources (AudioSource::music) and everything else.
+    /// They scale each source's own volume; the next update() applies them.
+    void setVolumes(float music, float effects);
 
 private:
     struct Voice;
@@ -59,8 +60,9 @@ private:
     Voice* freeOneShot();
     void follow(Voice& v);
     void stopVoice(Voice& v);
+    float gain(const tw::AudioSource& src, float volume) const;
 
     std::unique_ptr<Impl> impl_;
     std::string error_;
-    float master_ = 1;
+    float music_ = 1, effects_ = 1;
 };

@@ -44,14 +44,17 @@ DesktopApp::OpenResult DesktopApp::open() {
         driverAsked = true;
     }
 
+    // With --data-dir everything the game keeps stays in that one place (tests, portable
+    // copies); otherwise the settings go to the config directory and saved state to the data one.
+    configDir_ = opts_.dataDir.empty() ? DesktopSettings::defaultConfigDir() : opts_.dataDir;
     const std::string dataDir = opts_.dataDir.empty() ? tw::defaultDataDir() : opts_.dataDir;
-    if (!shot) settings_.load(dataDir);
+    if (!shot) settings_.load(configDir_, dataDir);
     GlWindow::Options wo;
     wo.width = opts_.width > 0 ? opts_.width : settings_.width;
     wo.height = opts_.height > 0 ? opts_.height : settings_.height;
     wo.fullscreen = !shot && (opts_.fullscreen || settings_.fullscreen);
     wo.hidden = shot;
-    wo.vsync = opts_.frames <= 0;
+    wo.vsync = opts_.frames <= 0 && settings_.vsync;
     if (!window_.open(wo)) {
         error_ = window_.error();
         return shot ? OpenResult::Failed : OpenResult::NoDisplay;
@@ -74,6 +77,9 @@ DesktopApp::OpenResult DesktopApp::open() {
     tw::World& w = world();
     if (!renderer_.init(w.assetDir(), error_)) return OpenResult::Failed;
     if (!renderer_.ui().fontError().empty()) w.log().warning(renderer_.ui().fontError());
+    for (const std::string& p : settings_.problems()) w.log().warning(p);
+    // A quality written in the file by hand wins over the one the menu stored.
+    if (!shot && settings_.qualityGiven) w.prefs().setInt("Quality", settings_.quality);
     w.audio().setKeepPending(true);
     // Links open in the system browser; the world has already refused anything but http(s).
     w.linkOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
@@ -85,6 +91,7 @@ DesktopApp::OpenResult DesktopApp::open() {
         if (!audio_.open()) w.log().warning("no sound: " + audio_.error());
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) padsInit_ = true;
     }
+    applySettings();
     resize();
     return OpenResult::Ok;
 }
@@ -124,11 +131,23 @@ void DesktopApp::resize() {
     world().input().setScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
 }
 
+void DesktopApp::applySettings() {
+    audio_.setVolumes(static_cast<float>(settings_.musicVolume) / 100, static_cast<float>(settings_.effectsVolume) / 100);
+    input_.apply(settings_);
+}
+
+void DesktopApp::saveSettings() {
+    if (offscreenTarget_) return;  // a screenshot run leaves the player's settings alone
+    if (!window_.fullscreen()) window_.windowSize(settings_.width, settings_.height);
+    settings_.fullscreen = window_.fullscreen();
+    const int q = world().prefs().getInt("Quality", settings_.quality);
+    if (q >= 0 && q <= 2) settings_.quality = q;
+    if (!settings_.save(configDir_)) world().log().warning("cannot write " + DesktopSettings::fileIn(configDir_));
+}
+
 void DesktopApp::toggleFullscreen() {
     window_.setFullscreen(!window_.fullscreen());
-    settings_.fullscreen = window_.fullscreen();
-    const std::string dir = world().dataDir();
-    if (!opts_.dataDir.empty() || !dir.empty()) settings_.save(dir);
+    saveSettings();
 }
 
 void DesktopApp::screenshotKey() {
@@ -162,7 +181,7 @@ void DesktopApp::handleEvent(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
             return;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
                 toggleFullscreen();
                 return;
             }
@@ -176,7 +195,7 @@ void DesktopApp::pollEvents() {
     SDL_Event e;
     bool shotKey = false;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) shotKey = true;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat) shotKey = true;
         else handleEvent(e);
     }
     // F12 saves the frame about to be drawn, once it is drawn.
@@ -252,8 +271,6 @@ int DesktopApp::run() {
         }
         return 0;
     }
-    if (!window_.fullscreen()) window_.windowSize(settings_.width, settings_.height);
-    settings_.fullscreen = window_.fullscreen();
-    settings_.save(world().dataDir());
+    saveSettings();
     return 0;
 }

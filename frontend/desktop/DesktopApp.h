@@ -54,6 +54,7 @@ public:
     FrameRenderer& renderer() { return renderer_; }
     AudioDevice& audio() { return audio_; }
     GlWindow& window() { return window_; }
+    DesktopSettings& settings() { return settings_; }
     const std::string& error() const { return error_; }
     /// The size frames are drawn at, pixels.
     int width() const { return width_; }
@@ -63,6 +64,10 @@ private:
     void pollEvents();
     void resize();
     void toggleFullscreen();
+    /// Volumes, bindings and controllers as the settings say.
+    void applySettings();
+    /// Remembers the window and the quality, and writes the settings file.
+    void saveSettings();
     void screenshotKey();
     bool makeTarget(int w, int h);
 
@@ -74,6 +79,7 @@ private:
     AudioDevice audio_;
     DesktopInput input_;
     DesktopSettings settings_;
+    std::string configDir_;
     std::string error_;
     bool quit_ = false;
     bool offscreenTarget_ = false;  // frames go to an own framebuffer of the exact size asked

@@ -223,26 +223,54 @@ void DesktopInput::moveFocus(tw::World& world, Vec2 dir) {
 
 // --- events ----------------------------------------------------------------------------------
 
-bool DesktopInput::keyHeld(int sym) const {
-    auto it = keys_.find(sym);
-    return it != keys_.end() && it->second;
+bool DesktopInput::held(DesktopSettings::Action a) const {
+    for (int sc : bindings_[static_cast<int>(a)])
+        if (auto it = keys_.find(sc); it != keys_.end() && it->second) return true;
+    return false;
 }
 
-void DesktopInput::keyDown(tw::World& world, int sym, bool repeat) {
+void DesktopInput::apply(const DesktopSettings& s) {
+    bindings_ = s.keys;
+    padsOn_ = s.controller;
+    if (!padsOn_) {
+        closePads();
+        return;
+    }
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) openPad(i);
+}
+
+void DesktopInput::openPad(int index) {
+    if (!padsOn_ || !SDL_IsGameController(index)) return;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    if (id < 0 || pads_.count(id)) return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(index)) pads_[id] = pad;
+}
+
+void DesktopInput::keyDown(tw::World& world, int sc, bool repeat) {
+    using A = DesktopSettings::Action;
     const bool menus = !inPlay(world) && !ThrottleControl::activeLever(world) && !SteeringWheel::current();
-    switch (sym) {
-        case SDLK_c: if (!repeat) pressCamera(world); break;
-        case SDLK_h: if (!repeat) pressHorn(world); break;
-        case SDLK_ESCAPE: if (!repeat) pressBack(world); break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-        case SDLK_SPACE: if (!repeat) confirm(world); break;
-        case SDLK_TAB: moveFocus(world, {0, 0}); break;
-        case SDLK_UP: if (menus || focus_) moveFocus(world, {0, 1}); break;
-        case SDLK_DOWN: if (menus || focus_) moveFocus(world, {0, -1}); break;
-        case SDLK_LEFT: if (menus || focus_) moveFocus(world, {-1, 0}); break;
-        case SDLK_RIGHT: if (menus || focus_) moveFocus(world, {1, 0}); break;
+    // The menu keys first: they can never be bound to anything else.
+    switch (sc) {
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_SPACE: if (!repeat) confirm(world); return;
+        case SDL_SCANCODE_TAB: moveFocus(world, {0, 0}); return;
+        case SDL_SCANCODE_UP: if (menus || focus_) return moveFocus(world, {0, 1}); break;
+        case SDL_SCANCODE_DOWN: if (menus || focus_) return moveFocus(world, {0, -1}); break;
+        case SDL_SCANCODE_LEFT: if (menus || focus_) return moveFocus(world, {-1, 0}); break;
+        case SDL_SCANCODE_RIGHT: if (menus || focus_) return moveFocus(world, {1, 0}); break;
         default: break;
+    }
+    if (repeat) return;
+    for (int a = 0; a < DesktopSettings::kActions; ++a) {
+        const auto& list = bindings_[a];
+        if (std::find(list.begin(), list.end(), sc) == list.end()) continue;
+        switch (static_cast<A>(a)) {
+            case A::Camera: pressCamera(world); break;
+            case A::Horn: pressHorn(world); break;
+            case A::Pause: pressBack(world); break;
+            default: break;
+        }
     }
 }
 
@@ -273,25 +301,25 @@ void DesktopInput::handle(tw::World& world, const SDL_Event& e) {
             if (e.button.button == SDL_BUTTON_LEFT) pointerUp(world, toPixels(e.button.x, e.button.y));
             break;
         case SDL_KEYDOWN:
-            keys_[e.key.keysym.sym] = true;
-            keyDown(world, e.key.keysym.sym, e.key.repeat != 0);
+            keys_[e.key.keysym.scancode] = true;
+            keyDown(world, e.key.keysym.scancode, e.key.repeat != 0);
             break;
         case SDL_KEYUP:
-            keys_[e.key.keysym.sym] = false;
+            keys_[e.key.keysym.scancode] = false;
             break;
         case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_IsGameController(e.cdevice.which))
-                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-                    pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            openPad(e.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
+            // The hands are gone from the controls: a level in play waits for them.
             if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
                 SDL_GameControllerClose(it->second);
                 pads_.erase(it);
+                pause(world);
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            button(world, e.cbutton.button);
+            if (pads_.count(e.cbutton.which)) button(world, e.cbutton.button);
             break;
         default: break;
     }
@@ -305,10 +333,11 @@ void DesktopInput::update(tw::World& world, float dt) {
     const bool menus = !inPlay(world) && !ThrottleControl::activeLever(world) && !SteeringWheel::current();
     float lever = 0, steer = 0;
     if (!menus && !focus_) {
-        if (keyHeld(SDLK_w) || keyHeld(SDLK_UP)) lever += 1;
-        if (keyHeld(SDLK_s) || keyHeld(SDLK_DOWN)) lever -= 1;
-        if (keyHeld(SDLK_a) || keyHeld(SDLK_LEFT)) steer -= 1;
-        if (keyHeld(SDLK_d) || keyHeld(SDLK_RIGHT)) steer += 1;
+        using A = DesktopSettings::Action;
+        if (held(A::ThrottleUp)) lever += 1;
+        if (held(A::ThrottleDown)) lever -= 1;
+        if (held(A::SteerLeft)) steer -= 1;
+        if (held(A::SteerRight)) steer += 1;
     }
     for (auto& [id, pad] : pads_) {
         auto axis = [&](SDL_GameControllerAxis a) {
@@ -358,6 +387,10 @@ void DesktopInput::focusLost(tw::World& world) {
     // Let go of everything held, then pause a level in play.
     keys_.clear();
     if (pressed_) pointerUp(world, last_);
+    pause(world);
+}
+
+void DesktopInput::pause(tw::World& world) {
     if (!inPlay(world)) return;
     if (auto* b = findButton(world, drawable_, [](const tw::Button& b) { return b.method == "OnPause"; })) b->click();
     else if (IngameUiManager* hud = IngameUiManager::instance.get()) hud->OnPause();

@@ -5,16 +5,19 @@
 // and pads press the same on-screen buttons a finger would (camera, horn, pause), move the
 // throttle lever and turn the wheel; in menus they move a focus between buttons.
 //
-//   W/S, Up/Down       throttle lever up/down (menus: focus)
-//   A/D, Left/Right    steer (menus: focus)
+//   W/S, Up/Down       throttle lever up/down (arrows in menus: focus)
+//   A/D, Left/Right    steer
 //   C  camera   H  horn   Esc  pause / resume / back   Enter, Space  press the focused or first button
 //   Tab                next button
+// Those are the default bindings (DesktopSettings), kept by scancode: the same places on the
+// keyboard whatever the layout; the arrows, Tab, Enter and Space always work in menus.
 //   pad: left stick steers, triggers and right stick move the lever, A confirm, B back/pause,
 //        Y camera, X horn, Start pause, d-pad focus
 #include <map>
 #include <optional>
 #include <string>
 
+#include "desktop/DesktopSettings.h"
 #include "desktop/UiRenderer.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -45,6 +48,10 @@ public:
     void focusLost(tw::World& world);
     /// Lets go of the game controllers (before SDL's controller subsystem shuts down).
     void closePads();
+    /// The key bindings and whether controllers are used, from the player's settings.
+    void apply(const DesktopSettings& s);
+    /// Controllers open now.
+    int padCount() const { return static_cast<int>(pads_.size()); }
 
     UiRenderer::Highlight highlight() const;
     /// A level being played: not over, not paused.
@@ -63,9 +70,12 @@ public:
 
 private:
     tw::Vec2 toPixels(int x, int y) const;
-    void keyDown(tw::World& world, int sym, bool repeat);
+    void keyDown(tw::World& world, int scancode, bool repeat);
     void button(tw::World& world, int padButton);
-    bool keyHeld(int sym) const;
+    bool held(DesktopSettings::Action a) const;
+    void openPad(int deviceIndex);
+    /// A level in play pauses, as its pause button would.
+    void pause(tw::World& world);
     /// A throttle lever let go near the middle is put exactly in it (see kMiddleDetent).
     void snapLeverToMiddle(tw::World& world);
 
@@ -75,8 +85,10 @@ private:
     tw::Ref<tw::GameObject> target_;
     tw::Ref<tw::Button> pressedButton_;
     tw::Vec2 last_{};
-    // Keys held, by SDL key code.
+    // Keys held, by scancode, and what they do.
     std::map<int, bool> keys_;
+    std::array<std::vector<int>, DesktopSettings::kActions> bindings_ = DesktopSettings::defaultKeys();
+    bool padsOn_ = true;
     // Keyboard and pad steering.
     float steer_ = 0;           ///< -1 … 1, what keys and stick ask
     bool steeringHeld_ = false;  ///< keys or a stick hold the wheel or the axis (not the mouse)

@@ -12,6 +12,7 @@ void AudioSource::fields(FieldReader& f) {
     f.field("loop", loop);
     f.field("mute", mute);
     f.field("playOnAwake", playOnAwake);
+    f.field("music", music);
 }
 
 void AudioSource::dump(Value::Object& out) const {

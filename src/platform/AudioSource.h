@@ -17,6 +17,8 @@ public:
     bool loop = false;
     bool mute = false;
     bool playOnAwake = false;
+    /// Follows the player's music volume rather than the effects volume.
+    bool music = false;
 
     /// Starts the own clip from the beginning (looping as set).
     void play();

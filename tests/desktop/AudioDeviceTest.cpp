@@ -142,4 +142,43 @@ TEST_F(AudioDevice, PlayFromASourceDestroyedInTheSameFrameIsIgnored) {
     EXPECT_EQ(device_.activeVoices(), 0);
 }
 
+TEST_F(AudioDevice, PlayerVolumesScaleMusicAndEffectsApart) {
+    // The shipped sound manager marks its two music loops; every other source is an effect.
+    tw::GameObject* sm = w_->instantiate("SoundManager", {0, 0, 0}, tw::Quat{});
+    ASSERT_TRUE(sm);
+    auto src = [&](const char* name) { return w_->find(std::string(sm->name()) + "/" + name)->getComponent<tw::AudioSource>(); };
+    tw::AudioSource* music = src("BgSound");
+    tw::AudioSource* effect = src("SeaSound");
+    ASSERT_TRUE(music && effect);
+    EXPECT_TRUE(music->music);
+    EXPECT_TRUE(src("ingameBgSound")->music);
+    EXPECT_FALSE(effect->music);
+    auto heard = [&](tw::AudioSource* s, float musicVolume, float effectsVolume) {
+        device_.setVolumes(musicVolume, effectsVolume);
+        s->play();
+        listen(0.1f);  // OpenAL fades gain changes in over a few milliseconds
+        const float rms = listen(0.4f).rms;
+        s->stop();
+        listen(0.1f);
+        return rms;
+    };
+    const float musicFull = heard(music, 1, 1), effectFull = heard(effect, 1, 1);
+    ASSERT_GT(musicFull, 0.01f);
+    ASSERT_GT(effectFull, 0.001f);
+    struct Row {
+        float musicVolume, effectsVolume;  // what the player set
+        float musicHeard, effectHeard;     // of the full level
+    } rows[] = {
+        {0.5f, 1, 0.5f, 1},  // the music slider moves only the music
+        {1, 0.25f, 1, 0.25f},  // the effects slider moves only the effects
+        {0, 1, 0, 1},        // music at 0 is silent, the sea still heard
+        {1, 0, 1, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "music " << r.musicVolume << ", effects " << r.effectsVolume);
+        EXPECT_NEAR(heard(music, r.musicVolume, r.effectsVolume) / musicFull, r.musicHeard, 0.08f);
+        EXPECT_NEAR(heard(effect, r.musicVolume, r.effectsVolume) / effectFull, r.effectHeard, 0.08f);
+    }
+}
+
 }  // namespace fixture

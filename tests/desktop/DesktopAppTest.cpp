@@ -226,10 +226,11 @@ TEST(DesktopApp, PushedMouseEventsGoThroughTheLoopToTheButton) {
     tw::Animator* anim = app.world().find("Canvas/Go")->getComponent<tw::Animator>();
     ASSERT_TRUE(anim);
     EXPECT_EQ(anim->triggersReceived(), std::vector<std::string>{"go"});
-    // F11 is remembered in desktop.json.
+    // F11 is remembered in the settings file.
     SDL_Event f11{};
     f11.type = SDL_KEYDOWN;
     f11.key.keysym.sym = SDLK_F11;
+    f11.key.keysym.scancode = SDL_SCANCODE_F11;
     SDL_PushEvent(&f11);
     ASSERT_TRUE(app.frame(1.0f / 60));
     DesktopSettings s;

@@ -62,10 +62,24 @@ SDL_Event mouse(Uint32 type, int x, int y) {
     return e;
 }
 
+// The scancode a US keyboard sends with that key (SDL's own table needs its video subsystem).
+SDL_Scancode scancodeOf(SDL_Keycode k) {
+    if (k & SDLK_SCANCODE_MASK) return static_cast<SDL_Scancode>(k & ~SDLK_SCANCODE_MASK);
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (k - SDLK_a));
+    switch (k) {
+        case SDLK_RETURN: return SDL_SCANCODE_RETURN;
+        case SDLK_ESCAPE: return SDL_SCANCODE_ESCAPE;
+        case SDLK_TAB: return SDL_SCANCODE_TAB;
+        case SDLK_SPACE: return SDL_SCANCODE_SPACE;
+        default: return SDL_SCANCODE_UNKNOWN;
+    }
+}
+
 SDL_Event key(Uint32 type, SDL_Keycode k) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = k;
+    e.key.keysym.scancode = scancodeOf(k);
     return e;
 }
 
@@ -190,6 +204,29 @@ TEST_F(DesktopInput, KeysPressTheButtonsOnScreen) {
     w->find("Canvas/CamBtn")->setActive(false);
     tap(SDLK_c);
     EXPECT_EQ(pressed().size(), 3u) << "a hidden button cannot be pressed";
+}
+
+TEST_F(DesktopInput, ReboundKeysActByTheirPlaceNotTheirOldLetter) {
+    DesktopSettings settings;
+    std::string why;
+    ASSERT_TRUE(settings.bind(DesktopSettings::Action::ThrottleUp, SDL_SCANCODE_I, why)) << why;
+    ASSERT_TRUE(settings.bind(DesktopSettings::Action::Camera, SDL_SCANCODE_W, why)) << why;
+    in.apply(settings);
+    send(key(SDL_KEYDOWN, SDLK_i));
+    in.update(w.world(), 0.5f);
+    send(key(SDL_KEYUP, SDLK_i));
+    EXPECT_NEAR(lever()->value(), 0.8f, 0.01f) << "I is now the throttle";
+    tap(SDLK_w);
+    in.update(w.world(), 0.5f);
+    EXPECT_NEAR(lever()->value(), 0.8f, 0.01f) << "W no longer moves the lever";
+    EXPECT_EQ(pressed(), std::vector<std::string>{"camera"}) << "W switches the camera";
+
+    // A layout that prints another letter on the key sends the same scancode: the binding
+    // follows the key's place (here the key a French layout labels Z, where US has W).
+    SDL_Event e = key(SDL_KEYDOWN, SDLK_z);
+    e.key.keysym.scancode = SDL_SCANCODE_W;
+    send(e);
+    EXPECT_EQ(pressed().size(), 2u);
 }
 
 TEST_F(DesktopInput, EnterPressesTheFocusedButtonElseTheFirst) {
