@@ -5,6 +5,7 @@
 #include "menus/PlaySound.h"
 #include "menus/SoundManager.h"
 #include "menus/UpgradeScript.h"
+#include "menus/VersionLabel.h"
 #include "menus/upgradeCameraScript.h"
 #include "platform/TypeRegistry.h"
 
@@ -17,4 +18,5 @@ void registerMenusTypes(tw::TypeRegistry& r) {
     r.add<UpgradeScript>("UpgradeScript");
     r.add<upgradeCameraScript>("upgradeCameraScript");
     r.add<ButtonCalls>("ButtonCalls");
+    r.add<VersionLabel>("VersionLabel");
 }

@@ -14,6 +14,7 @@
 #include "platform/Prefs.h"
 #include "platform/Rigidbody.h"
 #include "platform/Settings.h"
+#include "platform/Version.h"
 #include "platform/World.h"
 #include "session/Autopilot.h"
 #include "session/InputScript.h"
@@ -184,6 +185,8 @@ tw::Value HeadlessRunner::summary() const {
 bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::string& error, bool& helpShown,
                           bool& headless) {
     CLI::App app{"Tidewright: steer a passenger ship across an animated sea."};
+    app.set_version_flag("--version", std::string(tw::kGameName) + " " + std::string(tw::gameVersion()),
+                         "print the name and version, then exit");
     app.add_flag("--headless", headless, "run without window or audio device");
     app.add_option("--scene", out.scene, "start at this scene (after what a normal launch creates first)");
     app.add_option("--level", out.level, "running level number, set before the scene starts")->check(CLI::Range(1, 99));
@@ -220,6 +223,10 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::stri
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         error = app.help();
+        helpShown = true;
+        return false;
+    } catch (const CLI::CallForVersion& e) {
+        error = e.what();
         helpShown = true;
         return false;
     } catch (const CLI::ParseError& e) {

@@ -69,6 +69,6 @@ private:
 };
 
 /// Parses the command line into options; returns false with a message in `error` (or the
-/// help text with `helpShown`) when the run must not start.
+/// help or version text with `helpShown`) when the run must not start.
 bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::string& error, bool& helpShown,
                           bool& headless);

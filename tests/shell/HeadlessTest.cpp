@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Value.h"
+#include "platform/Version.h"
 #include "support/GameProcess.h"
 
 namespace {
@@ -104,6 +105,26 @@ TEST_F(HeadlessTest, HelpIsShownAndIsNotAnError) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("--scene"), std::string::npos);
     EXPECT_NE(r.out.find("--data-dir"), std::string::npos);
+}
+
+TEST_F(HeadlessTest, VersionIsPrintedAndTheMenuShowsTheSameOne) {
+    const std::string version(tw::gameVersion());
+    ASSERT_FALSE(version.empty());
+    GameRun r = runGame(dir, {"--version"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Tidewright " + version + "\n");
+
+    const std::string dump = dir / "menu.json";
+    r = runGame(dir, {"--headless", "--scene", "Menu", "--max-seconds", "0.1", "--data-dir", dataDir(), "--dump", dump,
+                      "--quiet"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const tw::Value scene = tw::Value::loadJsonFile(dump);
+    std::string shown;
+    for (const auto& o : scene["objects"].asArray())
+        if (o["name"].asString() == "VersionText")
+            for (const auto& c : o["components"].asArray())
+                if (c["type"].asString() == "Text") shown = c["text"].asString();
+    EXPECT_EQ(shown, "v" + version);
 }
 
 TEST_F(HeadlessTest, LoadingSceneForLevelOneEndsInLevel1) {
