@@ -17,6 +17,7 @@
 #include "desktop/GlWindow.h"
 #include "desktop/SeaMesh.h"
 #include "platform/Ocean.h"
+#include "platform/Prefs.h"
 #include "platform/World.h"
 
 namespace {
@@ -103,25 +104,31 @@ double processCpuSeconds() {
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
+Stage& stage() {
+    static Stage s;
+    return s;
+}
+
 void frameCounters(benchmark::State& state, double cpuSeconds) {
     const double n = static_cast<double>(state.iterations());
+    // The 3D views' geometry of the last frame, the same every frame of a still world.
+    const SceneRenderer::Counts& c = stage().renderer.scene().counts();
+    state.counters["triangles"] = static_cast<double>(c.triangles);
+    state.counters["draw_calls"] = c.drawCalls;
     // Seconds per frame, printed with an SI prefix ("16.2m" is 16.2 ms).
     state.counters["frame"] = benchmark::Counter(n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["cpu_all_threads"] = n > 0 ? cpuSeconds / n : 0;
 }
 
-Stage& stage() {
-    static Stage s;
-    return s;
-}
-
+// The "Quality" setting as the menu stores it: 0 low, 2 high.
 void BM_Frame(benchmark::State& state) {
     Stage& s = stage();
     if (!s.error.empty()) {
         state.SkipWithError(s.error.c_str());
         return;
     }
+    s.world->prefs().setInt("Quality", static_cast<int>(state.range(0)));
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
     const double cpu0 = processCpuSeconds();
     for (auto _ : state) {
@@ -132,7 +139,7 @@ void BM_Frame(benchmark::State& state) {
     frameCounters(state, processCpuSeconds() - cpu0);
     state.SetLabel(s.window.glRenderer() + ", " + s.scene);
 }
-BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_Frame)->ArgName("quality")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // The draw alone, the world standing still.
 void BM_DrawOnly(benchmark::State& state) {
@@ -141,6 +148,7 @@ void BM_DrawOnly(benchmark::State& state) {
         state.SkipWithError(s.error.c_str());
         return;
     }
+    s.world->prefs().setInt("Quality", 0);
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
     const double cpu0 = processCpuSeconds();
     for (auto _ : state) {

@@ -13,6 +13,7 @@
 #include "platform/Material.h"
 #include "platform/Renderer.h"
 #include "platform/Text.h"
+#include "platform/Prefs.h"
 #include "platform/World.h"
 
 using tw::Color;
@@ -177,6 +178,8 @@ void FrameRenderer::render(tw::World& world, int width, int height, const UiRend
     const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
     const Weather w = weather(world);
     const SceneRenderer::Environment env = environment(world, w);
+    scene_.resetCounts();
+    scene_.setHighQuality(world.prefs().getInt("Quality") == 2);
     for (const SceneRenderer::View& v : views(world, screen)) scene_.render(world, v, env);
     drawWeather(world, w, width, height);
     ui_.draw(world, width, height, h);

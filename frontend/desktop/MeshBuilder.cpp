@@ -1,5 +1,6 @@
 #include "desktop/MeshBuilder.h"
 
+#include "desktop/FoamMesh.h"
 #include "desktop/ShipMesh.h"
 
 #include <cmath>
@@ -318,7 +319,7 @@ void MeshBuilder::bridge() {
 bool MeshBuilder::known(std::string_view name) {
     static const char* const names[] = {"box", "cube", "sphere", "cylinder", "capsule", "cone", "hull", "ship",
                                         "boat", "plane", "quad", "arrow", "star", "can", "fuel", "buoy", "ring",
-                                        "torus", "airplane", "aeroplane", "aircraft", "bridge"};
+                                        "torus", "airplane", "aeroplane", "aircraft", "bridge", "wake", "spray"};
     const std::string n = lower(name);
     if (ShipMesh::find(n)) return true;
     for (const char* k : names)
@@ -370,6 +371,10 @@ MeshData MeshBuilder::build(std::string_view rawName) {
         b.airplane();
     } else if (name == "bridge") {
         b.bridge();
+    } else if (name == "wake") {
+        FoamMesh::wake(b);
+    } else if (name == "spray") {
+        FoamMesh::spray(b);
     } else if (const ShipDesign* ship = ShipMesh::find(name)) {
         ShipMesh::build(b, *ship);
     } else {

@@ -246,6 +246,13 @@ bool SceneRenderer::init(std::string& error) {
     return true;
 }
 
+void SceneRenderer::setHighQuality(bool high) {
+    if (high == high_) return;
+    high_ = high;
+    if (high) sea_.resize(64, 104);
+    else sea_.resize(48, 80);
+}
+
 float SceneRenderer::seaRadius(const View& v) { return std::max(1500.0f, v.farZ * 1.2f); }
 
 Mat4 SceneRenderer::projection(const View& v) {
@@ -333,6 +340,8 @@ void SceneRenderer::drawSky(const Mat4& viewProj, const View& v, const Environme
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    counts_.triangles += 2;
+    ++counts_.drawCalls;
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }
@@ -370,6 +379,8 @@ void SceneRenderer::drawSea(tw::World& world, const Mat4& viewProj, const View& 
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     sea_.draw();
+    counts_.triangles += sea_.indexCount() / 3;
+    ++counts_.drawCalls;
 }
 
 void SceneRenderer::collect(tw::World& world, const View& v, std::vector<Draw>& out) {
@@ -496,6 +507,8 @@ void SceneRenderer::drawObjects(const std::vector<Draw>& draws, size_t from, siz
         objectShader_.set("uUnlit", d.unlit ? 1 : 0);
         glBindVertexArray(d.mesh->vao);
         glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+        counts_.triangles += d.mesh->count / 3;
+        ++counts_.drawCalls;
     }
     glBindVertexArray(0);
 }

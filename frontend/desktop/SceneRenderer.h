@@ -59,6 +59,9 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool init(std::string& error);
+    /// The "Quality" setting: high adds the sun's shadows and a finer sea.
+    void setHighQuality(bool high);
+    bool highQuality() const { return high_; }
     /// Draws one view into its viewport of the bound framebuffer.
     void render(tw::World& world, const View& view, const Environment& env);
 
@@ -68,6 +71,14 @@ public:
     /// The object-to-world matrix of a scene object (hierarchy and scale included).
     static Mat4 worldMatrix(const tw::GameObject& g);
     SeaMesh& sea() { return sea_; }
+
+    /// What the views drew since the last reset: the cost of a frame in geometry.
+    struct Counts {
+        long triangles = 0;
+        int drawCalls = 0;
+    };
+    const Counts& counts() const { return counts_; }
+    void resetCounts() { counts_ = {}; }
 
 private:
     struct GpuMesh {
@@ -95,5 +106,7 @@ private:
     unsigned skyVao_ = 0;
     SeaMesh sea_;
     bool fogless_ = false;  // the view being drawn sees only water
+    Counts counts_;
+    bool high_ = false;
     std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> meshes_;
 };

@@ -19,6 +19,18 @@ SeaMesh::~SeaMesh() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
+void SeaMesh::resize(int spokes, int rings) {
+    spokes = std::max(8, spokes), rings = std::max(8, rings);
+    if (spokes == spokes_ && rings == rings_) return;
+    spokes_ = spokes, rings_ = rings;
+    if (!vao_) return;  // init() builds at the new size
+    glDeleteBuffers(1, &ibo_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+    vao_ = vbo_ = ibo_ = 0;
+    init();
+}
+
 float SeaMesh::ringRadius(int k, int rings, float radius) {
     if (k <= 0) return 0;
     const float growth = std::pow(std::max(radius, kFirstRing * 2) / kFirstRing, 1.0f / static_cast<float>(rings - 2));

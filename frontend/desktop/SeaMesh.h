@@ -42,6 +42,9 @@ public:
     /// The placing alone, into vertices() (no GL needed).
     void fill(const tw::Ocean& ocean, const View& v);
     void draw() const;
+    int indexCount() const { return indexCount_; }
+    /// A finer or coarser grid; rebuilds the GL buffers when the size changes.
+    void resize(int spokes, int rings);
 
     int vertexCount() const { return (spokes_ + 1) * rings_; }
     /// Interleaved position and normal, 6 floats per vertex, after the last fill.

@@ -1,0 +1,66 @@
+#include "desktop/FoamMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "desktop/MeshBuilder.h"
+
+using tw::Color;
+using tw::Vec3;
+
+namespace {
+// Patchy foam: a fixed pattern of brighter and darker spots.
+float speckle(int i, int j) {
+    uint32_t h = static_cast<uint32_t>(i) * 73856093u ^ static_cast<uint32_t>(j) * 19349663u;
+    h ^= h >> 13, h *= 0x5bd1e995u, h ^= h >> 15;
+    return 0.6f + 0.4f * static_cast<float>(h & 1023u) / 1023.0f;
+}
+
+// A grid over the x/z plane, its height and brightness given per point.
+template <class Height, class Bright>
+void sheet(MeshBuilder& b, int cols, int rows, Height height, Bright bright, Vec3 (*place)(float, float, float), Vec3 n) {
+    const uint32_t first = static_cast<uint32_t>(b.data.vertices.size());
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= cols; ++i) {
+            const float u = static_cast<float>(i) / static_cast<float>(cols), v = static_cast<float>(j) / static_cast<float>(rows);
+            const float k = std::clamp(bright(u, v) * speckle(i, j), 0.0f, 1.0f);
+            const Vec3 p = place(u, v, height(u, v));
+            b.data.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z, k, k, k, 1});
+        }
+    const uint32_t row = static_cast<uint32_t>(cols + 1);
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) {
+            const uint32_t a = first + static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i), c = a + row;
+            b.data.indices.insert(b.data.indices.end(), {a, a + 1, c + 1, a, c + 1, c});
+        }
+}
+}  // namespace
+
+void FoamMesh::wake(MeshBuilder& b) {
+    // v runs from the stern (0) to the trail's end (1), u across it.
+    auto bright = [](float u, float v) {
+        const float x = std::fabs(u - 0.5f) * 2;  // 0 on the centre line, 1 at the sides
+        const float fade = (1 - v) * (1 - v);
+        const float strip = std::max(0.0f, 1 - x / (0.16f + 0.3f * v));  // churned water from the screws
+        const float arm = std::max(0.0f, 1 - std::fabs(x - (0.2f + 0.8f * v)) / (0.07f + 0.1f * v));  // the V
+        return fade * std::max(strip, 0.8f * arm) * std::min(1.0f, v * 12 + 0.3f);
+    };
+    sheet(b, 24, 24, [](float, float) { return 0.0f; }, bright,
+          [](float u, float v, float y) { return Vec3{u - 0.5f, y, 0.5f - v}; }, {0, 1, 0});
+    b.data.twoSided = true;
+}
+
+void FoamMesh::spray(MeshBuilder& b) {
+    // Each side: u along the hull from the stem (0) aft (1), v outwards and up; the sheet
+    // curls away from the hull.
+    for (int side = -1; side <= 1; side += 2) {
+        auto bright = [](float u, float v) { return (1 - u) * (1 - v * v) * std::min(1.0f, u * 8 + 0.2f); };
+        if (side < 0)
+            sheet(b, 10, 6, [](float, float v) { return v; }, bright,
+                  [](float u, float v, float y) { return Vec3{-(0.08f + 0.42f * v * (0.4f + 0.6f * u)), y - 0.5f, 0.5f - u}; }, Vec3{-1, -0.4f, 0}.normalized());
+        else
+            sheet(b, 10, 6, [](float, float v) { return v; }, bright,
+                  [](float u, float v, float y) { return Vec3{0.08f + 0.42f * v * (0.4f + 0.6f * u), y - 0.5f, 0.5f - u}; }, Vec3{1, -0.4f, 0}.normalized());
+    }
+    b.data.twoSided = true;
+}
