@@ -78,10 +78,10 @@ std::vector<Tour::Shot> Tour::shots() {
     // Without a network the splash moves on at once; with one that reaches nothing it waits
     // for the promotion document, as on a slow line.
     add({.name = "splash", .scene = "Splash", .lead = 1.5f, .network = "lan"});
-    // The title and "tap to continue" come in after three seconds.
-    add({.name = "menu", .scene = "Menu", .lead = 4});
-    add({.name = "settings", .scene = "Menu", .lead = 4, .buttons = {"SettingsBtn"}});
-    add({.name = "credits", .scene = "Menu", .lead = 4, .buttons = {"CreditsBtn"}});
+    // The title comes in after three seconds, "tap to continue" after four.
+    add({.name = "menu", .scene = "Menu", .lead = 5});
+    add({.name = "settings", .scene = "Menu", .lead = 5, .buttons = {"SettingsBtn"}});
+    add({.name = "credits", .scene = "Menu", .lead = 5, .buttons = {"CreditsBtn"}});
     for (int ship = 1; ship <= 5; ++ship) {
         Shot shot{.name = "shop_ship" + std::to_string(ship), .scene = "ShipSelection", .lead = 1.5f};
         for (int i = 1; i < ship; ++i) shot.buttons.push_back("rightArrow");

@@ -21,8 +21,9 @@ public:
     tw::Ref<tw::GameObject> OrbitCamera;    ///< the orbit camera; found by name "OrbitCamera"
 
     /// The radar's viewport (x, y, width, height in screen fractions) in the outside views
-    /// (right-hand fifth, 0.6 … 0.9 high) and in the cabin view (a strip near the bottom).
-    static constexpr tw::Rect kRadarOutside{0.8f, 0.6f, 1, 0.3f};
+    /// (right-hand fifth, between the throttle lever below and the corner buttons above, on
+    /// every screen shape) and in the cabin view (a strip near the bottom).
+    static constexpr tw::Rect kRadarOutside{0.8f, 0.52f, 0.19f, 0.33f};
     static constexpr tw::Rect kRadarCabin{0, 0.04f, 1, 0.3f};
 
     std::string_view typeName() const override { return "CamSwitchManager"; }

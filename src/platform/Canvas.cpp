@@ -18,6 +18,7 @@ void Canvas::fields(FieldReader& f) {
     f.field("sortOrder", sortOrder);
     f.field("referenceResolution", referenceResolution);
     f.field("matchWidthOrHeight", matchWidthOrHeight);
+    if (const Value* m = f.get("screenMatchMode")) shrinkToFit = m->asString() == "shrink";
     f.field("planeDistance", planeDistance);
 }
 
@@ -29,6 +30,7 @@ void Canvas::dump(Value::Object& out) const {
 
 float Canvas::scaleFactor(Vec2 area) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || area.x <= 0 || area.y <= 0) return 1;
+    if (shrinkToFit) return std::min(area.x / referenceResolution.x, area.y / referenceResolution.y);
     const float lw = std::log2(area.x / referenceResolution.x), lh = std::log2(area.y / referenceResolution.y);
     return std::exp2(lerp(lw, lh, clamp01(matchWidthOrHeight)));
 }

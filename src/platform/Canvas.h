@@ -23,7 +23,8 @@ public:
 
     std::string_view typeName() const override { return "Canvas"; }
     /// {"renderMode": "overlay" | "camera" | "world", "worldCamera": "@CabinCam",
-    ///  "sortOrder": 0, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}
+    ///  "sortOrder": 0, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5,
+    ///  "screenMatchMode": "match" | "shrink"}
     void fields(FieldReader& f) override;
     void dump(Value::Object& out) const override;
 
@@ -33,6 +34,10 @@ public:
     Vec2 referenceResolution{1920, 1080};
     /// 0 scales with the width, 1 with the height, between: a blend in log space.
     float matchWidthOrHeight = 0.5f;
+    /// Scales so the whole reference resolution fits on any screen shape (the canvas is then
+    /// at least that large in both directions; anchored parts move out to the edges), instead
+    /// of matching width or height. {"screenMatchMode": "shrink"}; "match" is the default.
+    bool shrinkToFit = false;
     float planeDistance = 100;  ///< camera mode: how far in front of the camera it is drawn
 
     /// Screen pixels per canvas unit for an area of that size.

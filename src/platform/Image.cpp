@@ -14,6 +14,10 @@ void Image::fields(FieldReader& f) {
         anchor = v;
     }
     f.field("raycastTarget", raycastTarget);
+    if (const Value* s = f.get("stretch")) {
+        stretchWidth = s->asString() == "both" || s->asString() == "width";
+        stretchHeight = s->asString() == "both" || s->asString() == "height";
+    }
     float fill = fillAmount_;
     f.field("fillAmount", fill);
     setFillAmount(fill);

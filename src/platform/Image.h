@@ -34,6 +34,9 @@ public:
     /// Canvas point (0 ... 1) its position is measured from; unset: the nearest anchored
     /// ancestor's, else the centre (see UiLayout).
     std::optional<Vec2> anchor;
+    /// Covers the whole canvas along an axis, whatever the screen's shape (backdrops, dims):
+    /// {"stretch": "both" | "width" | "height"}; its size then only counts along the other.
+    bool stretchWidth = false, stretchHeight = false;
 
 private:
     float fillAmount_ = 1;

@@ -62,6 +62,10 @@ std::optional<Frame> frameOf(Canvas* c, Vec2 screen) {
 std::optional<Rect> rectIn(const Frame& f, const GameObject* g) {
     auto size = sizeOf(g);
     if (!size) return std::nullopt;
+    if (auto* i = enabledComponent<Image>(g)) {  // the size came from it
+        if (i->stretchWidth) size->x = f.units.x;
+        if (i->stretchHeight) size->y = f.units.y;
+    }
     const Transform& ct = f.canvas->gameObject()->transform();
     Vec3 p = ct.inverseTransformPoint(g->transform().position());
     Vec3 es = g->transform().lossyScale(), cs = ct.lossyScale();

@@ -14,6 +14,7 @@
 #include "platform/PhysicsScene.h"
 #include "platform/Prefs.h"
 #include "platform/SqlitePrefs.h"
+#include "platform/UiLayout.h"
 
 namespace tw {
 
@@ -880,6 +881,10 @@ Value World::dumpScene() const {
         e.emplace_back("position", Value::Array{p.x, p.y, p.z});
         Vec3 r = o->transform_.eulerAngles();
         e.emplace_back("rotation", Value::Array{r.x, r.y, r.z});
+        // Where a shown UI element sits on the screen: pixels, top-left origin, x y w h.
+        if (o->activeInHierarchy())
+            if (auto rect = UiLayout::screenRect(o.get(), input_.screenSize()))
+                e.emplace_back("rect", Value::Array{rect->x, input_.screenSize().y - rect->y - rect->height, rect->width, rect->height});
         Value::Array comps;
         for (auto& c : o->components_) {
             Value::Object co;

@@ -85,6 +85,12 @@ bool HeadlessRunner::start() {
         }
         world_->ads().setFill(*fill);
     }
+    // Layout (the dump's UI rectangles, pointer positions) follows the size asked for.
+    if (opts_.width > 0 || opts_.height > 0) {
+        const tw::Vec2 def = world_->input().screenSize();
+        world_->input().setScreenSize({opts_.width > 0 ? static_cast<float>(opts_.width) : def.x,
+                                       opts_.height > 0 ? static_cast<float>(opts_.height) : def.y});
+    }
     std::string scene = opts_.scene.empty() ? kFirstScene : opts_.scene;
     if (!world_->sceneExists(scene)) {
         error_ = "no scene named \"" + scene + "\"";

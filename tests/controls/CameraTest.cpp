@@ -107,13 +107,14 @@ TEST_F(CamSwitchManagerTest, ViewsTableSetsCamerasOverlayRadarHullAndHud) {
         bool hullShown, hudShown;
     };
     const Row rows[] = {
-        // view, orbit camera, cabin camera, top camera, overlay, radar rect, hull, HUD list
+        // view, orbit camera, cabin camera, top camera, overlay, radar rect, hull, HUD list; outside,
+        // the radar sits wholly on screen, between the lever and the corner buttons
         {1, false, true, false, true, {0, 0.04f, 1, 0.3f}, false, false},   // cabin: radar strip at the bottom, HUD hidden
-        {2, true, false, false, false, {0.8f, 0.6f, 1, 0.3f}, true, true},  // side: like behind, other anchor
-        {3, false, false, true, false, {0.8f, 0.6f, 1, 0.3f}, true, true},  // top
-        {0, true, false, false, false, {0.8f, 0.6f, 1, 0.3f}, true, true},  // behind, and everything undone from the cabin
+        {2, true, false, false, false, {0.8f, 0.52f, 0.19f, 0.33f}, true, true},  // side: like behind, other anchor
+        {3, false, false, true, false, {0.8f, 0.52f, 0.19f, 0.33f}, true, true},  // top
+        {0, true, false, false, false, {0.8f, 0.52f, 0.19f, 0.33f}, true, true},  // behind, and everything undone from the cabin
         {1, false, true, false, true, {0, 0.04f, 1, 0.3f}, false, false},   // the cabin straight after behind
-        {3, false, false, true, false, {0.8f, 0.6f, 1, 0.3f}, true, true},  // cabin to top restores the HUD and hull
+        {3, false, false, true, false, {0.8f, 0.52f, 0.19f, 0.33f}, true, true},  // cabin to top restores the HUD and hull
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.view);

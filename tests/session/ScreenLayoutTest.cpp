@@ -1,0 +1,227 @@
+// Every screen laid out for screens from 4:3 to 21:9, read from the dump's "rect"s of the real
+// headless game: what a player can press or read lies on the screen and inside its panel, and
+// the level HUD's parts keep clear of each other.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "session/Autopilot.h"
+#include "session/HeadlessRunner.h"
+#include "level/IngameUiManager.h"
+#include "level/levelCompleteScript.h"
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "support/GameProcess.h"
+
+namespace {
+
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool inside(const Box& o, float slack = 0.5f) const {
+        return x >= o.x - slack && y >= o.y - slack && x + w <= o.x + o.w + slack && y + h <= o.y + o.h + slack;
+    }
+    float overlap(const Box& o) const {
+        const float ox = std::min(x + w, o.x + o.w) - std::max(x, o.x);
+        const float oy = std::min(y + h, o.y + o.h) - std::max(y, o.y);
+        return ox > 0 && oy > 0 ? ox * oy : 0;
+    }
+};
+
+// The dump's shown objects by path, with what the checks need.
+struct Shown {
+    Box rect;
+    bool button = false, text = false, panel = false;
+};
+
+std::set<std::string> canvasPaths(const tw::Value& dump) {
+    std::set<std::string> out;
+    for (const tw::Value& o : dump["objects"].asArray())
+        for (const tw::Value& c : o["components"].asArray())
+            if (c["type"].asString() == "Canvas") out.insert(o["path"].asString());
+    return out;
+}
+
+std::map<std::string, Shown> shownObjects(const tw::Value& dump) {
+    std::map<std::string, Shown> out;
+    for (const tw::Value& o : dump["objects"].asArray()) {
+        if (!o["active"].asBool()) continue;
+        Shown s;
+        for (const tw::Value& c : o["components"].asArray()) {
+            const std::string& type = c["type"].asString();
+            if (!c["enabled"].asBool(true)) continue;
+            if (type == "Button") s.button = true;
+            if (type == "Text" && !c["text"].asString().empty()) s.text = true;
+            if (type == "Image" && c["sprite"].asString() == "panel") s.panel = true;
+            if (type == "Camera" && o["name"].asString() == "RadarCam") {
+                // The radar's viewport, in screen fractions from the bottom left.
+                const auto& r = c["rect"].asArray();
+                s.rect = {r[0].asFloat(), r[1].asFloat(), r[2].asFloat(), r[3].asFloat()};
+                out[o["path"].asString()] = s;
+            }
+        }
+        if (const tw::Value* r = o.find("rect")) {
+            const auto& a = r->asArray();
+            s.rect = {a[0].asFloat(), a[1].asFloat(), a[2].asFloat(), a[3].asFloat()};
+            out[o["path"].asString()] = s;
+        }
+    }
+    return out;
+}
+
+std::string parentOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+struct Size {
+    int w, h;
+};
+const Size kSizes[] = {{1024, 768}, {1280, 720}, {2560, 1080}};
+
+struct Screen {
+    const char* name;
+    const char* scene;
+    int level;
+    float lead;                                 // game seconds before anything else
+    std::vector<const char*> buttons;           // pressed in order, 1 s apart
+    std::function<void(tw::World&)> act;        // then this
+    std::function<bool(tw::World&)> until;      // then played (autopilot on) until this holds
+    float after;                                // and this long
+    std::vector<const char*> mustShow;          // names that must be on screen
+};
+
+bool won(tw::World&) {
+    levelCompleteScript* s = levelCompleteScript::instance.get();
+    return s && s->scoreCalculated();
+}
+
+const std::vector<const char*> kHudParts = {"FuelLabel", "FuelBarBack", "DamageLabel", "DamageBarBack", "StarSlot1",
+                                            "StarSlot2", "StarSlot3", "MainThrottle", "SteeringWheel", "PauseButton",
+                                            "CameraButton", "HornButton", "CaptainPopUp", "RadarCam"};
+
+std::vector<Screen> screens() {
+    return {
+        {"menu", "Menu", 0, 5, {}, nullptr, nullptr, 0, {"Title", "TitleText", "TapToContinue", "SettingsBtn", "CoinsBtn"}},
+        {"settings", "Menu", 0, 5, {"SettingsBtn"}, nullptr, nullptr, 0, {"SettingsPanel", "SettingsBackBtn", "Keys4"}},
+        {"credits", "Menu", 0, 5, {"CreditsBtn"}, nullptr, nullptr, 0, {"CreditsPanel", "CreditsBackBtn"}},
+        {"shop", "ShipSelection", 0, 2, {}, nullptr, nullptr, 0, {"BackButton", "rightArrow", "CoinsPanel"}},
+        {"levels", "LevelSelection", 0, 3.5f, {}, nullptr, nullptr, 0, {"BackBtn"}},
+        {"loading", "Loading", 2, 1, {}, nullptr, nullptr, 0, {"LoadingBar", "LoadingPercentage"}},
+        {"hud", "Level2", 2, 4, {}, nullptr, nullptr, 0, kHudParts},
+        {"pause", "Level2", 2, 3, {"PauseButton"}, nullptr, nullptr, 3, {"PauseMenu", "PauseResume", "PauseRetry", "PauseHome"}},
+        {"failed", "Level2", 2, 3, {}, [](tw::World&) { IngameUiManager::instance->damageControl(1.0f); },
+         [](tw::World& w) {
+             tw::GameObject* g = w.find("LevelFailed");
+             return g && g->activeInHierarchy();
+         },
+         3,
+         {"FailPanel", "FailRetry", "FailHome", "FailShop", "FailReason"}},
+        {"complete", "Level2", 2, 0, {}, nullptr, won, 8,
+         {"CompletePanel", "CompleteHome", "CompleteRetry", "CompleteNext", "TotalText"}},
+    };
+}
+
+tw::Value runScreen(const Screen& s, Size size, const std::string& dataDir) {
+    HeadlessOptions o;
+    o.scene = s.scene;
+    o.level = s.level;
+    o.dataDir = dataDir;
+    o.quiet = true;
+    o.network = "none";
+    o.ads = "none";
+    o.width = size.w;
+    o.height = size.h;
+    HeadlessRunner runner(o);
+    if (!runner.start()) {
+        ADD_FAILURE() << runner.error();
+        return {};
+    }
+    tw::World& w = runner.world();
+    auto play = [&](float seconds) {
+        for (int n = static_cast<int>(seconds * 60); n > 0; --n) runner.step();
+    };
+    play(s.lead);
+    for (const char* b : s.buttons) {
+        tw::GameObject* g = w.find(b);
+        EXPECT_TRUE(g && g->getComponent<tw::Button>() && g->getComponent<tw::Button>()->click()) << b;
+        play(1);
+    }
+    if (s.act) s.act(w);
+    if (s.until) {
+        Autopilot pilot;
+        for (int n = 0; n < 60 * 300 && !s.until(w); ++n) {
+            pilot.update(w);
+            runner.step();
+        }
+        EXPECT_TRUE(s.until(w)) << "the screen came up; the scene is " << w.sceneName();
+    }
+    play(s.after);
+    return w.dumpScene();
+}
+
+}  // namespace
+
+TEST(ScreenLayout, EveryScreenFitsFrom4x3To21x9) {
+    twtest::TempDir dir;
+    int run = 0;
+    for (const Screen& s : screens()) {
+        for (Size size : kSizes) {
+            SCOPED_TRACE(std::string(s.name) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
+            const tw::Value dump = runScreen(s, size, dir / ("data" + std::to_string(run++)));
+            const auto shown = shownObjects(dump);
+            const auto canvases = canvasPaths(dump);
+            const Box screen{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
+            auto byName = [&](const std::string& name) -> const Shown* {
+                for (const auto& [path, e] : shown)
+                    if (path == name || (path.size() > name.size() && path.compare(path.size() - name.size() - 1, std::string::npos, "/" + name) == 0))
+                        return &e;
+                return nullptr;
+            };
+            for (const char* name : s.mustShow) {
+                const Shown* e = byName(name);
+                EXPECT_TRUE(e) << name << " is shown";
+                if (!e) continue;
+                Box r = e->rect;
+                if (std::string(name) == "RadarCam") r = {r.x * size.w, (1 - r.y - r.h) * size.h, r.w * size.w, r.h * size.h};
+                EXPECT_GT(r.w * r.h, 0) << name << " has grown in";
+                EXPECT_TRUE(r.inside(screen)) << name << " lies on the screen: " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+            }
+            for (const auto& [path, e] : shown) {
+                if (path.find("RadarCam") != std::string::npos) continue;
+                if (!(e.button || e.text) || e.rect.w * e.rect.h <= 0) continue;
+                // Parked off screen (a popup waiting to slide in) is fine; half on it is not.
+                if (e.rect.overlap(screen) > 0)
+                    EXPECT_TRUE(e.rect.inside(screen)) << path << " is cut off: " << e.rect.x << "," << e.rect.y << " " << e.rect.w
+                                                       << "x" << e.rect.h;
+            }
+            // A panel on a page of its own (not straight on the canvas) holds every button and
+            // text of that page.
+            for (const auto& [panelPath, p] : shown) {
+                const std::string page = parentOf(panelPath);
+                if (!p.panel || canvases.count(page) || page.empty()) continue;
+                for (const auto& [path, e] : shown) {
+                    if (path.rfind(page + "/", 0) != 0 || !(e.button || e.text) || e.rect.w * e.rect.h <= 0) continue;
+                    EXPECT_TRUE(e.rect.inside(p.rect, 1.0f)) << path << " lies inside " << panelPath;
+                }
+            }
+            if (std::string(s.name) == "hud") {
+                std::vector<std::pair<std::string, Box>> parts;
+                for (const char* name : kHudParts) {
+                    const Shown* e = byName(name);
+                    ASSERT_TRUE(e) << name;
+                    Box r = e->rect;
+                    if (std::string(name) == "RadarCam") r = {r.x * size.w, (1 - r.y - r.h) * size.h, r.w * size.w, r.h * size.h};
+                    parts.emplace_back(name, r);
+                }
+                for (size_t i = 0; i < parts.size(); ++i)
+                    for (size_t j = i + 1; j < parts.size(); ++j)
+                        EXPECT_LE(parts[i].second.overlap(parts[j].second), 1.0f) << parts[i].first << " overlaps " << parts[j].first;
+            }
+        }
+    }
+}
