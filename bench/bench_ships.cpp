@@ -15,8 +15,12 @@
 //   BareBulletUnderWay: the same, sailing at 10 m/s, so Bullet's broadphase follows motion as
 //                       it does for the ships.
 //
-// Budget: 1,000 ships under 3 ms per step; our work (Ships − BareBullet) at most 2× the floor.
-// Ships sail on a 150 m grid; they all make the same circle, so they never touch.
+//   SpawnShips:         building N ships from the template into a scene that already holds N
+//                       (a level adding traffic); counter "per_ship" must not grow with N.
+//
+// Goals: Ships/1000 at most 1.5× BareBulletUnderWay/1000, and Ships/5000 at most 5.5×
+// Ships/1000 (growing no faster than the bare bodies do). Ships sail on a 150 m grid; they all
+// make the same circle, so they never touch.
 #include <benchmark/benchmark.h>
 
 #include "BenchGrid.h"
@@ -58,13 +62,7 @@ struct ShipScene {
         world->ocean().setWaveScale(5);
         world->input().setAxis("Vertical", 1);
         world->input().setAxis("Horizontal", 0.3f);
-        for (int i = 0; i < n; ++i) {
-            float x, z;
-            gridXZ(i, n, kSpacing, x, z);
-            std::string json = R"({"template":"Player1","name":"Player1","position":[)" + std::to_string(x) + ",0," +
-                               std::to_string(z) + R"(],"overrides":[{"type":"BoatController","isPlayer":true}]})";
-            world->spawn(tw::Value::parseJson(json));
-        }
+        spawnShips(0, n, n);
         if (hideHulls)
             for (auto& o : world->objects())
                 if (o->name() == "Hull")
@@ -74,6 +72,16 @@ struct ShipScene {
         center = first->getComponent<tw::BoxCollider>()->center();
         centerOfMass = first->getComponent<tw::Rigidbody>()->centerOfMass();
         mass = first->getComponent<tw::Rigidbody>()->mass;
+    }
+    /// Ships first … first + count − 1 of a grid laid out for `gridOf`.
+    void spawnShips(int first, int count, int gridOf) {
+        for (int i = first; i < first + count; ++i) {
+            float x, z;
+            gridXZ(i, gridOf, kSpacing, x, z);
+            std::string json = R"({"template":"Player1","name":"Player1","position":[)" + std::to_string(x) + ",0," +
+                               std::to_string(z) + R"(],"overrides":[{"type":"BoatController","isPlayer":true}]})";
+            world->spawn(tw::Value::parseJson(json));
+        }
     }
     void step() { world->frame(kDt); }
 };
@@ -191,7 +199,24 @@ void BareBulletUnderWay(benchmark::State& state) {
     perShip(state, n);
 }
 
-#define TW_BENCH(fn) BENCHMARK(fn)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)
+void SpawnShips(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<ShipScene>(n);
+        scene->step();
+        state.ResumeTiming();
+        scene->spawnShips(n, n, 2 * n);
+        scene->step();  // their first moments
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    perShip(state, n);
+}
+BENCHMARK(SpawnShips)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+#define TW_BENCH(fn) BENCHMARK(fn)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond)
 TW_BENCH(Ships);
 TW_BENCH(ShipsHullsHidden);
 TW_BENCH(ShipBodiesOnly);

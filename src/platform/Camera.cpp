@@ -79,8 +79,12 @@ Vec3 Camera::toView(Vec3 world) const {
 bool Camera::sees(const std::array<Vec3, 8>& corners, Vec2 screen) const {
     const float asp = aspect(screen);
     if (asp <= 0 || farClipPlane <= nearClipPlane) return false;
+    // The camera's pose once for all eight corners; the same arithmetic as toView.
+    const Transform& t = gameObject()->transform();
+    const Quat toCam = t.rotation().inverse();
+    const Vec3 eye = t.position();
     std::array<Vec3, 8> v;
-    for (size_t i = 0; i < 8; ++i) v[i] = toView(corners[i]);
+    for (size_t i = 0; i < 8; ++i) v[i] = toCam * (corners[i] - eye);
     // The volume is out of view when all its points lie outside one of the six planes.
     auto allOutside = [&](auto outside) {
         for (const Vec3& p : v)

@@ -1,41 +1,53 @@
 #include "platform/Ref.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace tw {
 
 namespace {
 struct Registry {
     uint64_t next = 1;
-    std::unordered_map<uint64_t, const void*> live;
+    std::vector<uint64_t> slots;  // the serial living in each slot, 0 when free
+    std::vector<uint32_t> freeSlots;
     std::unordered_map<const void*, uint64_t> byAddress;
 };
 Registry& registry() {
-    static Registry r;
-    return r;
+    // Never destroyed: objects that outlive main still leave the registry on their way out.
+    static Registry* r = new Registry;
+    return *r;
 }
 }  // namespace
 
-uint64_t LiveRegistry::add(const void* p) {
+LiveRegistry::Entry LiveRegistry::add(const void* p) {
     auto& r = registry();
-    uint64_t s = r.next++;
-    r.live.emplace(s, p);
-    r.byAddress[p] = s;
-    return s;
+    Entry e{r.next++, 0};
+    if (r.freeSlots.empty()) {
+        e.slot = static_cast<uint32_t>(r.slots.size());
+        r.slots.push_back(e.serial);
+    } else {
+        e.slot = r.freeSlots.back();
+        r.freeSlots.pop_back();
+        r.slots[e.slot] = e.serial;
+    }
+    r.byAddress[p] = e.serial;
+    return e;
 }
-void LiveRegistry::remove(uint64_t serial) {
+
+void LiveRegistry::remove(Entry e, const void* p) {
     auto& r = registry();
-    auto it = r.live.find(serial);
-    if (it == r.live.end()) return;
-    auto at = r.byAddress.find(it->second);
-    if (at != r.byAddress.end() && at->second == serial) r.byAddress.erase(at);
-    r.live.erase(it);
+    if (e.slot >= r.slots.size() || r.slots[e.slot] != e.serial) return;
+    r.slots[e.slot] = 0;
+    r.freeSlots.push_back(e.slot);
+    auto at = r.byAddress.find(p);
+    if (at != r.byAddress.end() && at->second == e.serial) r.byAddress.erase(at);
 }
+
 bool LiveRegistry::aliveAt(const void* p) { return registry().byAddress.count(p) != 0; }
-bool LiveRegistry::alive(uint64_t serial, const void* p) {
-    auto& r = registry();
-    auto it = r.live.find(serial);
-    return it != r.live.end() && it->second == p;
+
+bool LiveRegistry::alive(uint64_t serial, uint32_t slot) {
+    const auto& s = registry().slots;
+    return slot < s.size() && s[slot] == serial;
 }
 
 }  // namespace tw

@@ -6,12 +6,18 @@
 
 namespace tw {
 
-/// Live-object registry keyed by a serial number that is never reused.
+/// Live-object registry. Every object gets a serial number that is never reused (so it also
+/// orders objects by creation) and a slot that is reused once the object is gone; a reference
+/// keeps both, and checks the slot still holds its serial: an index, not a hash lookup.
 class LiveRegistry {
 public:
-    static uint64_t add(const void* p);
-    static void remove(uint64_t serial);
-    static bool alive(uint64_t serial, const void* p);
+    struct Entry {
+        uint64_t serial;
+        uint32_t slot;
+    };
+    static Entry add(const void* p);
+    static void remove(Entry e, const void* p);
+    static bool alive(uint64_t serial, uint32_t slot);
     /// Whether a live object sits at this address; never reads the object itself.
     static bool aliveAt(const void* p);
 };
@@ -19,14 +25,15 @@ public:
 /// Base of everything a Ref can point at.
 class Live {
 public:
-    Live() : serial_(LiveRegistry::add(this)) {}
+    Live() : entry_(LiveRegistry::add(this)) {}
     Live(const Live&) = delete;
     Live& operator=(const Live&) = delete;
-    virtual ~Live() { LiveRegistry::remove(serial_); }
-    uint64_t serial() const { return serial_; }
+    virtual ~Live() { LiveRegistry::remove(entry_, this); }
+    uint64_t serial() const { return entry_.serial; }
+    uint32_t liveSlot() const { return entry_.slot; }
 
 private:
-    uint64_t serial_;
+    LiveRegistry::Entry entry_;
 };
 
 template <class T>
@@ -34,11 +41,11 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : ptr_(p), serial_(p ? p->serial() : 0) {}
+    Ref(T* p) : ptr_(p), serial_(p ? p->serial() : 0), slot_(p ? p->liveSlot() : 0) {}
     template <class U>
     Ref(const Ref<U>& o) : Ref(o.get()) {}
 
-    T* get() const { return ptr_ && LiveRegistry::alive(serial_, ptr_) ? ptr_ : nullptr; }
+    T* get() const { return ptr_ && LiveRegistry::alive(serial_, slot_) ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
@@ -49,6 +56,7 @@ public:
 private:
     T* ptr_ = nullptr;
     uint64_t serial_ = 0;
+    uint32_t slot_ = 0;
 };
 
 /// True when `p` points at an object that still exists.

@@ -43,12 +43,12 @@ Color Renderer::drawColor() const {
 }
 
 std::array<Vec3, 8> Renderer::worldCorners() const {
-    const Transform& t = gameObject()->transform();
+    const WorldPose pose = gameObject()->transform().worldPose();
     std::array<Vec3, 8> out;
     const Vec3 h = size * 0.5f;
     for (int i = 0; i < 8; ++i) {
         Vec3 local{center.x + ((i & 1) ? h.x : -h.x), center.y + ((i & 2) ? h.y : -h.y), center.z + ((i & 4) ? h.z : -h.z)};
-        out[static_cast<size_t>(i)] = t.transformPoint(local);
+        out[static_cast<size_t>(i)] = pose.point(local);
     }
     return out;
 }
@@ -68,9 +68,17 @@ bool Renderer::isVisible() const {
     World& w = world();
     const Vec2 screen = w.input().screenSize();
     const int layer = gameObject()->layer();
-    const auto corners = worldCorners();
-    for (const Camera* cam : w.activeCameras())
-        if (!cam->gameObject()->isDestroyed() && cam->drawsLayer(layer) && cam->sees(corners, screen)) return true;
+    // The corners only once some camera might see them.
+    std::array<Vec3, 8> corners;
+    bool haveCorners = false;
+    for (const Camera* cam : w.activeCameras()) {
+        if (cam->gameObject()->isDestroyed() || !cam->drawsLayer(layer)) continue;
+        if (!haveCorners) {
+            corners = worldCorners();
+            haveCorners = true;
+        }
+        if (cam->sees(corners, screen)) return true;
+    }
     return false;
 }
 

@@ -15,9 +15,18 @@ void Transform::setLocalPosition(Vec3 p) { localPosition_ = p; ++version_; }
 void Transform::setLocalRotation(Quat q) { localRotation_ = q.normalized(); ++version_; }
 void Transform::setLocalScale(Vec3 s) { localScale_ = s; ++version_; }
 
+// Each world value is built from the parent's pose, worked out once per level: asking the
+// parent for position, rotation and scale separately walked the chain three times per level.
+WorldPose Transform::worldPose() const {
+    const Transform* p = parentOf(this);
+    if (!p) return {localPosition_, localRotation_, localScale_};
+    const WorldPose pp = p->worldPose();
+    return {pp.point(localPosition_), pp.rotation * localRotation_, scale(pp.scale, localScale_)};
+}
+
 Vec3 Transform::position() const {
     const Transform* p = parentOf(this);
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+    return p ? p->worldPose().point(localPosition_) : localPosition_;
 }
 
 Quat Transform::rotation() const {
@@ -40,13 +49,12 @@ void Transform::setRotation(Quat q) {
     setLocalRotation(parent ? parent->rotation().inverse() * q : q);
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const {
-    return position() + rotation() * scale(lossyScale(), local);
-}
+Vec3 Transform::transformPoint(Vec3 local) const { return worldPose().point(local); }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-    Vec3 d = rotation().inverse() * (world - position());
-    Vec3 s = lossyScale();
+    const WorldPose pose = worldPose();
+    Vec3 d = pose.rotation.inverse() * (world - pose.position);
+    Vec3 s = pose.scale;
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
 }

@@ -6,6 +6,16 @@ namespace tw {
 
 class GameObject;
 
+/// A world pose worked out once: position, rotation and lossy scale, so many points can be
+/// carried to world space with one walk up the parent chain.
+struct WorldPose {
+    Vec3 position{};
+    Quat rotation{};
+    Vec3 scale{1, 1, 1};
+    /// The same arithmetic as Transform::transformPoint, so results match to the bit.
+    Vec3 point(Vec3 local) const { return position + rotation * tw::scale(scale, local); }
+};
+
 class Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
@@ -22,6 +32,8 @@ public:
     Vec3 position() const;
     Quat rotation() const;
     Vec3 lossyScale() const;
+    /// Position, rotation and lossy scale together, walking the parents once.
+    WorldPose worldPose() const;
     void setPosition(Vec3 p);
     void setRotation(Quat q);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }

@@ -149,6 +149,7 @@ void World::setCameraActive(Camera* c, bool active) {
 GameObject* World::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject* g = objects_.back().get();
+    indexTag(g);
     if (parent) g->setParent(parent, false);
     g->live_ = true;
     g->refreshActivation();
@@ -207,16 +208,32 @@ GameObject* World::findAny(std::string_view name) const {
     return nullptr;
 }
 
+void World::indexTag(GameObject* obj) { tagged_[obj->tag_].push_back(obj); }
+
+void World::retag(GameObject* obj, const std::string& oldTag) {
+    if (auto it = tagged_.find(oldTag); it != tagged_.end()) std::erase(it->second, obj);
+    if (obj->destroyed_) return;  // lookups skip it from now on anyway
+    auto& list = tagged_[obj->tag_];
+    // Serials grow with creation, which is the order of objects_.
+    auto at = std::upper_bound(list.begin(), list.end(), obj,
+                               [](const GameObject* a, const GameObject* b) { return a->serial() < b->serial(); });
+    list.insert(at, obj);
+}
+
 GameObject* World::findWithTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->activeInHierarchy() && o->tag_ == tag) return o.get();
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (!o->destroyed_ && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->activeInHierarchy() && o->tag_ == tag) out.push_back(o.get());
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return out;
+    for (GameObject* o : it->second)
+        if (!o->destroyed_ && o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 
@@ -378,6 +395,7 @@ GameObject* World::build(const Value& dataIn, GameObject* parent, BuildContext& 
     if (ctx.roots.empty() || !parent) ctx.roots.push_back(g);
     GameObject* root = ctx.roots.back();
     if (data["tag"].isString()) g->tag_ = data["tag"].asString();
+    if (!ctx.prototype) indexTag(g);
     if (const Value* l = data.find("layer")) g->layer_ = l->isString() ? layerByName(l->asString()) : l->asInt();
     g->activeSelf_ = data["active"].asBool(true);
     g->transform_.setLocalPosition(vec3Of(data["position"], {}));
@@ -851,6 +869,12 @@ void World::flushDestroyed() {
     componentsToDestroy_.erase(std::remove_if(componentsToDestroy_.begin(), componentsToDestroy_.end(),
                                               [&](Component* c) { return isDoomed(c->owner_); }),
                                componentsToDestroy_.end());
+    // Each tag's list once, however many of its objects go.
+    std::vector<std::vector<GameObject*>*> lists;
+    for (GameObject* g : doomed)
+        if (auto it = tagged_.find(g->tag_); it != tagged_.end() && std::find(lists.begin(), lists.end(), &it->second) == lists.end())
+            lists.push_back(&it->second);
+    for (auto* list : lists) std::erase_if(*list, [&](const GameObject* o) { return isDoomed(o); });
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](auto& o) { return isDoomed(o.get()); }),
                    objects_.end());
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RunningRoutine& r) { return !r.handle; }),

@@ -199,6 +199,8 @@ public:
     // --- used by the platform ----------------------------------------------------------------
     void activate(GameObject* obj);            ///< gives a built object its first moments
     void registerBehaviour(Behaviour* b);
+    /// Moves a scene object from one tag's index to its new tag's (GameObject::setTag).
+    void retag(GameObject* obj, const std::string& oldTag);
     int layerByName(std::string_view name) const;
     std::string_view layerName(int layer) const;
     /// The data of a scene file as the dump and tools see it.
@@ -256,6 +258,10 @@ private:
     std::unique_ptr<BundleCache> bundles_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // Scene objects by tag, each list in objects_ order (creation order), so a tag lookup
+    // reads only its own objects and still finds the same first one as a scan would.
+    std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
+    void indexTag(GameObject* obj);
     std::vector<std::unique_ptr<GameObject>> prototypes_;
     std::vector<Behaviour*> behaviours_;
     std::vector<TimedCall> timedCalls_;
