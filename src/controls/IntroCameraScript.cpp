@@ -9,6 +9,7 @@ const tw::MethodTable& IntroCameraScript::methods() const {
     static const tw::MethodTable table{
         tw::method<&IntroCameraScript::showEyesBlink>("showEyesBlink"),
         tw::method<&IntroCameraScript::switchCam>("switchCam"),
+        tw::method<&IntroCameraScript::cutToPlay>("cutToPlay"),
     };
     return table;
 }
@@ -20,6 +21,10 @@ void IntroCameraScript::showEyesBlink() {
 
 tw::Routine IntroCameraScript::switchCam() {
     co_await tw::WaitSeconds{kSwapDelay};
+    cutToPlay();
+}
+
+void IntroCameraScript::cutToPlay() {
     if (gameObject()->name() == "IntroCam") {
         if (camObj[0]) camObj[0]->setActive(false);
         if (camObj[1]) camObj[1]->setActive(true);

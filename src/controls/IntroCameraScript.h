@@ -20,6 +20,9 @@ public:
     /// Called by the opening shot's animation: starts the blink and the timed swap.
     void showEyesBlink();
 
+    /// Ends the shot at once, without the blink: the same swap as switchCam.
+    void cutToPlay();
+
 private:
     tw::Routine switchCam();
 };

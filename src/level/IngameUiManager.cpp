@@ -73,6 +73,7 @@ const tw::MethodTable& IngameUiManager::methods() const {
         tw::method<&IngameUiManager::showLevelFailedScreen>("showLevelFailedScreen"),
         tw::method<&IngameUiManager::damageControl>("damageControl"),
         tw::method<&IngameUiManager::screenEyesBlinkEffect>("screenEyesBlinkEffect"),
+        tw::method<&IngameUiManager::skipCaptainsVoice>("skipCaptainsVoice"),
         tw::method<&IngameUiManager::fadeIn>("fadeIn"),
         tw::method<&IngameUiManager::fadeOut>("fadeOut"),
     };
@@ -120,8 +121,9 @@ void IngameUiManager::startGame() {
 
 void IngameUiManager::onUpdate() {
     if (isGameOver) return;
-    // Game time: a full tank lasts 200 s, stretched by slow motion and frozen in a pause.
-    newValue -= time().deltaTime * 0.005f;
+    // Game time: a full tank lasts 200 s, stretched by slow motion and frozen in a pause,
+    // and held while the tutorial waits for the player to read a hint.
+    if (!tutorialHintShown()) newValue -= time().deltaTime * 0.005f;
     if (fuelBar) {
         fuelBar->setFillAmount(newValue);
         fuelBar->color = newValue >= 0.3f ? tw::Color(1, 1, 1, 1) : tw::Color(1, 0, 0, 1);
@@ -159,8 +161,10 @@ tw::Routine IngameUiManager::announce(int speechNo, bool arrival) {
     co_await tw::WaitSeconds{1};
     if (!arrival) SoundManager::play(SoundManager::BEEPSOUND);
     co_await tw::WaitSeconds{static_cast<float>(captainVoiceTiming)};
+    if (!arrival && startAnnouncementOver) co_return;
     trigger(PopUpAnimator, "down");
     co_await tw::WaitSeconds{1};
+    if (!arrival && startAnnouncementOver) co_return;
     if (SoundManager* sm = SoundManager::instance.get()) {
         // A level number beyond the clip list gets no voice; the subtitles still run.
         tw::AudioClip* clip = entry(arrival ? sm->captainsArrivalVoiceClips : sm->captainsVoiceClips, speechNo);
@@ -177,16 +181,42 @@ tw::Routine IngameUiManager::announce(int speechNo, bool arrival) {
     for (size_t j = 0; j < lines.size(); ++j) {
         if (captainsSpeechText) captainsSpeechText->text = lines[j];
         co_await tw::WaitSeconds{4};
+        if (!arrival && startAnnouncementOver) co_return;
         if (j + 1 == lines.size()) {
-            if (captainsSpeechText) captainsSpeechText->text.clear();
-            trigger(PopUpAnimator, "up");
-            if (!arrival)
-                if (HelpManager* help = HelpManager::running()) {
-                    help->call("showTutorial", std::string("horn"));
-                    if (tw::isAlive(help->SkipButton)) help->SkipButton->setActive(false);
-                }
+            if (arrival) {
+                if (captainsSpeechText) captainsSpeechText->text.clear();
+                trigger(PopUpAnimator, "up");
+            } else {
+                endStartAnnouncement();
+            }
         }
     }
+}
+
+bool IngameUiManager::tutorialHintShown() const {
+    const HelpManager* help = HelpManager::running();
+    return help && tw::isAlive(help->faded) && help->faded->enabled();
+}
+
+void IngameUiManager::endStartAnnouncement() {
+    if (startAnnouncementOver) return;
+    startAnnouncementOver = true;
+    if (captainsSpeechText) captainsSpeechText->text.clear();
+    trigger(PopUpAnimator, "up");
+    if (HelpManager* help = HelpManager::running()) {
+        help->call("showTutorial", std::string("horn"));
+        if (tw::isAlive(help->SkipButton)) help->SkipButton->setActive(false);
+    }
+}
+
+void IngameUiManager::skipCaptainsVoice() {
+    if (startAnnouncementOver) return;
+    if (SoundManager* sm = SoundManager::instance.get())
+        if (tw::isAlive(sm->captainsVoice)) sm->captainsVoice->stop();
+    // The opening shot ends with it, so the first lesson is met from the ship's own view.
+    if (HelpManager* help = HelpManager::running())
+        if (tw::isAlive(help->introCam) && help->introCam->activeInHierarchy()) help->introCam->sendMessage("cutToPlay");
+    endStartAnnouncement();
 }
 
 // --- end screens ---------------------------------------------------------------------------------

@@ -83,6 +83,9 @@ public:
 
     /// The start announcement of level speechNo + 1.
     tw::Routine playCaptainsVoice(int speechNo);
+    /// Skip button: ends the start announcement now, as its last line would (speech hidden,
+    /// the tutorial's horn lesson next); the ship is left as it is.
+    void skipCaptainsVoice();
     /// The arrival announcement of level speechNo + 1.
     tw::Routine playCaptainsArrivalVoice(int speechNo);
     /// The complete screen, 3 s after parking (the caller sets isGameOver).
@@ -108,7 +111,11 @@ private:
     void wreckShip();
     tw::Routine announce(int speechNo, bool arrival);
 
+    void endStartAnnouncement();
+    bool tutorialHintShown() const;
+
     bool isFuelOver = false;
+    bool startAnnouncementOver = false;  ///< its last line has passed, or it was skipped
     tw::Ref<tw::GameObject> playerPos;
     float newValue = 1;
 };

@@ -12,6 +12,8 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
+#include "platform/Rigidbody.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -296,6 +298,86 @@ TEST_F(HelpManagerTest, FirstStartShowsTheHornLessonWhenTheStartAnnouncementEnds
     EXPECT_TRUE(t.active("HornHint"));
     EXPECT_TRUE(t.fadedShown());
     EXPECT_FALSE(t.active("SkipButton"));
+}
+
+// The shipped tutorial level, reached as a run reaches it, on a fresh store.
+void loadShippedTutorial(twtest::TestWorld& w) {
+    w.spawn(R"([{"template": "GameManager"}, {"template": "SoundManager"}])");
+    LevelSelectionScript::levelIndexNo = 1;
+    ASSERT_TRUE(w->loadSceneNow("Level1"));
+}
+
+// The opening reads without a black frame between the intro flight and play, and the fuel
+// holds while a hint waits for the player.
+TEST_F(HelpManagerTest, ShippedOpeningCutsFromTheFlightToPlayAndHoldsTheFuelWhileAHintWaits) {
+    twtest::TestWorld w;
+    ASSERT_NO_FATAL_FAILURE(loadShippedTutorial(w));
+    tw::GameObject* black = w->findAny("BlackBG");
+    ASSERT_NE(black, nullptr);
+    tw::Image* faded = w->findAny("Faded")->getComponent<tw::Image>();
+    IngameUiManager* hud = nullptr;
+    double flightEnded = -1, hornShown = -1;
+    float darkest = 0, fuelAtHorn = 0;
+    while (w->time().time < 30) {
+        w.stepFrame(LevelRun::kDt);
+        hud = IngameUiManager::instance.get();
+        const double t = w->time().time;
+        if (t > 3.5) darkest = std::max(darkest, black->getComponent<tw::Image>()->color.a);
+        if (flightEnded < 0 && !w->findAny("IntroCam")->activeInHierarchy()) flightEnded = t;
+        if (hornShown < 0 && faded->enabled()) {
+            hornShown = t;
+            fuelAtHorn = hud->fuelLevel();
+        }
+    }
+    EXPECT_GT(flightEnded, 5);
+    EXPECT_GT(hornShown, 5);
+    EXPECT_LT(darkest, 0.05f) << "the screen went dark after the opening fade";
+    EXPECT_LT(faded->color.a, 0.5f) << "the backdrop dims the scene, it does not hide it";
+    ASSERT_TRUE(faded->enabled()) << "the horn lesson waits for the horn";
+    EXPECT_FLOAT_EQ(hud->fuelLevel(), fuelAtHorn);
+    hud->OnButtonClick("hornBtn");  // throttle lesson: still a hint
+    w.stepFrame(LevelRun::kDt);
+    w->input().setAxis("Vertical", 1);  // answered: the throttle lesson's backdrop goes
+    HelpManager::instance->HideFaded("throttle");
+    w.simulate(2, LevelRun::kDt);
+    EXPECT_LT(hud->fuelLevel(), fuelAtHorn) << "fuel drains again once the hint is answered";
+}
+
+// The shipped tutorial level: skip ends the captain's start announcement as its last line
+// would, and leaves the ship at rest with the lever in the middle.
+// The shipped tutorial level: skip ends the captain's start announcement as its last line
+// would, and leaves the ship at rest with the lever in the middle.
+TEST_F(HelpManagerTest, SkipAtTwoSecondsEndsTheStartAnnouncementWithTheShipAtRest) {
+    twtest::TestWorld w;
+    ASSERT_NO_FATAL_FAILURE(loadShippedTutorial(w));
+    auto active = [&](const char* name) {
+        tw::GameObject* g = w->findAny(name);
+        return g && g->activeInHierarchy();
+    };
+    w.simulate(2, LevelRun::kDt);
+    tw::GameObject* skip = w->find("SkipButton");
+    ASSERT_NE(skip, nullptr);
+    const int notes = w->audio().countPlayed("notification");
+    ASSERT_TRUE(skip->getComponent<tw::Button>()->click());
+    w.stepFrame(LevelRun::kDt);
+    EXPECT_FALSE(active("SkipButton"));
+    EXPECT_TRUE(active("HornHint"));
+    EXPECT_TRUE(active("HornButton"));
+    EXPECT_TRUE(w->findAny("Faded")->getComponent<tw::Image>()->enabled());
+    EXPECT_FALSE(active("IntroCam")) << "the opening shot ends with the announcement";
+    EXPECT_EQ(w->audio().countPlayed("notification"), notes + 1);
+    IngameUiManager* hud = IngameUiManager::instance.get();
+    ASSERT_NE(hud, nullptr);
+    // The rest of the announcement never comes: no subtitle, no second horn lesson.
+    while (w->time().time < 25) {
+        w.stepFrame(LevelRun::kDt);
+        ASSERT_EQ(hud->captainsSpeechText->text, "") << "at " << w->time().time;
+    }
+    EXPECT_EQ(w->audio().countPlayed("notification"), notes + 1);
+    EXPECT_FLOAT_EQ(w->input().getAxis("Vertical"), 0);
+    auto* rb = hud->playerObj->getComponent<tw::Rigidbody>();
+    ASSERT_NE(rb, nullptr);
+    EXPECT_LT(rb->velocity().length(), 0.5f);
 }
 
 TEST_F(HelpManagerTest, ParkingHintCompletesTheTutorialForTheNextLoadOfTheLevel) {
