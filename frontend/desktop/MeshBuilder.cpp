@@ -1,8 +1,10 @@
 #include "desktop/MeshBuilder.h"
 
+#include "desktop/CabinMesh.h"
 #include "desktop/FoamMesh.h"
 #include "desktop/ShipMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -55,6 +57,39 @@ void MeshBuilder::orient() {
         Vec3 avg{a.nx + b.nx + c.nx, a.ny + b.ny + c.ny, a.nz + b.nz + c.nz};
         if (dot(n, avg) < 0) std::swap(data.indices[t + 1], data.indices[t + 2]);
     }
+}
+
+void MeshBuilder::bar(Vec3 a, Vec3 c, float t, Color paint) {
+    const Vec3 axis = c - a;
+    if (axis.sqrLength() < 1e-8f) return;
+    const Vec3 dir = axis.normalized();
+    const Vec3 side = cross(dir, std::fabs(dir.y) > 0.9f ? Vec3{1, 0, 0} : Vec3{0, 1, 0}).normalized() * (t * 0.5f);
+    const Vec3 up = cross(side, dir).normalized() * (t * 0.5f);
+    const Vec3 mid = (a + c) * 0.5f;
+    const Vec3 o[4] = {side + up, side - up, -side - up, -side + up};
+    for (int i = 0; i < 4; ++i) quad(a + o[i], c + o[i], c + o[(i + 1) % 4], a + o[(i + 1) % 4], mid, paint);
+}
+
+void MeshBuilder::fitUnitBox(MeshData& m, Vec3& centre, Vec3& size) {
+    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (const MeshVertex& v : m.vertices) {
+        lo = {std::min(lo.x, v.px), std::min(lo.y, v.py), std::min(lo.z, v.pz)};
+        hi = {std::max(hi.x, v.px), std::max(hi.y, v.py), std::max(hi.z, v.pz)};
+    }
+    centre = (lo + hi) * 0.5f, size = hi - lo;
+    // Normals take the inverse stretch so they stay true once the renderer's size stretches
+    // the box back.
+    for (MeshVertex& v : m.vertices) {
+        v.px = (v.px - centre.x) / size.x, v.py = (v.py - centre.y) / size.y, v.pz = (v.pz - centre.z) / size.z;
+        const Vec3 n = Vec3{v.nx * size.x, v.ny * size.y, v.nz * size.z}.normalized();
+        v.nx = n.x, v.ny = n.y, v.nz = n.z;
+    }
+}
+
+void MeshBuilder::append(const MeshData& m) {
+    const uint32_t base = static_cast<uint32_t>(data.vertices.size());
+    data.vertices.insert(data.vertices.end(), m.vertices.begin(), m.vertices.end());
+    for (uint32_t i : m.indices) data.indices.push_back(base + i);
 }
 
 void MeshBuilder::box(Vec3 lo, Vec3 hi, Color paint) {
@@ -319,7 +354,7 @@ void MeshBuilder::bridge() {
 bool MeshBuilder::known(std::string_view name) {
     static const char* const names[] = {"box", "cube", "sphere", "cylinder", "capsule", "cone", "hull", "ship",
                                         "boat", "plane", "quad", "arrow", "star", "can", "fuel", "buoy", "ring",
-                                        "torus", "airplane", "aeroplane", "aircraft", "bridge", "wake", "spray"};
+                                        "torus", "airplane", "aeroplane", "aircraft", "bridge", "wake", "spray", "wheelhouse"};
     const std::string n = lower(name);
     if (ShipMesh::find(n)) return true;
     for (const char* k : names)
@@ -371,6 +406,8 @@ MeshData MeshBuilder::build(std::string_view rawName) {
         b.airplane();
     } else if (name == "bridge") {
         b.bridge();
+    } else if (name == "wheelhouse") {
+        CabinMesh::build(b);
     } else if (name == "wake") {
         FoamMesh::wake(b);
     } else if (name == "spray") {

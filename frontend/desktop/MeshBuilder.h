@@ -48,8 +48,15 @@ public:
     /// A flat triangle whose face looks away from `inside`.
     void triangle(tw::Vec3 a, tw::Vec3 b, tw::Vec3 c, tw::Vec3 inside, tw::Color paint);
     void quad(tw::Vec3 a, tw::Vec3 b, tw::Vec3 c, tw::Vec3 d, tw::Vec3 inside, tw::Color paint);
+    /// A square bar of thickness t from a to c (railings, spokes, yards).
+    void bar(tw::Vec3 a, tw::Vec3 c, float t, tw::Color paint);
     /// Makes every triangle wind so that its face normal agrees with its vertex normals.
     void orient();
+    /// Moves and squeezes a mesh laid out in metres into the unit box; `centre` and `size`
+    /// get the box it filled, which a renderer must carry to show it undistorted.
+    static void fitUnitBox(MeshData& m, tw::Vec3& centre, tw::Vec3& size);
+    /// Appends another mesh.
+    void append(const MeshData& m);
 
     MeshData data;
 

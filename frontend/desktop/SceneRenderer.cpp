@@ -393,6 +393,8 @@ void SceneRenderer::collect(tw::World& world, const View& v, std::vector<Draw>& 
             if (!r->isActiveAndEnabled() || r->mesh.empty() || r->mesh == "none") continue;
             const int layer = obj->layer();
             if (layer < 0 || layer > 31 || !((static_cast<unsigned>(v.cullingMask) >> layer) & 1u)) continue;
+            // The bridge interior is seen from the helm only: through the camera it hangs on.
+            if (r->mesh == "wheelhouse" && (!v.camera || v.camera->gameObject() != obj->parent())) continue;
             if (outsideFrustum(viewProj, r->worldCorners())) continue;
             const tw::Material* m = r->drawMaterial();
             const std::string& hint = m ? m->shader : std::string();

@@ -84,21 +84,6 @@ void smoothTriangle(MeshBuilder& b, Vec3 a, Vec3 c, Vec3 e, Vec3 na, Vec3 nc, Ve
     }
 }
 
-// A square bar from a to b (railings, davits, yards).
-void bar(MeshBuilder& b, Vec3 a, Vec3 c, float t, Color paint) {
-    const Vec3 axis = c - a;
-    if (axis.sqrLength() < 1e-8f) return;
-    const Vec3 dir = axis.normalized();
-    Vec3 side = cross(dir, std::fabs(dir.y) > 0.9f ? Vec3{1, 0, 0} : Vec3{0, 1, 0}).normalized() * (t * 0.5f);
-    Vec3 up = cross(side, dir).normalized() * (t * 0.5f);
-    const Vec3 mid = (a + c) * 0.5f;
-    const Vec3 o[4] = {side + up, side - up, -side - up, -side + up};
-    for (int i = 0; i < 4; ++i) {
-        const Vec3 p = o[i], q = o[(i + 1) % 4];
-        b.quad(a + p, c + p, c + q, a + q, mid, paint);
-    }
-}
-
 void hull(MeshBuilder& b, const ShipDesign& d) {
     const Lines L{d};
     constexpr int kStations = 26;
@@ -167,10 +152,10 @@ void hull(MeshBuilder& b, const ShipDesign& d) {
         for (int side = -1; side <= 1; side += 2) {
             auto m = [&](Vec3 p) { return Vec3{p.x * static_cast<float>(side) * 0.97f, p.y, p.z}; };
             const Vec3 a = m(sec[i].p[0]), c = m(sec[i + 1].p[0]);
-            bar(b, a + Vec3{0, h, 0}, c + Vec3{0, h, 0}, 0.05f, kRail);
+            b.bar(a + Vec3{0, h, 0}, c + Vec3{0, h, 0}, 0.05f, kRail);
             if (side == 1) sinceStanchion += (c - a).length();
             if (sinceStanchion > 1.1f || i == 0) {
-                bar(b, a, a + Vec3{0, h, 0}, 0.04f, kRail);
+                b.bar(a, a + Vec3{0, h, 0}, 0.04f, kRail);
                 if (side == 1) sinceStanchion = 0;
             }
         }
@@ -286,7 +271,7 @@ void fittings(MeshBuilder& b, const ShipDesign& d, const std::vector<Placed>& pl
     const float top = placed.back().y1;
     if (d.mastHeight > 0) {
         b.cylinderY({0, top, d.mastZ}, top + d.mastHeight, 0.07f, 0.04f, kRail, 8);
-        bar(b, {-0.6f, top + d.mastHeight * 0.7f, d.mastZ}, {0.6f, top + d.mastHeight * 0.7f, d.mastZ}, 0.05f, kRail);
+        b.bar({-0.6f, top + d.mastHeight * 0.7f, d.mastZ}, {0.6f, top + d.mastHeight * 0.7f, d.mastZ}, 0.05f, kRail);
         b.box({-0.25f, top + d.mastHeight * 0.45f, d.mastZ - 0.05f}, {0.25f, top + d.mastHeight * 0.45f + 0.08f, d.mastZ + 0.05f}, kDark);
         b.sphere({0, top + d.mastHeight + 0.04f, d.mastZ}, {0.06f, 0.06f, 0.06f}, kYellow, 8, 5);
     }
@@ -302,7 +287,7 @@ void fittings(MeshBuilder& b, const ShipDesign& d, const std::vector<Placed>& pl
                 const float sx = static_cast<float>(side) * x;
                 b.sphere({sx, y, z}, {0.2f, 0.14f, len * 0.5f}, kBoat, 10, 6);
                 b.box({sx - 0.17f, y + 0.02f, z - len * 0.38f}, {sx + 0.17f, y + 0.12f, z + len * 0.38f}, kWhite);
-                for (float dz : {-0.35f, 0.35f}) bar(b, {sx * 0.85f, placed[0].y1, z + dz * len}, {sx, y + 0.3f, z + dz * len}, 0.04f, kGrey);
+                for (float dz : {-0.35f, 0.35f}) b.bar({sx * 0.85f, placed[0].y1, z + dz * len}, {sx, y + 0.3f, z + dz * len}, 0.04f, kGrey);
             }
         }
     }
@@ -415,39 +400,16 @@ void ShipMesh::addTo(MeshBuilder& b, const ShipDesign& d) {
     fittings(b, d, placed);
 }
 
-namespace {
-void bounds(const MeshData& m, Vec3& lo, Vec3& hi) {
-    lo = {1e9f, 1e9f, 1e9f}, hi = {-1e9f, -1e9f, -1e9f};
-    for (const MeshVertex& v : m.vertices) {
-        lo = {std::min(lo.x, v.px), std::min(lo.y, v.py), std::min(lo.z, v.pz)};
-        hi = {std::max(hi.x, v.px), std::max(hi.y, v.py), std::max(hi.z, v.pz)};
-    }
-}
-}  // namespace
-
 void ShipMesh::extent(const ShipDesign& d, Vec3& centre, Vec3& size) {
     MeshBuilder b;
     addTo(b, d);
-    Vec3 lo, hi;
-    bounds(b.data, lo, hi);
-    centre = (lo + hi) * 0.5f;
-    size = hi - lo;
+    MeshBuilder::fitUnitBox(b.data, centre, size);
 }
 
 void ShipMesh::build(MeshBuilder& b, const ShipDesign& d) {
     MeshBuilder own;
     addTo(own, d);
-    Vec3 lo, hi;
-    bounds(own.data, lo, hi);
-    const Vec3 c = (lo + hi) * 0.5f, s = hi - lo;
-    // Into the unit box; normals take the inverse stretch so they stay true once the
-    // renderer's size stretches the box back.
-    for (MeshVertex& v : own.data.vertices) {
-        v.px = (v.px - c.x) / s.x, v.py = (v.py - c.y) / s.y, v.pz = (v.pz - c.z) / s.z;
-        const Vec3 n = Vec3{v.nx * s.x, v.ny * s.y, v.nz * s.z}.normalized();
-        v.nx = n.x, v.ny = n.y, v.nz = n.z;
-    }
-    const uint32_t base = static_cast<uint32_t>(b.data.vertices.size());
-    b.data.vertices.insert(b.data.vertices.end(), own.data.vertices.begin(), own.data.vertices.end());
-    for (uint32_t i : own.data.indices) b.data.indices.push_back(base + i);
+    Vec3 centre, size;
+    MeshBuilder::fitUnitBox(own.data, centre, size);
+    b.append(own.data);
 }

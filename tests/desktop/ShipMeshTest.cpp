@@ -1,5 +1,7 @@
 #include "desktop/ShipMesh.h"
 
+#include "desktop/CabinMesh.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -101,4 +103,26 @@ TEST(ShipMesh, RenderersOfShipDesignsCarryTheDesignsBox) {
         EXPECT_LT((c - centre).length(), 0.02f) << "center should be [" << centre.x << ", " << centre.y << ", " << centre.z << "]";
     });
     EXPECT_GE(found, 5) << "the five player ships";
+}
+
+TEST(ShipMesh, EveryShipsCabinSitsAroundItsCabinCamera) {
+    // The bridge interior is laid out around the helmsman's eye: the renderer under the cabin
+    // camera carries its box, so the console's top meets the radar strip on screen.
+    tw::Vec3 centre, size;
+    CabinMesh::extent(centre, size);
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        const tw::Value t = tw::Value::loadJsonFile(std::string(TW_ASSET_DIR) + "/templates/Player" + std::to_string(i) + ".json");
+        const tw::Value* cam = nullptr;
+        for (const tw::Value& c : t["children"].asArray())
+            if (c["name"].asString() == "CabinCam") cam = &c;
+        ASSERT_TRUE(cam);
+        const tw::Value* r = nullptr;
+        for (const tw::Value& c : (*cam)["children"].asArray())
+            for (const tw::Value& comp : c["components"].asArray())
+                if (comp["mesh"].asString() == "wheelhouse") r = &comp;
+        ASSERT_TRUE(r) << "a wheelhouse under the cabin camera";
+        EXPECT_LT((vec((*r)["size"], {}) - size).length(), 0.02f) << size.x << " " << size.y << " " << size.z;
+        EXPECT_LT((vec((*r)["center"], {}) - centre).length(), 0.02f) << centre.x << " " << centre.y << " " << centre.z;
+    }
 }

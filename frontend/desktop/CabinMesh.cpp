@@ -1,0 +1,78 @@
+#include "desktop/CabinMesh.h"
+
+#include <cmath>
+
+#include "desktop/MeshBuilder.h"
+
+using tw::Color;
+using tw::Vec3;
+
+namespace {
+constexpr Color kConsole{0.16f, 0.19f, 0.23f, 1};
+constexpr Color kPanel{0.08f, 0.10f, 0.13f, 1};
+constexpr Color kFrame{0.88f, 0.88f, 0.85f, 1};
+constexpr Color kTrim{0.55f, 0.42f, 0.28f, 1};
+constexpr Color kRoof{0.72f, 0.72f, 0.70f, 1};
+constexpr Color kWood{0.48f, 0.28f, 0.13f, 1};
+constexpr Color kBrass{0.80f, 0.66f, 0.30f, 1};
+constexpr Color kKnob{0.85f, 0.15f, 0.12f, 1};
+
+// The wheel's plane leans back towards the helmsman.
+Vec3 wheelPoint(Vec3 local, Vec3 centre) {
+    constexpr float tilt = 0.45f;  // radians from upright
+    const float c = std::cos(tilt), s = std::sin(tilt);
+    return centre + Vec3{local.x, local.y * c - local.z * s, local.y * s + local.z * c};
+}
+}  // namespace
+
+void CabinMesh::addTo(MeshBuilder& b) {
+    // The console: its top edge just above the radar's strip on screen, then the sloping desk.
+    b.box({-1.7f, -1.3f, 0.78f}, {1.7f, -0.12f, 1.3f}, kConsole);
+    b.box({-1.7f, -0.13f, 1.0f}, {1.7f, -0.09f, 1.12f}, kTrim);  // the sill under the glass
+    b.quad({-1.7f, -0.12f, 0.78f}, {1.7f, -0.12f, 0.78f}, {1.7f, -0.5f, 0.36f}, {-1.7f, -0.5f, 0.36f}, {0, -2, 2}, kPanel);
+    b.quad({-1.7f, -0.5f, 0.36f}, {1.7f, -0.5f, 0.36f}, {1.7f, -1.3f, 0.36f}, {-1.7f, -1.3f, 0.36f}, {0, -1, 2}, kConsole);
+    // Instruments either side of the screen.
+    for (float x : {-1.15f, -0.95f, 0.95f, 1.15f}) b.cylinderZ(0.69f, 0.74f, 0.07f, 0.07f, {x, -0.22f}, kBrass, 12);
+    // Window frame: header, mullions, corner posts; the roof above.
+    b.box({-1.8f, 0.52f, 1.05f}, {1.8f, 0.9f, 1.16f}, kFrame);
+    for (float x : {-0.58f, 0.58f}) b.box({x - 0.035f, -0.1f, 1.06f}, {x + 0.035f, 0.53f, 1.12f}, kFrame);
+    for (float side : {-1.0f, 1.0f}) {
+        b.box({side * 1.28f - 0.07f, -0.1f, 1.02f}, {side * 1.28f + 0.07f, 0.53f, 1.14f}, kFrame);
+        b.box({side * 1.72f - 0.06f, -1.3f, -0.9f}, {side * 1.72f + 0.06f, 0.9f, 1.16f}, kFrame);  // side walls
+    }
+    b.box({-1.8f, 0.9f, -0.9f}, {1.8f, 0.98f, 1.16f}, kRoof);
+    // The wheel: rim, spokes with handles, hub, on its pedestal.
+    const Vec3 hub{0, -0.23f, 0.6f};
+    constexpr int kRim = 24;
+    constexpr float R = 0.16f, r = 0.018f;
+    for (int i = 0; i < kRim; ++i) {
+        const float a0 = 2 * tw::kPi * static_cast<float>(i) / kRim, a1 = 2 * tw::kPi * static_cast<float>(i + 1) / kRim;
+        b.bar(wheelPoint({R * std::cos(a0), R * std::sin(a0), 0}, hub), wheelPoint({R * std::cos(a1), R * std::sin(a1), 0}, hub), 2 * r,
+              kWood);
+    }
+    for (int k = 0; k < 8; ++k) {
+        const float a = 2 * tw::kPi * static_cast<float>(k) / 8;
+        const Vec3 d{std::cos(a), std::sin(a), 0};
+        b.bar(wheelPoint({0, 0, 0}, hub), wheelPoint(d * (R + 0.045f), hub), 0.016f, kWood);
+    }
+    b.sphere(wheelPoint({0, 0, -0.01f}, hub), {0.04f, 0.04f, 0.04f}, kBrass, 10, 6);
+    b.bar(wheelPoint({0, 0, 0.02f}, hub), wheelPoint({0, 0, 0.25f}, hub), 0.06f, kConsole);
+    // The throttle lever on the right of the desk: slot, handle, knob.
+    b.box({0.62f, -0.36f, 0.5f}, {0.78f, -0.3f, 0.66f}, kConsole);
+    b.bar({0.7f, -0.32f, 0.58f}, {0.7f, -0.02f, 0.52f}, 0.025f, kBrass);
+    b.sphere({0.7f, -0.01f, 0.52f}, {0.035f, 0.035f, 0.035f}, kKnob, 10, 6);
+}
+
+void CabinMesh::extent(Vec3& centre, Vec3& size) {
+    MeshBuilder b;
+    addTo(b);
+    MeshBuilder::fitUnitBox(b.data, centre, size);
+}
+
+void CabinMesh::build(MeshBuilder& b) {
+    MeshBuilder own;
+    addTo(own);
+    Vec3 centre, size;
+    MeshBuilder::fitUnitBox(own.data, centre, size);
+    b.append(own.data);
+}
