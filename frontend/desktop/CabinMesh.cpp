@@ -13,7 +13,7 @@ constexpr Color kPanel{0.08f, 0.10f, 0.13f, 1};
 constexpr Color kFrame{0.88f, 0.88f, 0.85f, 1};
 constexpr Color kTrim{0.55f, 0.42f, 0.28f, 1};
 constexpr Color kRoof{0.72f, 0.72f, 0.70f, 1};
-constexpr Color kWood{0.48f, 0.28f, 0.13f, 1};
+constexpr Color kWood{0.58f, 0.43f, 0.24f, 1};  // varnished teak
 constexpr Color kBrass{0.80f, 0.66f, 0.30f, 1};
 constexpr Color kKnob{0.85f, 0.15f, 0.12f, 1};
 
