@@ -17,7 +17,10 @@ public:
     virtual void deleteKey(std::string_view key) = 0;
     virtual void deleteAll() = 0;
     /// Adds without wrapping: the sum stops at INT32_MAX / INT32_MIN. Returns the stored value.
-    int addIntSaturating(std::string_view key, int delta);
+    /// A store on disk does it in one statement, so no other writer's credit is lost.
+    virtual int addIntSaturating(std::string_view key, int delta);
+    /// Why nothing written now will outlive the run; empty when it will (or was never meant to).
+    virtual std::string notSavedReason() const { return {}; }
 };
 
 /// The user's data directory: $XDG_DATA_HOME/tidewright, else $HOME/.local/share/tidewright;

@@ -184,6 +184,8 @@ tw::Value HeadlessRunner::summary() const {
         tw::Prefs& prefs = world_->prefs();
         o.emplace_back("total_coins", prefs.getInt(gm && &gm->world() == world_.get() ? gm->TotalCoins : "TotalCoins"));
         o.emplace_back("levels_unlocked", prefs.getInt("TotalLevelUnlocked"));
+        const std::string notSaved = prefs.notSavedReason();
+        if (!notSaved.empty()) o.emplace_back("progress_not_saved", notSaved);
     }
     return tw::Value(std::move(o));
 }

@@ -1,6 +1,7 @@
 // The preferences store: the contract both stores keep, then what only the file on disk must
 // survive — reopening, a writer killed mid-write, damaged files and unusable locations.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
 #include <sqlite3.h>  // only to fabricate foreign rows and damaged files
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -401,6 +403,8 @@ TEST_F(SqlitePrefs, DamagedFileIsSetAsideUntouchedAndAFreshStoreStarts) {
              bytes.replace((pages / 2) * page, page, std::string(page, '\x5a'));
              writeBytes(f, bytes);
          }},
+        {"one byte",             // shorter than a header: SQLite would quietly write a new store over it
+         [](const fs::path& f) { writeBytes(f, "x"); }},
         {"foreign table",        // a sound database, but "prefs" is not the store's table
          [](const fs::path& f) { rawSql(f, "CREATE TABLE prefs (a, b); INSERT INTO prefs VALUES (1, 2)"); }},
     };
@@ -516,12 +520,14 @@ TEST_F(SqlitePrefs, UnusableLocationFallsBackToMemoryAndSaysSo) {
         const std::string out = runUnprivileged([&] {
             tw::Log log = quietLog();
             tw::SqlitePrefs p(store.string(), log);
+            const int saved = p.getInt("TotalCoins");  // a readable file is played with, not ignored
             p.setInt("TotalCoins", 7);
-            return std::string(p.inMemory() ? "memory" : "file") + "|" + std::to_string(p.getInt("TotalCoins")) +
+            return std::string(p.inMemory() ? "memory" : "file") + "|" + std::to_string(saved) + "|" +
+                   std::to_string(p.getInt("TotalCoins")) + "|" + (p.notSavedReason().empty() ? "saved" : "not saved") +
                    "|" + errorsOf(log);
         });
 
-        EXPECT_EQ(out.rfind("memory|7|", 0), 0u) << out;
+        EXPECT_EQ(out.rfind(std::string("memory|") + (existed ? "5" : "0") + "|7|not saved|", 0), 0u) << out;
         EXPECT_NE(out.find(store.string()), std::string::npos) << out;
         EXPECT_NE(out.find("kept in memory"), std::string::npos) << out;
         EXPECT_NE(out.find("will not be saved"), std::string::npos) << out;
@@ -533,6 +539,138 @@ TEST_F(SqlitePrefs, UnusableLocationFallsBackToMemoryAndSaysSo) {
             EXPECT_TRUE(asideFiles(store).empty());
         }
     }
+}
+
+// A header byte changed by a bad disk or tool made SQLite open the store read-only (byte 18)
+// or refuse it (byte 47) although every value was intact: progress was lost for good.
+TEST_F(SqlitePrefs, HeaderThatOnlyBlocksWritingIsRepairedKeepingTheValues) {
+    struct Row {
+        const char* what;
+        size_t byte;
+        char value;
+    };
+    const Row rows[] = {
+        // what                       byte  new value
+        {"write version 3",           18,   3},     // opened read-only: "attempt to write a readonly database"
+        {"read version 7",            19,   7},     // refused outright
+        {"schema format 20",          47,   20},    // "unsupported file format"
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TempDir dir;
+        const fs::path store = dir.path() / "prefs.db";
+        makeLargeStore(store);
+        std::string bytes = readBytes(store);
+        bytes[r.byte] = r.value;
+        writeBytes(store, bytes);
+
+        tw::Log log = quietLog();
+        {
+            tw::SqlitePrefs p(store.string(), log);
+            EXPECT_FALSE(p.inMemory());
+            EXPECT_EQ(p.notSavedReason(), "");
+            EXPECT_EQ(p.getInt("TotalCoins"), 100000);
+            EXPECT_EQ(p.getInt("k1999-padding-padding-padding-padding"), 1999);
+            p.addIntSaturating("TotalCoins", 500);  // the next win
+        }
+        ASSERT_EQ(log.entries().size(), 1u) << errorsOf(log);
+        EXPECT_NE(log.entries()[0].text.find("copied its 2001 values into a fresh store"), std::string::npos)
+            << log.entries()[0].text;
+        std::vector<fs::path> aside = asideFiles(store);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(sameBytes(readBytes(aside[0]), bytes));  // the evidence, exactly as found
+
+        tw::Log again = quietLog();
+        tw::SqlitePrefs reopened(store.string(), again);
+        EXPECT_EQ(reopened.getInt("TotalCoins"), 100500);
+        EXPECT_EQ(errorsOf(again), "");
+    }
+}
+
+// Killed between moving the damaged file and moving its WAL: the WAL stayed beside the path,
+// where the fresh store's SQLite deleted it with the values it held.
+TEST_F(SqlitePrefs, WalLeftBehindByAnInterruptedSetAsideJoinsItsFile) {
+    const fs::path aside = dir_.path() / "prefs.db.damaged-20260101-120000";
+    writeBytes(aside, "the damaged store");
+    writeBytes(path_.string() + "-wal", "its write-ahead log");
+    writeBytes(path_.string() + "-shm", "its index");
+    {
+        tw::SqlitePrefs p(path_.string(), log_);
+        EXPECT_FALSE(p.inMemory());
+        p.setInt("TotalCoins", 1);
+    }
+    EXPECT_TRUE(sameBytes(readBytes(aside.string() + "-wal"), "its write-ahead log"));
+    EXPECT_TRUE(fs::exists(aside.string() + "-shm"));
+    EXPECT_NE(errorsOf(log_).find("left behind"), std::string::npos) << errorsOf(log_);
+    tw::Log again = quietLog();
+    tw::SqlitePrefs reopened(path_.string(), again);
+    EXPECT_EQ(reopened.getInt("TotalCoins"), 1);
+}
+
+// Two games on one data directory: the second reads the saved progress and saves nothing, so
+// neither undoes the other's credits.
+TEST_F(SqlitePrefs, SecondGameOnTheSameStorePlaysButDoesNotSave) {
+    tw::SqlitePrefs first(path_.string(), log_);
+    first.setInt("TotalCoins", 1000);
+    tw::Log log = quietLog();
+    {
+        tw::SqlitePrefs second(path_.string(), log);
+        EXPECT_TRUE(second.inMemory());
+        EXPECT_EQ(second.getInt("TotalCoins"), 1000);
+        EXPECT_NE(second.notSavedReason().find("another game"), std::string::npos) << second.notSavedReason();
+        second.addIntSaturating("TotalCoins", 5);
+        EXPECT_EQ(second.getInt("TotalCoins"), 1005);
+    }
+    EXPECT_NE(errorsOf(log).find("will not be saved"), std::string::npos) << errorsOf(log);
+    EXPECT_EQ(first.addIntSaturating("TotalCoins", 1), 1001);
+    EXPECT_EQ(errorsOf(log_), "");
+}
+
+// Credits are added by the store itself: another writer's increments in between are kept.
+TEST_F(SqlitePrefs, CreditsFromTwoWritersAllArrive) {
+    constexpr int kOurs = 300;
+    tw::SqlitePrefs p(path_.string(), log_);
+    p.setInt("TotalCoins", 0);
+    int done[2], count[2];
+    ASSERT_EQ(pipe(done), 0);
+    ASSERT_EQ(pipe(count), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // A second writer straight on the file, as another process would be, adding 1 at a
+        // time until we are done; fast commits, so some land between a read and a write of ours.
+        close(done[1]);
+        close(count[0]);
+        sqlite3* db = nullptr;
+        if (sqlite3_open(path_.c_str(), &db) != SQLITE_OK) _exit(2);
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        fcntl(done[0], F_SETFL, O_NONBLOCK);
+        int theirs = 0;
+        char c;
+        while (read(done[0], &c, 1) < 0 && errno == EAGAIN) {
+            if (sqlite3_exec(db, "UPDATE prefs SET value = value + 1 WHERE key = 'TotalCoins'", nullptr, nullptr,
+                             nullptr) != SQLITE_OK)
+                _exit(3);
+            ++theirs;
+        }
+        sqlite3_close(db);
+        if (write(count[1], &theirs, sizeof theirs) != static_cast<ssize_t>(sizeof theirs)) _exit(4);
+        _exit(0);
+    }
+    close(done[0]);
+    close(count[1]);
+    for (int i = 0; i < kOurs; ++i) p.addIntSaturating("TotalCoins", 1);
+    close(done[1]);
+    int theirs = 0;
+    ASSERT_TRUE(readInt(count[0], theirs));
+    close(count[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_GT(theirs, 0);
+    EXPECT_EQ(p.getInt("TotalCoins"), kOurs + theirs);
+    EXPECT_EQ(errorsOf(log_), "");
 }
 
 TEST_F(SqlitePrefs, StoredValuesBeyond32BitsReadClamped) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Log.h"
+#include "platform/SqlitePrefs.h"
 #include "platform/Value.h"
 #include "platform/Version.h"
 #include "support/GameProcess.h"
@@ -46,6 +48,24 @@ TEST_F(HeadlessTest, SummaryNamesSceneGameTimeFramesAndWallTime) {
     EXPECT_TRUE(r.err.empty()) << r.err;  // --quiet
     // The saved state went where it was told, and only there.
     EXPECT_TRUE(fs::exists(dataDir() + "/prefs.sqlite"));
+}
+
+// A store the run cannot write (here: another game owns it) used to show the defaults; now the
+// saved progress is played and the summary says it will not be kept.
+TEST_F(HeadlessTest, StoreThatCannotBeWrittenIsPlayedAndTheSummarySaysSo) {
+    fs::create_directories(dataDir());
+    tw::Log log;
+    log.setEcho(false);
+    tw::SqlitePrefs owner(dataDir() + "/prefs.sqlite", log);
+    owner.setInt("TotalCoins", 4321);
+    owner.setInt("TotalLevelUnlocked", 3);
+    GameRun r = runGame(dir, {"--headless", "--scene", "Menu", "--max-seconds", "0.5", "--data-dir", dataDir()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    tw::Value s = r.summary();
+    EXPECT_EQ(s["total_coins"].asInt(), 4321);
+    EXPECT_EQ(s["levels_unlocked"].asInt(), 3);
+    EXPECT_NE(s["progress_not_saved"].asString().find("another game"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("will not be saved"), std::string::npos) << r.err;
 }
 
 TEST_F(HeadlessTest, DumpWritesTheActiveSceneAsJson) {
