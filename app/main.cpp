@@ -1,13 +1,34 @@
-// tidewright: the game. It opens the desktop window (when the build has it and there is a
-// display); --headless runs the loop without window or audio and prints a JSON summary; see
-// README.md for the flags.
+// tidewright: the game. --headless runs the loop without window or audio and prints a JSON
+// summary; everything else (the window, --screenshot, --tour) is the desktop program's, which
+// this one hands over to with the same arguments. Kept apart so that a headless run loads
+// only what it uses: no windowing, GL or audio library. See README.md for the flags.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
 
 #include "headless/HeadlessApp.h"
-#ifdef TW_HAS_DESKTOP
-#include "desktop/DesktopApp.h"
-#include "desktop/Tour.h"
+
+namespace {
+
+#ifdef TW_DESKTOP_PROGRAM
+// The desktop program sits next to this one; replacing this process keeps the exit code,
+// signals and standard streams exactly as if it had been started directly.
+int handOverToDesktop(char** argv) {
+    std::error_code ec;
+    std::filesystem::path desktop = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) desktop = argv[0];
+    desktop.replace_filename(TW_DESKTOP_PROGRAM);
+    ::execv(desktop.c_str(), argv);
+    std::fprintf(stderr, "error: cannot start the desktop frontend %s: %s\n", desktop.c_str(), std::strerror(errno));
+    return 2;
+}
 #endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
     HeadlessOptions opts;
@@ -18,31 +39,8 @@ int main(int argc, char** argv) {
         if (!help) std::fprintf(stderr, "Run with --help for the list of flags.\n");
         return help ? 0 : 2;
     }
-#ifdef TW_HAS_DESKTOP
-    if (!opts.tourDir.empty()) {
-        Tour tour(opts);
-        const int rc = tour.run();
-        if (rc != 0) std::fprintf(stderr, "error: %s\n", tour.error().c_str());
-        return rc;
-    }
-    if (!headless) {
-        DesktopApp app(opts);
-        switch (app.open()) {
-            case DesktopApp::OpenResult::Ok: {
-                const int rc = app.run();
-                if (rc != 0) std::fprintf(stderr, "error: %s\n", app.error().c_str());
-                return rc;
-            }
-            case DesktopApp::OpenResult::Failed:
-                std::fprintf(stderr, "error: %s\n", app.error().c_str());
-                return 2;
-            case DesktopApp::OpenResult::NoDisplay:
-                std::printf("No display found: running the headless demo instead.\n");
-                std::fflush(stdout);
-                opts.autopilot = true;
-                break;
-        }
-    }
+#ifdef TW_DESKTOP_PROGRAM
+    if (!headless || !opts.tourDir.empty()) return handOverToDesktop(argv);
 #else
     if (!headless && (!opts.screenshotFile.empty() || !opts.tourDir.empty())) {
         std::fprintf(stderr, "error: this build has no desktop frontend for --screenshot or --tour\n");

@@ -1,0 +1,44 @@
+// tidewright-desktop: the game with its desktop frontend. `tidewright` hands over to it for
+// everything but headless runs, so the headless program never loads the window, GL and
+// audio libraries. Without a display it runs the headless demo itself.
+#include <cstdio>
+
+#include "desktop/DesktopApp.h"
+#include "desktop/Tour.h"
+#include "headless/HeadlessApp.h"
+
+int main(int argc, char** argv) {
+    HeadlessOptions opts;
+    std::string error;
+    bool help = false, headless = false;
+    if (!parseHeadlessOptions(argc, argv, opts, error, help, headless)) {
+        std::fprintf(help ? stdout : stderr, "%s\n", error.c_str());
+        if (!help) std::fprintf(stderr, "Run with --help for the list of flags.\n");
+        return help ? 0 : 2;
+    }
+    if (!opts.tourDir.empty()) {
+        Tour tour(opts);
+        const int rc = tour.run();
+        if (rc != 0) std::fprintf(stderr, "error: %s\n", tour.error().c_str());
+        return rc;
+    }
+    if (!headless) {
+        DesktopApp app(opts);
+        switch (app.open()) {
+            case DesktopApp::OpenResult::Ok: {
+                const int rc = app.run();
+                if (rc != 0) std::fprintf(stderr, "error: %s\n", app.error().c_str());
+                return rc;
+            }
+            case DesktopApp::OpenResult::Failed:
+                std::fprintf(stderr, "error: %s\n", app.error().c_str());
+                return 2;
+            case DesktopApp::OpenResult::NoDisplay:
+                std::printf("No display found: running the headless demo instead.\n");
+                std::fflush(stdout);
+                opts.autopilot = true;
+                break;
+        }
+    }
+    return HeadlessApp(opts).run();
+}
