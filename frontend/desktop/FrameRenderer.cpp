@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "controls/mainCam.h"
+#include "level/HudFeedback.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
@@ -66,6 +67,9 @@ std::vector<SceneRenderer::View> FrameRenderer::views(tw::World& world, Vec2 scr
         v.cullingMask = c.cullingMask;
         v.clearColor = c.clearColor;
         v.camera = &c;
+        // A hit shakes the player's view a little; small views (the radar) stay calm.
+        if (HudFeedback* fb = HudFeedback::instance.get(); fb && v.viewport.width >= screen.x * 0.99f)
+            v.eye = v.eye + v.rotation * fb->shake();
         if (v.viewport.width >= 1 && v.viewport.height >= 1) found.emplace_back(c.depth, v);
     });
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -132,7 +132,18 @@ void UiRenderer::flush() {
     batch_.clear();
 }
 
-void UiRenderer::push(Vec2 p, Vec2 uv, Color c) { batch_.push_back({p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a}); }
+void UiRenderer::push(Vec2 p, Vec2 uv, Color c) {
+    if (turn_.x != 1 || turn_.y != 0) {
+        const Vec2 d{p.x - pivot_.x, p.y - pivot_.y};
+        p = {pivot_.x + d.x * turn_.x - d.y * turn_.y, pivot_.y + d.x * turn_.y + d.y * turn_.x};
+    }
+    batch_.push_back({p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a});
+}
+
+void UiRenderer::setTurn(Vec2 pivot, float radians) {
+    pivot_ = pivot;
+    turn_ = {std::cos(radians), std::sin(radians)};
+}
 
 // --- shapes ----------------------------------------------------------------------------------
 
@@ -335,7 +346,14 @@ void UiRenderer::drawElement(tw::World& world, const tw::UiElement& e, int width
             }
             if (img->sprite.empty()) rect(fr, img->color);
             else if (fill < 1) roundedRect(fr, std::min(fr.width, fr.height) * 0.18f, img->color);
-            else SpriteIcons::draw(*this, img->sprite, fr, img->color);
+            else {
+                // A sprite turns with its object (the steering wheel, a loader); the layout
+                // itself ignores rotation.
+                const float z = g->transform().eulerAngles().z - (e.canvas ? e.canvas->gameObject()->transform().eulerAngles().z : 0);
+                if (std::fabs(z) > 0.01f) setTurn({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, z * tw::kDeg2Rad);
+                SpriteIcons::draw(*this, img->sprite, fr, img->color);
+                setTurn({}, 0);
+            }
         }
     }
     if (auto* bar = enabledComponent<tw::ScrollBar>(g)) {

@@ -69,6 +69,8 @@ private:
     void use(unsigned texture, tw::Vec2 white);
     void flush();
     void push(tw::Vec2 p, tw::Vec2 uv, tw::Color c);
+    /// Turns everything pushed from here on about `pivot` (radians anticlockwise); 0 stops.
+    void setTurn(tw::Vec2 pivot, float radians);
     void drawElement(tw::World& world, const tw::UiElement& e, int width, int height, const Highlight& h);
 
     ShaderProgram shader_;
@@ -79,4 +81,5 @@ private:
     FontAtlas font_;
     std::string fontError_;
     int width_ = 0, height_ = 0;
+    tw::Vec2 pivot_{}, turn_{1, 0};  // cos and sin of the turn
 };

@@ -1,5 +1,6 @@
 #include "level/BinnacleTrackedObjectScript.h"
 #include "level/HelpManager.h"
+#include "level/HudFeedback.h"
 #include "level/IngameUiManager.h"
 #include "level/LevelManager.h"
 #include "level/LevelFailScript.h"
@@ -23,4 +24,5 @@ void registerLevelTypes(tw::TypeRegistry& r) {
     r.add<LevelManager>("LevelManager");
     r.add<PlaneCrashManager>("PlaneCrashManager");
     r.add<HelpManager>("HelpManager");
+    r.add<HudFeedback>("HudFeedback");
 }

@@ -13,6 +13,7 @@
 #include "GlTestContext.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/PngFile.h"
+#include "controls/SteeringWheel.h"
 #include "level/IngameUiManager.h"
 #include "platform/GameObject.h"
 #include "platform/UiLayout.h"
@@ -210,6 +211,44 @@ TEST_F(ScreenshotViews, Level2InEachCameraViewShowsTheHudAndThatViewsContent) {
         frames(*app, 10);
     }
     EXPECT_EQ(IngameUiManager::instance->camCount, 0) << "and back to the view from behind";
+}
+
+TEST_F(ScreenshotViews, SteeringWheelPictureTurnsWithTheSteering) {
+    auto app = open("Level2", 2);
+    ASSERT_TRUE(app);
+    frames(*app, 60);
+    tw::World& w = app->world();
+    auto wheel = rectOf(w, "LevelHUD/HUDCanvas/SteeringWheel");
+    ASSERT_TRUE(wheel);
+    ASSERT_GT(wheel->area(), 2000);
+    const Shot still = grab(*app, "Wheel-still");
+    SteeringWheel* sw = SteeringWheel::current();
+    ASSERT_TRUE(sw);
+    sw->hold(0.8f * sw->maxAngle);
+    frames(*app, 5);
+    const Shot turned = grab(*app, "Wheel-turned");
+    int changed = 0;
+    for (int y = wheel->y0; y < wheel->y1; ++y)
+        for (int x = wheel->x0; x < wheel->x1; ++x) {
+            const uint8_t *a = still.at(x, y), *b = turned.at(x, y);
+            changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 90 ? 1 : 0;
+        }
+    EXPECT_GT(changed, wheel->area() / 20) << "spokes and handles stand elsewhere once the wheel is turned";
+}
+
+TEST_F(ScreenshotViews, LoadingScreenShowsItsBarFilling) {
+    auto app = open("Loading", 2);
+    ASSERT_TRUE(app);
+    frames(*app, 30);
+    Shot s = grab(*app, "Loading");
+    tw::World& w = app->world();
+    auto back = rectOf(w, "Canvas/LoadingBarBack", 0);
+    ASSERT_TRUE(back) << "the bar is laid out on its canvas";
+    ASSERT_GT(back->area(), 500);
+    // The bar's light blue fill has covered part of its dark track.
+    const int fill = s.count(back->x0, back->y0, back->x1, back->y1, [](const uint8_t* p) { return p[2] > 200 && p[1] > 140 && p[0] < 120; });
+    EXPECT_GT(fill, back->area() / 10);
+    EXPECT_LT(fill, back->area() * 95 / 100) << "and is still filling";
 }
 
 }  // namespace

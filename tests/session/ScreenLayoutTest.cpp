@@ -102,7 +102,8 @@ bool won(tw::World&) {
 
 const std::vector<const char*> kHudParts = {"FuelLabel", "FuelBarBack", "DamageLabel", "DamageBarBack", "StarSlot1",
                                             "StarSlot2", "StarSlot3", "MainThrottle", "SteeringWheel", "PauseButton",
-                                            "CameraButton", "HornButton", "CaptainPopUp", "RadarCam"};
+                                            "CameraButton", "HornButton", "CaptainPopUp", "RadarCam", "SpeedText",
+                                            "LeverAhead", "LeverStop", "LeverAstern"};
 
 std::vector<Screen> screens() {
     return {

@@ -1,0 +1,77 @@
+#include "level/HudFeedback.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "level/IngameUiManager.h"
+#include "platform/FieldReader.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Rigidbody.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+
+namespace {
+constexpr tw::Color kFlash{1, 0.25f, 0.2f, 1};
+
+tw::Color mix(tw::Color a, tw::Color b, float t) {
+    return {tw::lerp(a.r, b.r, t), tw::lerp(a.g, b.g, t), tw::lerp(a.b, b.b, t), tw::lerp(a.a, b.a, t)};
+}
+}  // namespace
+
+void HudFeedback::fields(tw::FieldReader& f) {
+    f.field("speedText", speedText);
+    f.field("hullBar", hullBar);
+    f.field("lowFuelWarning", lowFuelWarning);
+    f.field("lowFuel", lowFuel);
+    f.field("flashSeconds", flashSeconds);
+    f.field("shakeMetres", shakeMetres);
+}
+
+void HudFeedback::onCreated() { instance = this; }
+
+void HudFeedback::onStart() {
+    if (hullBar) hullColour_ = hullBar->color;
+    if (lowFuelWarning) lowFuelWarning->setActive(false);
+}
+
+void HudFeedback::onUpdate() {
+    IngameUiManager* hud = IngameUiManager::instance.get();
+    if (!hud) return;
+    const float dt = world().time().deltaTime;
+    clock_ += dt;
+
+    if (speedText) {
+        float speed = 0;
+        if (tw::GameObject* ship = hud->playerObj.get())
+            if (auto* body = ship->getComponent<tw::Rigidbody>()) {
+                const tw::Vec3 v = body->velocity();
+                speed = std::sqrt(v.x * v.x + v.z * v.z);  // over the sea, not the swell
+            }
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.0f kn", speed * kKnotsPerMetreSecond);
+        speedText->text = buf;
+    }
+
+    // A hit is any drop of the hull between two frames.
+    const float hull = hud->hullLevel();
+    if (lastHull_ >= 0 && hull < lastHull_ - IngameUiManager::kHullEpsilon) flash_ = 1;
+    lastHull_ = hull;
+    if (flash_ > 0) flash_ = std::max(0.0f, flash_ - dt / std::max(0.01f, flashSeconds));
+    if (hullBar) hullBar->color = mix(hullColour_, kFlash, flash_ > 0 ? 0.5f + 0.5f * std::cos(clock_ * 30) : 0);
+
+    const float fuel = hud->fuelLevel();
+    lowShown_ = !hud->isGameOver && fuel > 0 && fuel < lowFuel;
+    if (lowFuelWarning) {
+        lowFuelWarning->setActive(lowShown_);
+        // Blinks twice a second, never fully away.
+        const float a = 0.55f + 0.45f * std::cos(clock_ * 2 * tw::kPi * 2);
+        if (auto* t = lowFuelWarning->getComponent<tw::Text>()) t->color.a = a;
+    }
+}
+
+tw::Vec3 HudFeedback::shake() const {
+    if (flash_ <= 0) return {};
+    const float k = shakeMetres * flash_ * flash_;
+    return {k * std::sin(clock_ * 71), k * std::sin(clock_ * 53 + 1.3f), 0};
+}
