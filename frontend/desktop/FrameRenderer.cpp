@@ -153,6 +153,7 @@ SceneRenderer::Environment FrameRenderer::environment(tw::World& world, const We
     }
     env.rain = weather.rain;
     env.flash = weather.flash;
+    env.clock = world.time().time;
     return env;
 }
 

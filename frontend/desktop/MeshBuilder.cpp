@@ -2,6 +2,7 @@
 
 #include "desktop/CabinMesh.h"
 #include "desktop/FoamMesh.h"
+#include "desktop/LandmarkMesh.h"
 #include "desktop/ShipMesh.h"
 
 #include <algorithm>
@@ -354,7 +355,7 @@ void MeshBuilder::bridge() {
 bool MeshBuilder::known(std::string_view name) {
     static const char* const names[] = {"box", "cube", "sphere", "cylinder", "capsule", "cone", "hull", "ship",
                                         "boat", "plane", "quad", "arrow", "star", "can", "fuel", "buoy", "ring",
-                                        "torus", "airplane", "aeroplane", "aircraft", "bridge", "wake", "spray", "wheelhouse"};
+                                        "torus", "airplane", "aeroplane", "aircraft", "bridge", "wake", "spray", "wheelhouse", "lighthouse"};
     const std::string n = lower(name);
     if (ShipMesh::find(n)) return true;
     for (const char* k : names)
@@ -406,6 +407,8 @@ MeshData MeshBuilder::build(std::string_view rawName) {
         b.airplane();
     } else if (name == "bridge") {
         b.bridge();
+    } else if (name == "lighthouse") {
+        LandmarkMesh::lighthouse(b);
     } else if (name == "wheelhouse") {
         CabinMesh::build(b);
     } else if (name == "wake") {

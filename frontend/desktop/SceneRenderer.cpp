@@ -58,6 +58,8 @@ void main() {
 )";
 
 const char* kSkyFragmentMain = R"(
+uniform vec2 uCloudShift;
+uniform float uCloudCover;
 in vec3 vRay;
 out vec4 fragColor;
 void main() {
@@ -67,6 +69,17 @@ void main() {
     float s = max(dot(d, uToSun), 0.0);
     float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
     c += uSun.rgb * uSkyBrightness * (smoothstep(0.9994, 0.9998, s) * 2.5 + s8 * s2 * 0.12);
+    // Clouds on a plane overhead: round puffs on three lattices of unrelated scales, which
+    // together read as irregular; cheaper than noise on a software rasteriser.
+    if (h > 0.015) {
+        vec2 q = d.xz / h * 0.22 + uCloudShift;
+        vec2 f1 = fract(q) - 0.5, f2 = fract(q * 1.73 + vec2(0.37, 0.61)) - 0.5, f3 = fract(q * 2.91 + vec2(0.71, 0.13)) - 0.5;
+        float n = max(0.0, 1.0 - 3.2 * dot(f1, f1)) * 0.5 + max(0.0, 1.0 - 3.6 * dot(f2, f2)) * 0.32 +
+                  max(0.0, 1.0 - 4.0 * dot(f3, f3)) * 0.22;
+        float cover = smoothstep(0.5, 0.78, n + uCloudCover) * smoothstep(0.015, 0.16, h);
+        vec3 cloud = mix(uHorizonLit * 1.08, vec3(1.0) * uSkyBrightness, 0.55 - 0.4 * uCloudCover) + uSun.rgb * s8 * 0.25;
+        c = mix(c, cloud, cover * 0.9);
+    }
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -335,6 +348,10 @@ void SceneRenderer::drawSky(const Mat4& viewProj, const View& v, const Environme
     }
     if (bottom >= 1) return;  // looking down: the sky is out of view
     skyShader_.set("uBottom", bottom);
+    // The clouds drift with the wind and close in with the rain.
+    const float drift = static_cast<float>(std::fmod(env.clock, 4000.0)) * 0.004f;
+    skyShader_.set("uCloudShift", tw::Vec2{drift, drift * 0.4f});
+    skyShader_.set("uCloudCover", 0.25f * env.rain);
     // At the far plane, after everything else: only what nothing covered is shaded.
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);

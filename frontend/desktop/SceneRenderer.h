@@ -45,6 +45,7 @@ public:
         float skyBrightness = 1;  ///< from the sky material's "_Tint"
         float rain = 0;           ///< 0 … 1, darkens the sky
         float flash = 0;          ///< lightning, 0 … 1
+        double clock = 0;         ///< seconds of game time: the clouds drift by it
         struct PointLight {
             tw::Vec3 position;
             tw::Color color;
