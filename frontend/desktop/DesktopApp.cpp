@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "desktop/AppIcon.h"
 #include "desktop/PngFile.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -65,6 +66,7 @@ DesktopApp::OpenResult DesktopApp::open() {
         error_ = "no display";
         return OpenResult::NoDisplay;
     }
+    showIcon();
     if (!opts_.inputFile.empty()) {
         script_ = std::make_unique<InputScript>();
         if (!script_->load(opts_.inputFile, error_)) return OpenResult::Failed;
@@ -94,6 +96,15 @@ DesktopApp::OpenResult DesktopApp::open() {
     applySettings();
     resize();
     return OpenResult::Ok;
+}
+
+void DesktopApp::showIcon() {
+    constexpr int kSize = 64;  // what window managers show; they scale it themselves
+    std::vector<uint8_t> px = AppIcon::draw(kSize);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kSize, kSize, 32, kSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_.sdl(), icon);
+    SDL_FreeSurface(icon);
 }
 
 bool DesktopApp::makeTarget(int w, int h) {

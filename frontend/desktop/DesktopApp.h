@@ -64,6 +64,8 @@ private:
     void pollEvents();
     void resize();
     void toggleFullscreen();
+    /// The game's icon on the window, for the task bar and the window switcher.
+    void showIcon();
     /// Volumes, bindings and controllers as the settings say.
     void applySettings();
     /// Remembers the window and the quality, and writes the settings file.

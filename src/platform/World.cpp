@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/AssetDir.h"
 #include "platform/BundleCache.h"
 #include "platform/FieldReader.h"
 #include "platform/Http.h"
@@ -30,7 +31,7 @@ const char* const kLayerNames[] = {"Default", "TransparentFX", "Ignore Raycast",
 
 World::World(WorldOptions opts) : opts_(std::move(opts)), random_(opts_.seed) {
     log_.setEcho(opts_.echoLog);
-    if (opts_.assetDir.empty()) opts_.assetDir = TW_ASSET_DIR;
+    if (opts_.assetDir.empty()) opts_.assetDir = defaultAssetDir();
     if (opts_.memoryPrefs) {
         prefs_ = std::make_unique<MemoryPrefs>();
     } else {

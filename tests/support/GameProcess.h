@@ -56,10 +56,10 @@ struct GameRun {
     }
 };
 
-/// Runs the game binary directly (no shell) with `args`; the streams go through files in `dir`.
-inline GameRun runGame(const std::string& dir, std::vector<std::string> args) {
+/// Runs `program` directly (no shell) with `args`; the streams go through files in `dir`.
+inline GameRun runProgram(const std::string& dir, const std::string& program, std::vector<std::string> args) {
     const std::string outPath = dir + "/stdout.txt", errPath = dir + "/stderr.txt";
-    args.insert(args.begin(), TW_BINARY);
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -79,6 +79,11 @@ inline GameRun runGame(const std::string& dir, std::vector<std::string> args) {
     r.out = readFile(outPath);
     r.err = readFile(errPath);
     return r;
+}
+
+/// Runs the game binary of this build with `args`.
+inline GameRun runGame(const std::string& dir, std::vector<std::string> args) {
+    return runProgram(dir, TW_BINARY, std::move(args));
 }
 
 }  // namespace twtest

@@ -1,0 +1,65 @@
+// The game as a packager installs it: cmake --install into a prefix, the prefix moved
+// elsewhere as a whole, and a level played from there; plus what an installed tree holds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "support/GameProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kInstalled[] = {
+    "bin/tidewright",
+    "share/tidewright/scenes/Level2.json",
+    "share/tidewright/templates/SoundManager.json",
+    "share/tidewright/settings.json",
+    "share/tidewright/fonts/DejaVuSans.ttf",
+    "share/applications/tidewright.desktop",
+    "share/metainfo/net.tidewright.Tidewright.metainfo.xml",
+    "share/man/man6/tidewright.6",
+    "share/icons/hicolor/16x16/apps/tidewright.png",
+    "share/icons/hicolor/48x48/apps/tidewright.png",
+    "share/icons/hicolor/256x256/apps/tidewright.png",
+    "share/icons/hicolor/512x512/apps/tidewright.png",
+};
+
+bool fileContains(const std::string& path, const std::string& needle) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.find(needle) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(Install, AMovedPrefixStillPlaysALevel) {
+    twtest::TempDir tmp;
+    const std::string prefix = tmp / "prefix";
+    twtest::GameRun inst = twtest::runProgram(tmp.path(), TW_CMAKE, {"--install", TW_BUILD_DIR, "--prefix", prefix});
+    ASSERT_EQ(inst.exitCode, 0) << inst.out << inst.err;
+    for (const char* f : kInstalled) EXPECT_TRUE(fs::exists(fs::path(prefix) / f)) << f;
+
+    // Nothing in the binary points back at the build: the data is found from where it is.
+    EXPECT_FALSE(fileContains(prefix + "/bin/tidewright", TW_SOURCE_DIR)) << "the source path is in the binary";
+    EXPECT_FALSE(fileContains(prefix + "/bin/tidewright", TW_BUILD_DIR)) << "the build path is in the binary";
+
+    const std::string moved = tmp / "elsewhere/games";
+    fs::create_directories(fs::path(moved).parent_path());
+    fs::rename(prefix, moved);
+    twtest::GameRun run = twtest::runProgram(tmp.path(), moved + "/bin/tidewright",
+                                             {"--headless", "--scene", "Level2", "--level", "2", "--autopilot", "--until",
+                                              "won", "--data-dir", tmp / "data", "--quiet", "--network", "none"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    tw::Value s = run.summary();
+    EXPECT_EQ(s["outcome"].asString(), "won") << run.out;
+    EXPECT_EQ(s["stars"].asInt(), 3);
+
+    // --assets still wins over the installed data.
+    twtest::GameRun other = twtest::runProgram(tmp.path(), moved + "/bin/tidewright",
+                                               {"--headless", "--scene", "Level2", "--assets", tmp / "nowhere",
+                                                "--max-seconds", "1", "--data-dir", tmp / "data", "--quiet"});
+    EXPECT_NE(other.exitCode, 0) << "an asset folder without the scene cannot start it";
+}
