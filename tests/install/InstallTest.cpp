@@ -63,3 +63,24 @@ TEST(Install, AMovedPrefixStillPlaysALevel) {
                                                 "--max-seconds", "1", "--data-dir", tmp / "data", "--quiet"});
     EXPECT_NE(other.exitCode, 0) << "an asset folder without the scene cannot start it";
 }
+
+TEST(Install, TheManPageNamesEveryFlagOfHelp) {
+    twtest::TempDir tmp;
+    twtest::GameRun help = twtest::runGame(tmp.path(), {"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    const std::string page = twtest::readFile(std::string(TW_SOURCE_DIR) + "/dist/tidewright.6.in");
+    ASSERT_FALSE(page.empty());
+    int flags = 0;
+    for (size_t at = help.out.find("--"); at != std::string::npos; at = help.out.find("--", at + 2)) {
+        size_t end = at + 2;
+        while (end < help.out.size() && (std::islower(static_cast<unsigned char>(help.out[end])) || help.out[end] == '-')) ++end;
+        std::string flag = help.out.substr(at + 2, end - at - 2);
+        if (flag.empty()) continue;
+        ++flags;
+        // roff writes each hyphen of a flag as \-
+        std::string roff = "\\-\\-";
+        for (char c : flag) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(page.find(roff), std::string::npos) << "--" << flag << " is in --help but not in the man page";
+    }
+    EXPECT_GT(flags, 20);
+}
