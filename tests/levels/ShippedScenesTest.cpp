@@ -3,20 +3,64 @@
 // expect.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "GameTypes.h"
 #include "platform/Light.h"
+#include "platform/TypeRegistry.h"
 #include "platform/Value.h"
 #include "ship/BlinkingLight.h"
 #include "support/TestWorld.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// Every component type named anywhere in a scene or template file.
+void collectTypes(const tw::Value& v, std::set<std::string>& out) {
+    if (v.isObject()) {
+        if (const tw::Value* t = v.find("type"); t && t->isString()) out.insert(t->asString());
+        for (const auto& [key, child] : v.asObject()) collectTypes(child, out);
+    } else if (v.isArray()) {
+        for (const tw::Value& child : v.asArray()) collectTypes(child, out);
+    }
+}
+
 std::vector<std::string> levelScenes() {
     std::vector<std::string> out;
     for (int n = 1; n <= 9; ++n) out.push_back("Level" + std::to_string(n));
     return out;
+}
+
+TEST(ShippedScenes, EveryRegisteredBehaviourHasAPlaceInASceneOrTemplate) {
+    std::set<std::string> used;
+    for (const char* folder : {"scenes", "templates", "bundles"}) {
+        const fs::path dir = fs::path(TW_ASSET_DIR) / folder;
+        if (!fs::exists(dir)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            if (entry.path().extension() != ".json") continue;
+            std::string err;
+            const tw::Value v = tw::Value::loadJsonFile(entry.path().string(), &err);
+            ASSERT_TRUE(err.empty()) << entry.path() << ": " << err;
+            collectTypes(v, used);
+        }
+    }
+    tw::TypeRegistry platform, game;
+    tw::registerPlatformTypes(platform);
+    registerGameTypes(game);
+    const std::vector<std::string> platformNames = platform.names();
+    std::vector<std::string> unused;
+    for (const std::string& name : game.names()) {
+        const bool isPlatform = std::find(platformNames.begin(), platformNames.end(), name) != platformNames.end();
+        if (!isPlatform && !used.count(name)) unused.push_back(name);
+    }
+    std::string list;
+    for (const std::string& name : unused) list += " " + name;
+    EXPECT_TRUE(unused.empty()) << "registered but in no shipped scene or template:" << list;
 }
 
 // Odd-phase lights flash first, at once; the others wait 5 s in the dark, including those
