@@ -56,10 +56,34 @@ double Settings::getNumber(std::string_view key, double def) const {
     return d;
 }
 
-bool Settings::setFromArgument(std::string_view arg) {
+namespace {
+// Time-outs become whole milliseconds in a long: bounded so the conversion is defined.
+constexpr double kMinSeconds = 0.001, kMaxSeconds = 3600;
+bool isTimeout(std::string_view key) { return key == Settings::kConnectTimeout || key == Settings::kTimeout; }
+}  // namespace
+
+long Settings::getMilliseconds(std::string_view key, long defMs) const {
+    const double s = getNumber(key, -1);
+    if (!(s >= kMinSeconds && s <= kMaxSeconds)) return defMs;
+    return std::lround(s * 1000);
+}
+
+bool Settings::setFromArgument(std::string_view arg, std::string* why) {
     size_t eq = arg.find('=');
-    if (eq == std::string_view::npos || eq == 0) return false;
-    set(std::string(arg.substr(0, eq)), std::string(arg.substr(eq + 1)));
+    if (eq == std::string_view::npos || eq == 0) {
+        if (why) *why = "--setting needs key=value, not \"" + std::string(arg) + "\"";
+        return false;
+    }
+    const std::string key(arg.substr(0, eq)), value(arg.substr(eq + 1));
+    if (isTimeout(key)) {
+        char* end = nullptr;
+        const double d = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !(d >= kMinSeconds && d <= kMaxSeconds)) {
+            if (why) *why = "--setting " + key + " takes seconds from 0.001 to 3600, not \"" + value + "\"";
+            return false;
+        }
+    }
+    set(key, value);
     return true;
 }
 

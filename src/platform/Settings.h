@@ -33,8 +33,11 @@ public:
     /// The value as a number, or `def` when absent or not a number.
     double getNumber(std::string_view key, double def) const;
     void set(std::string key, std::string value) { values_[std::move(key)] = std::move(value); }
-    /// "key=value" (a command-line override); false when there is no '=' or no key.
-    bool setFromArgument(std::string_view arg);
+    /// "key=value" (a command-line override); false when there is no '=' or no key, or when
+    /// a numeric setting gets something other than a number in its range (`why` says which).
+    bool setFromArgument(std::string_view arg, std::string* why = nullptr);
+    /// A time-out in whole milliseconds: a value outside 0.001 ... 3600 s counts as absent.
+    long getMilliseconds(std::string_view key, long defMs) const;
 
     const std::map<std::string, std::string, std::less<>>& values() const { return values_; }
 

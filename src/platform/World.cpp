@@ -93,8 +93,8 @@ Http& World::http() {
     if (!http_) {
         Settings& s = settings();
         HttpOptions o;
-        o.connectTimeoutMs = static_cast<long>(s.getNumber(Settings::kConnectTimeout, o.connectTimeoutMs / 1000.0) * 1000);
-        o.timeoutMs = static_cast<long>(s.getNumber(Settings::kTimeout, o.timeoutMs / 1000.0) * 1000);
+        o.connectTimeoutMs = s.getMilliseconds(Settings::kConnectTimeout, o.connectTimeoutMs);
+        o.timeoutMs = s.getMilliseconds(Settings::kTimeout, o.timeoutMs);
         http_ = std::make_unique<Http>(o, &log_);
     }
     return *http_;

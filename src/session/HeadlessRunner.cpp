@@ -69,10 +69,7 @@ bool HeadlessRunner::start() {
     registerGameTypes(world_->types());
     // Before any scene object exists, so nothing reads a setting or the network before these.
     for (const std::string& kv : opts_.settings)
-        if (!world_->settings().setFromArgument(kv)) {
-            error_ = "--setting needs key=value, not \"" + kv + "\"";
-            return false;
-        }
+        if (!world_->settings().setFromArgument(kv, &error_)) return false;
     if (!opts_.network.empty() && !world_->network().setOverride(opts_.network)) {
         error_ = "--network takes none, carrier or lan";
         return false;
@@ -94,6 +91,11 @@ bool HeadlessRunner::start() {
     std::string scene = opts_.scene.empty() ? kFirstScene : opts_.scene;
     if (!world_->sceneExists(scene)) {
         error_ = "no scene named \"" + scene + "\"";
+        return false;
+    }
+    if (opts_.level > 0 && !world_->sceneExists("Level" + std::to_string(opts_.level))) {
+        // NEXT and the loading scene would look for a level that is not there.
+        error_ = "--level " + std::to_string(opts_.level) + ": there is no scene \"Level" + std::to_string(opts_.level) + "\"";
         return false;
     }
     if (opts_.level > 0) LevelSelectionScript::levelIndexNo = opts_.level;
@@ -133,11 +135,12 @@ int HeadlessRunner::run() {
     wallMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (!opts_.dumpFile.empty()) {
         std::ofstream out(opts_.dumpFile);
+        if (out) out << w.dumpScene().toJson(1) << "\n" << std::flush;
+        // A full disk shows only when the bytes are flushed.
         if (!out) {
             std::fprintf(stderr, "error: cannot write the dump to %s\n", opts_.dumpFile.c_str());
             return 1;
         }
-        out << w.dumpScene().toJson(1) << "\n";
     }
     return 0;
 }
@@ -198,8 +201,17 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::stri
     app.add_flag("--headless", headless, "run without window or audio device");
     app.add_option("--scene", out.scene, "start at this scene (after what a normal launch creates first)");
     app.add_option("--level", out.level, "running level number, set before the scene starts")->check(CLI::Range(1, 99));
-    app.add_option("--max-seconds", out.maxSeconds, "game seconds before the run stops")->check(CLI::PositiveNumber);
-    app.add_option("--dt", out.dt, "frame time in seconds")->check(CLI::Range(0.0001, 1.0));
+    // NaN passes every comparison, and a huge limit overflows the frame budget: both refused.
+    const CLI::Validator finite(
+        [](std::string& v) {
+            char* end = nullptr;
+            const double d = std::strtod(v.c_str(), &end);
+            return std::isfinite(d) && end != v.c_str() && *end == '\0' ? std::string() : "expected a finite number";
+        },
+        "FINITE");
+    app.add_option("--max-seconds", out.maxSeconds, "game seconds before the run stops")
+        ->check(finite & CLI::PositiveNumber & CLI::Range(0.0, 1.0e7));
+    app.add_option("--dt", out.dt, "frame time in seconds")->check(finite & CLI::Range(0.0001, 1.0));
     app.add_option("--data-dir", out.dataDir, "keep all saved state in this directory");
     app.add_option("--dump", out.dumpFile, "write the active scene as JSON at the end");
     app.add_option("--assets", out.assetDir, "asset directory (scenes, templates)");

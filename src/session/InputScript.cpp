@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -101,6 +102,11 @@ bool InputScript::parse(std::string_view text, const std::string& fileName, std:
 }
 
 bool InputScript::load(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {  // opens fine and reads as an empty script
+        error = "input " + path + ": is a directory, not a script";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "input " + path + ": cannot be read";

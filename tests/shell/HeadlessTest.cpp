@@ -107,17 +107,35 @@ TEST_F(HeadlessTest, BadCommandLinesAreRefusedWithAClearMessage) {
         {"frame time of zero", {"--headless", "--dt", "0"}, "--dt"},
         {"level out of range", {"--headless", "--level", "0"}, "--level"},
         {"time limit not a number", {"--headless", "--max-seconds", "soon"}, "--max-seconds"},
+        // Numbers that passed the range checks and hit undefined conversions (0 frames, exit 0):
+        {"frame time nan", {"--headless", "--dt", "nan"}, "--dt"},
+        {"time limit nan", {"--headless", "--max-seconds", "nan"}, "--max-seconds"},
+        {"time limit 1e18", {"--headless", "--max-seconds", "1e18"}, "--max-seconds"},
+        {"time limit 1e300", {"--headless", "--max-seconds", "1e300"}, "--max-seconds"},
+        {"time limit inf", {"--headless", "--max-seconds", "inf"}, "--max-seconds"},
+        {"time-out setting 1e300", {"--headless", "--setting", "httpTimeoutSeconds=1e300"}, "httpTimeoutSeconds"},
+        {"time-out setting nan", {"--headless", "--setting", "httpConnectTimeoutSeconds=nan"}, "httpConnectTimeoutSeconds"},
+        {"level without a scene", {"--headless", "--level", "99"}, "no scene \"Level99\""},  // NEXT searched 150 times
+        {"scene name too long", {"--headless", "--scene", std::string(300, 's')}, "no scene named"},  // aborted
+        {"input script is a folder", {"--headless", "--input", "."}, "is a directory"},  // read as empty
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--data-dir", dataDir()});
         GameRun r = runGame(dir, args);
-        EXPECT_NE(r.exitCode, 0);
-        EXPECT_NE(r.exitCode, -1);  // it exited, it did not crash
+        EXPECT_EQ(r.exitCode, 2);  // a bad command line, not a crash or a failed run
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;  // no summary for a run that did not happen
     }
+}
+
+TEST_F(HeadlessTest, DumpThatCannotBeWrittenFailsTheRun) {
+    // /dev/full opens fine; only the flush shows that nothing was written.
+    GameRun r = runGame(dir, {"--headless", "--scene", "Menu", "--max-seconds", "0.1", "--dump", "/dev/full",
+                              "--data-dir", dataDir(), "--quiet"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot write the dump to /dev/full"), std::string::npos) << r.err;
 }
 
 TEST_F(HeadlessTest, HelpIsShownAndIsNotAnError) {
