@@ -1,6 +1,7 @@
 #include "session/HeadlessRunner.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -111,14 +112,24 @@ bool HeadlessRunner::start() {
     return true;
 }
 
+float HeadlessRunner::frameTime() const {
+    // While the game runs slowed (the tutorial's slow-motion lessons at a tenth of the pace) a
+    // frame covers dt / scale of real time, so it still moves game time on by dt: a lesson then
+    // costs no more frames than play. The time scale, game-time waits and real-time tweens all
+    // hold as they are; real time is only sampled more coarsely, at most ten times as coarsely.
+    const float scale = world_->time().timeScale;
+    return scale > 0 && scale < 1 ? opts_.dt / std::max(scale, 0.1f) : opts_.dt;
+}
+
 void HeadlessRunner::step() {
     tw::World& w = *world_;
     if (opts_.autopilot && !autopilot_) autopilot_ = std::make_unique<Autopilot>();
+    const float dt = frameTime();
     // Scripted commands apply at the start of the first frame whose game time reaches
     // theirs; the frame advances time by dt × time scale, computed as the loop does.
-    if (input_) input_->applyDue(w, w.time().time + opts_.dt * w.time().timeScale);
+    if (input_) input_->applyDue(w, w.time().time + dt * w.time().timeScale);
     if (autopilot_) autopilot_->update(w);
-    w.frame(opts_.dt);
+    w.frame(dt);
 }
 
 int HeadlessRunner::run() {

@@ -58,6 +58,8 @@ public:
     tw::World& world() { return *world_; }
     /// Whether the --until condition holds now (false without one).
     bool untilReached() const;
+    /// Real seconds the next frame covers: dt, stretched while the game runs slowed.
+    float frameTime() const;
 
 private:
     HeadlessOptions opts_;
