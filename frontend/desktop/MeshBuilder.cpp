@@ -2,6 +2,7 @@
 
 #include "desktop/CabinMesh.h"
 #include "desktop/FoamMesh.h"
+#include "desktop/LandMesh.h"
 #include "desktop/LandmarkMesh.h"
 #include "desktop/ShipMesh.h"
 
@@ -355,9 +356,12 @@ void MeshBuilder::bridge() {
 bool MeshBuilder::known(std::string_view name) {
     static const char* const names[] = {"box", "cube", "sphere", "cylinder", "capsule", "cone", "hull", "ship",
                                         "boat", "plane", "quad", "arrow", "star", "can", "fuel", "buoy", "ring",
-                                        "torus", "airplane", "aeroplane", "aircraft", "bridge", "wake", "spray", "wheelhouse", "lighthouse"};
+                                        "torus", "airplane", "aeroplane", "aircraft", "bridge", "wake", "spray", "wheelhouse", "lighthouse", "rock"};
     const std::string n = lower(name);
     if (ShipMesh::find(n)) return true;
+    std::string_view sized;
+    tw::Vec3 size;
+    if (LandMesh::sizedName(n, sized, size)) return sized == "shore" || sized == "terrain";
     for (const char* k : names)
         if (n == k) return true;
     return false;
@@ -366,7 +370,16 @@ bool MeshBuilder::known(std::string_view name) {
 MeshData MeshBuilder::build(std::string_view rawName) {
     const std::string name = lower(rawName);
     MeshBuilder b;
-    if (name == "sphere") {
+    std::string_view sized;
+    Vec3 size;
+    const bool hasSize = LandMesh::sizedName(name, sized, size);
+    if (hasSize && sized == "shore") {
+        LandMesh::shore(b, size);
+    } else if (hasSize && sized == "terrain") {
+        LandMesh::terrain(b, size);
+    } else if (name == "rock") {
+        LandMesh::rock(b);
+    } else if (name == "sphere") {
         b.sphere({}, {0.5f, 0.5f, 0.5f});
     } else if (name == "cylinder") {
         b.cylinderY({0, -0.5f, 0}, 0.5f, 0.5f, 0.5f);
