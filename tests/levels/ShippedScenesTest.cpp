@@ -11,6 +11,7 @@
 
 #include "GameTypes.h"
 #include "platform/Light.h"
+#include "level/IngameUiManager.h"
 #include "platform/TypeRegistry.h"
 #include "platform/Value.h"
 #include "ship/BlinkingLight.h"
@@ -82,6 +83,21 @@ TEST(ShippedScenes, BlinkingLightsStartInTheirPhase) {
             ++lights;
         }
         EXPECT_GT(lights, 0);
+    }
+}
+
+// The complete screen's BONUS is the level's own, larger for the later voyages.
+TEST(ShippedScenes, EveryLevelGivesACompletionBonusThatGrowsWithTheLevels) {
+    int previous = 0;
+    for (const std::string& scene : levelScenes()) {
+        SCOPED_TRACE(scene);
+        twtest::TestWorld w;
+        ASSERT_TRUE(w->loadSceneNow(scene));
+        w.stepFrame();
+        IngameUiManager* hud = w->findObjectOfType<IngameUiManager>();
+        ASSERT_NE(hud, nullptr);
+        EXPECT_GT(hud->bonus_coins, previous);
+        previous = hud->bonus_coins;
     }
 }
 

@@ -151,10 +151,11 @@ TEST_F(MenuChainTest, WinningThroughTheMenusOpensTheNextLevelAndNextLeadsIntoIt)
     struct Step {
         int level;             // the tab pressed; "NEXT" must lead to level + 1
         const char* lockedTab; // the first tab still shut
+        int bonus;             // the level's completion bonus, from its scene
     };
     const Step steps[] = {
-        {1, "level2"},  // fresh installation: only the first tab is open
-        {2, "level3"},  // the win stored by the first run opened the second tab, and only that
+        {1, "level2", 50},   // fresh installation: only the first tab is open
+        {2, "level3", 100},  // the win stored by the first run opened the second tab, and only that
     };
     int coinsBefore = 100000;  // what a new player is given
     for (const Step& step : steps) {
@@ -171,15 +172,15 @@ TEST_F(MenuChainTest, WinningThroughTheMenusOpensTheNextLevelAndNextLeadsIntoIt)
         tw::Value next = r.next.summary();
         ASSERT_TRUE(next.isObject()) << r.next.out;
         EXPECT_EQ(next["scene"].asString(), "Level" + std::to_string(step.level + 1)) << r.next.err;
-        EXPECT_EQ(next["total_coins"].asNumber(), coinsBefore + coins);
+        EXPECT_EQ(next["total_coins"].asNumber(), coinsBefore + coins + step.bonus);
         EXPECT_EQ(next["levels_unlocked"].asNumber(), step.level);
         // The shut tab is the only press that found no button: the open tab, its popup and
         // "NEXT" all reached theirs.
         EXPECT_EQ(countOf(r.next.err, "no active button named \"" + std::string(step.lockedTab) + "\""), 1u) << r.next.err;
         EXPECT_EQ(countOf(r.next.err, "no active button"), 1u) << r.next.err;
 
-        // The store itself: the first-run settings untouched, the level's coins credited once
-        // (the level has no completion bonus), the next level open.
+        // The store itself: the first-run settings untouched, the level's coins and its
+        // completion bonus credited once, the next level open.
         tw::Log log;
         tw::SqlitePrefs prefs(data + "/prefs.sqlite", log);
         struct Stored {
@@ -189,14 +190,14 @@ TEST_F(MenuChainTest, WinningThroughTheMenusOpensTheNextLevelAndNextLeadsIntoIt)
         const Stored stored[] = {
             // key, value
             {"FirstRun", 1}, {"Quality", 1}, {"Control", 0}, {"Music", 1}, {"LevelSelected", 1},  // first-run settings
-            {"TotalCoins", coinsBefore + coins},  // one credit per win, on top of the earlier balance
+            {"TotalCoins", coinsBefore + coins + step.bonus},  // one credit per win, on top of the earlier balance
             {"TotalLevelUnlocked", step.level},   // completing level N opens N + 1
         };
         for (const Stored& k : stored) {
             EXPECT_TRUE(prefs.hasKey(k.key)) << k.key;
             EXPECT_EQ(prefs.getInt(k.key), k.value) << k.key;
         }
-        coinsBefore += coins;
+        coinsBefore += coins + step.bonus;
     }
 }
 
