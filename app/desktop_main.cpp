@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
             case DesktopApp::OpenResult::NoDisplay:
                 std::printf("No display found: running the headless demo instead.\n");
                 std::fflush(stdout);
-                opts.autopilot = true;
+                opts.demo = true;
+                if (opts.speed <= 0) opts.speed = 10;  // paced, so a person can follow it
                 break;
         }
     }

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -67,10 +68,6 @@ DesktopApp::OpenResult DesktopApp::open() {
         return OpenResult::NoDisplay;
     }
     showIcon();
-    if (!opts_.inputFile.empty()) {
-        script_ = std::make_unique<InputScript>();
-        if (!script_->load(opts_.inputFile, error_)) return OpenResult::Failed;
-    }
     runner_ = std::make_unique<HeadlessRunner>(opts_);
     if (!runner_->start()) {
         error_ = runner_->error();
@@ -196,6 +193,11 @@ void DesktopApp::handleEvent(const SDL_Event& e) {
                 toggleFullscreen();
                 return;
             }
+            if (e.key.keysym.scancode == SDL_SCANCODE_F2 && !e.key.repeat) {
+                runner_->setAutopilot(!runner_->autopilot());
+                w.log().info(runner_->autopilot() ? "The demo captain has the helm (F2 to take it back)" : "You have the helm");
+                return;
+            }
             break;
         default: break;
     }
@@ -225,8 +227,8 @@ bool DesktopApp::update(float dt) {
     resize();
     tw::World& w = world();
     input_.update(w, dt);
-    if (script_) script_->applyDue(w, w.time().time + dt * w.time().timeScale);
-    w.frame(dt);
+    runner_->step(dt);
+    if (runner_->untilReached()) quit_ = true;
     if (w.sceneName() != lastScene_) {
         lastScene_ = w.sceneName();
         audio_.prepare(w);
@@ -274,6 +276,8 @@ int DesktopApp::run() {
             if (spent < 1.0f / 240) SDL_Delay(static_cast<Uint32>((1.0f / 240 - spent) * 1000));
         }
     }
+    // A scripted run ends as the headless game does, with its summary.
+    if (!opts_.until.empty() || opts_.autopilot) std::printf("%s\n", runner_->summary().toJson().c_str());
     if (!opts_.screenshotFile.empty()) {
         std::string err;
         if (!saveScreenshot(opts_.screenshotFile, err)) {

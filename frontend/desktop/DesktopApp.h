@@ -7,6 +7,8 @@
 //   tidewright --screenshot F --frames N [--scene S]   renders N frames at --dt, saves the last
 //   tidewright --frames N           plays N frames at --dt, then exits (scripted runs)
 //   --input FILE                    scripted commands as in the headless game (views for screenshots)
+//   --autopilot, --until W          the demo captain drives; the run ends at W with the summary
+//   F2                              hands the helm to the demo captain and takes it back
 #include <memory>
 #include <string>
 
@@ -16,7 +18,6 @@
 #include "desktop/FrameRenderer.h"
 #include "desktop/GlWindow.h"
 #include "session/HeadlessRunner.h"
-#include "session/InputScript.h"
 
 union SDL_Event;
 
@@ -75,7 +76,6 @@ private:
 
     HeadlessOptions opts_;
     std::unique_ptr<HeadlessRunner> runner_;
-    std::unique_ptr<InputScript> script_;  // --input: scripted commands, as headless
     GlWindow window_;
     FrameRenderer renderer_;
     AudioDevice audio_;

@@ -8,7 +8,7 @@
 //   W/S, Up/Down       throttle lever up/down (arrows in menus: focus)
 //   A/D, Left/Right    steer
 //   C  camera   H  horn   Esc  pause / resume / back   Enter, Space  press the focused or first button
-//   Tab                next button
+//   Tab                next button    F2  the demo captain takes the helm / gives it back
 // Those are the default bindings (DesktopSettings), kept by scancode: the same places on the
 // keyboard whatever the layout; the arrows, Tab, Enter and Space always work in menus.
 //   pad: left stick steers, triggers and right stick move the lever, A confirm, B back/pause,

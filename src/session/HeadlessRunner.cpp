@@ -5,11 +5,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "GameTypes.h"
-#include "level/IngameUiManager.h"
-#include "level/levelCompleteScript.h"
 #include "menus/LevelSelectionScript.h"
 #include "platform/Network.h"
 #include "platform/Prefs.h"
@@ -19,43 +20,41 @@
 #include "platform/World.h"
 #include "session/Autopilot.h"
 #include "session/InputScript.h"
+#include "session/LevelStatus.h"
 #include "shell/GameManager.h"
 
-namespace {
+HeadlessRunner::HeadlessRunner(HeadlessOptions opts) : opts_(std::move(opts)) {}
 
-// The running level as the summary and --until see it, read from its HUD and end screens.
-struct LevelState {
-    bool inLevel = false;
-    std::string outcome = "none";  // "won" once the coins are credited, "lost" once the failed screen shows
-    std::string failText;
-    int coins = 0;
-    int stars = 0;
-    float fuel = 0, hull = 0;
-};
-
-LevelState readLevelState(const tw::World& w) {
-    LevelState s;
-    IngameUiManager* hud = IngameUiManager::instance.get();
-    if (!hud || &hud->world() != &w) return s;
-    s.inLevel = true;
-    s.failText = hud->levelFailText;
-    s.coins = hud->coins;
-    s.fuel = tw::clamp01(hud->fuelLevel());
-    s.hull = tw::clamp01(hud->hullLevel());
-    if (levelCompleteScript* done = levelCompleteScript::instance.get(); done && &done->world() == &w) {
-        s.stars = done->awardedStars();
-        if (done->scoreCalculated()) s.outcome = "won";
+HeadlessRunner::~HeadlessRunner() {
+    world_.reset();
+    if (!demoDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(demoDir_, ec);
     }
-    if (hud->levelFailedScreen && hud->levelFailedScreen->activeInHierarchy()) s.outcome = "lost";
-    return s;
 }
 
-}  // namespace
-
-HeadlessRunner::HeadlessRunner(HeadlessOptions opts) : opts_(std::move(opts)) {}
-HeadlessRunner::~HeadlessRunner() = default;
+bool HeadlessRunner::applyDemo() {
+    // A new player's game in a folder of its own, so the demo never touches a saved game
+    // and always takes the same road: the menus into the first level, won by the captain.
+    opts_.autopilot = true;
+    opts_.progress = true;
+    if (opts_.until.empty()) opts_.until = "won";
+    if (opts_.network.empty()) opts_.network = "none";
+    if (opts_.inputFile.empty())
+        opts_.inputFile = (opts_.assetDir.empty() ? std::string(TW_ASSET_DIR) : opts_.assetDir) + "/demo/menus.input";
+    if (opts_.dataDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tidewright-demo-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            error_ = "cannot make a folder for the demo's game";
+            return false;
+        }
+        demoDir_ = opts_.dataDir = pattern;
+    }
+    return true;
+}
 
 bool HeadlessRunner::start() {
+    if (opts_.demo && !applyDemo()) return false;
     if (!opts_.inputFile.empty()) {
         // A bad script stops the run before anything starts.
         input_ = std::make_unique<InputScript>();
@@ -109,6 +108,7 @@ bool HeadlessRunner::start() {
         error_ = "scene \"" + scene + "\" could not be loaded";
         return false;
     }
+    started_ = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -121,19 +121,58 @@ float HeadlessRunner::frameTime() const {
     return scale > 0 && scale < 1 ? opts_.dt / std::max(scale, 0.1f) : opts_.dt;
 }
 
-void HeadlessRunner::step() {
+void HeadlessRunner::step() { step(frameTime()); }
+
+void HeadlessRunner::step(float dt) {
     tw::World& w = *world_;
     if (opts_.autopilot && !autopilot_) autopilot_ = std::make_unique<Autopilot>();
-    const float dt = frameTime();
     // Scripted commands apply at the start of the first frame whose game time reaches
     // theirs; the frame advances time by dt × time scale, computed as the loop does.
     if (input_) input_->applyDue(w, w.time().time + dt * w.time().timeScale);
     if (autopilot_) autopilot_->update(w);
     w.frame(dt);
+    wallMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
+    if (opts_.progress) reportProgress();
+}
+
+void HeadlessRunner::setAutopilot(bool on) {
+    opts_.autopilot = on;
+    if (!on) autopilot_.reset();
+}
+
+void HeadlessRunner::reportProgress() {
+    tw::World& w = *world_;
+    const LevelStatus s = LevelStatus::read(w);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "[%7.1f s] ", w.time().time);
+    auto line = [&](const std::string& text) {
+        std::printf("%s%s\n", stamp, text.c_str());
+        std::fflush(stdout);
+    };
+    if (w.sceneName() != shown_.scene) {
+        shown_ = Shown{};
+        shown_.scene = w.sceneName();
+        line("scene " + shown_.scene);
+    }
+    if (!s.inLevel) return;
+    if (s.coins > shown_.coins) line("star picked up: " + std::to_string(s.coins) + " coins");
+    shown_.coins = s.coins;
+    // Fuel in tenths, so the terminal shows the tank going down without a line a frame.
+    const int tenth = static_cast<int>(s.fuel * 10 + 0.5f);
+    if (tenth != shown_.fuelTenths) {
+        shown_.fuelTenths = tenth;
+        line("fuel " + std::to_string(tenth * 10) + " %, hull " + std::to_string(static_cast<int>(s.hull * 100 + 0.5f)) +
+             " %");
+    }
+    if (s.outcome != shown_.outcome) {
+        shown_.outcome = s.outcome;
+        if (s.outcome == "won") line("won: " + std::to_string(s.stars) + " stars, " + std::to_string(s.coins) + " coins");
+        else if (s.outcome == "lost") line("lost: " + s.failText);
+    }
 }
 
 int HeadlessRunner::run() {
-    auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = std::chrono::steady_clock::now();
     tw::World& w = *world_;
     // Time scale 0 freezes game time; the frame budget keeps such a run finite.
     // Slow-motion lessons run at a tenth of the pace: leave room for twice that.
@@ -142,8 +181,12 @@ int HeadlessRunner::run() {
     while (w.time().time < opts_.maxSeconds - 0.5 * opts_.dt * w.time().timeScale && w.time().frameCount < maxFrames) {
         step();
         if (untilReached()) break;
+        if (opts_.speed > 0) {
+            // Paced for a person watching: game time runs `speed` times as fast as the clock.
+            const auto due = t0 + std::chrono::duration<double>(w.time().time / opts_.speed);
+            std::this_thread::sleep_until(std::chrono::time_point_cast<std::chrono::steady_clock::duration>(due));
+        }
     }
-    wallMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (!opts_.dumpFile.empty()) {
         std::ofstream out(opts_.dumpFile);
         if (out) out << w.dumpScene().toJson(1) << "\n" << std::flush;
@@ -159,7 +202,7 @@ int HeadlessRunner::run() {
 bool HeadlessRunner::untilReached() const {
     if (opts_.until.empty() || !world_) return false;
     if (opts_.until.rfind("scene:", 0) == 0) return world_->sceneName() == opts_.until.substr(6);
-    return readLevelState(*world_).outcome == opts_.until;
+    return LevelStatus::read(*world_).outcome == opts_.until;
 }
 
 tw::Value HeadlessRunner::summary() const {
@@ -187,7 +230,7 @@ tw::Value HeadlessRunner::summary() const {
         }
     }
     if (world_) {
-        const LevelState level = readLevelState(*world_);
+        const LevelStatus level = LevelStatus::read(*world_);
         o.emplace_back("outcome", level.outcome);
         o.emplace_back("fail_text", level.failText);
         o.emplace_back("coins", level.coins);
@@ -235,6 +278,12 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::stri
                 return std::string("expected won, lost or scene:NAME");
             },
             "won|lost|scene:NAME"));
+    app.add_flag("--demo", out.demo,
+                 "the demo: from the splash through the menus into the first level, won by the demo captain, "
+                 "with progress lines (a game of its own unless --data-dir is given)");
+    app.add_option("--speed", out.speed, "pace the headless run at this many game seconds per second (0: as fast as it can)")
+        ->check(CLI::Range(0.0, 1000.0));
+    app.add_flag("--progress", out.progress, "print a line on stdout as the run goes: scene changes, pickups, fuel, the result");
     app.add_flag("--autopilot", out.autopilot, "the demo captain drives the player's ship: the route, pickups, parking");
     app.add_option("--input", out.inputFile, "scripted input: lines TIME throttle P | steer S | button NAME | tilt X Y Z");
     app.add_option("--network", out.network, "network reachability: none, carrier or lan (default: the machine's)")

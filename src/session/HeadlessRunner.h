@@ -1,6 +1,7 @@
 #pragma once
 // The headless game: the real loop at a fixed frame time, no window or audio device. Tests,
 // benchmarks and demos use it; it ends with a one-line JSON summary.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct HeadlessOptions {
     /// failed screen shows) or "scene:NAME" (that scene is active); empty runs to the limit.
     std::string until;
     bool autopilot = false;   ///< the demo captain drives the player's ship (Autopilot.h)
+    bool demo = false;        ///< splash → menus → first level, won by the captain, with progress lines
+    double speed = 0;         ///< headless: game seconds per wall second; 0 as fast as it can
+    bool progress = false;    ///< a line on stdout per scene change, pickup, tenth of fuel, result
     // The desktop window (without --headless).
     std::string screenshotFile;  ///< renders `frames` frames at `dt`, saves the last as PNG, exits
     int frames = 0;              ///< frames at `dt` before the desktop exits; 0: until the window closes
@@ -49,8 +53,13 @@ public:
     bool start();
     /// Runs frames until the time limit; returns the process exit code.
     int run();
-    /// One frame: due scripted commands, the autopilot, then the world's frame.
+    /// One frame of `dt` seconds: due scripted commands, the autopilot, then the world's frame.
+    void step(float dt);
+    /// One frame of frameTime(): the fixed frame time, stretched while the game runs slowed.
     void step();
+    /// Hands the helm to the demo captain or takes it back.
+    void setAutopilot(bool on);
+    bool autopilot() const { return opts_.autopilot; }
     /// The summary printed at the end; "ship" (position, speed m/s, heading degrees) is there
     /// when the scene has a player's ship (active, tagged "Player", with a rigid body).
     tw::Value summary() const;
@@ -62,12 +71,22 @@ public:
     float frameTime() const;
 
 private:
+    void reportProgress();
+    bool applyDemo();
+
     HeadlessOptions opts_;
     std::unique_ptr<tw::World> world_;
     std::unique_ptr<InputScript> input_;
     std::unique_ptr<Autopilot> autopilot_;
     std::string error_;
-    double wallMs_ = 0;
+    double wallMs_ = 0;  // from the start scene's loading to the last frame
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::string demoDir_;  // the demo's own saved game, removed at the end
+    // What the progress lines last said.
+    struct Shown {
+        std::string scene, outcome = "none";
+        int coins = 0, fuelTenths = -1;
+    } shown_;
 };
 
 /// Parses the command line into options; returns false with a message in `error` (or the

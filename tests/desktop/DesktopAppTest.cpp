@@ -19,6 +19,7 @@
 #include "desktop/PngFile.h"
 #include "platform/Animator.h"
 #include "platform/World.h"
+#include "session/LevelStatus.h"
 
 extern char** environ;
 
@@ -236,4 +237,72 @@ TEST(DesktopApp, PushedMouseEventsGoThroughTheLoopToTheButton) {
     DesktopSettings s;
     EXPECT_TRUE(s.load(dir / "data"));
     EXPECT_EQ(s.fullscreen, app.window().fullscreen());
+}
+
+namespace {
+// The game's assets with the short harbour run (a straight line into a berth) as Level1.
+std::string harbourAssets(const TempDir& dir) {
+    const std::string root = dir / "assets";
+    fs::copy(TW_ASSET_DIR, root, fs::copy_options::recursive);
+    fs::copy_file(fs::path(__FILE__).parent_path().parent_path() / "data" / "scenes" / "ContactHarbour.json",
+                  root + "/scenes/Level1.json", fs::copy_options::overwrite_existing);
+    return root;
+}
+
+std::string lastLine(const std::string& text) {
+    std::istringstream in(text);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    return last;
+}
+}  // namespace
+
+TEST(DesktopApp, AutopilotAndUntilEndTheWindowedRunAtTheWinWithTheSummary) {
+    if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
+    TempDir dir;
+    const std::string shot = dir / "won.png";
+    GameRun r = runGame(dir, {"--assets", harbourAssets(dir), "--scene", "Level1", "--level", "1", "--autopilot", "--until",
+                              "won", "--screenshot", shot, "--frames", "4000", "--dt", "0.05", "--width", "320", "--height",
+                              "180", "--data-dir", dir / "data", "--quiet", "--network", "none", "--ads", "none"},
+                        {"SDL_VIDEODRIVER=offscreen"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const tw::Value s = tw::Value::parseJson(lastLine(r.out));
+    ASSERT_TRUE(s.isObject()) << r.out;
+    EXPECT_EQ(s["outcome"].asString(), "won");
+    EXPECT_LT(s["frames"].asInt(), 4000) << "stopped at the win, not by the frame count";
+    EXPECT_TRUE(fs::exists(shot));
+}
+
+TEST(DesktopApp, F2HandsTheHelmToTheDemoCaptainWhoWinsTheLevel) {
+    if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    TempDir dir;
+    HeadlessOptions o;
+    o.assetDir = harbourAssets(dir);
+    o.scene = "Level1";
+    o.level = 1;
+    o.dataDir = dir / "data";
+    o.width = 320;
+    o.height = 180;
+    o.frames = 1;  // no vsync
+    o.quiet = true;
+    o.network = "none";
+    o.ads = "none";
+    DesktopApp app(o);
+    ASSERT_EQ(app.open(), DesktopApp::OpenResult::Ok) << app.error();
+    constexpr float kDt = 0.05f;
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(app.frame(kDt));
+    EXPECT_NE(LevelStatus::read(app.world()).outcome, "won") << "nobody at the helm yet";
+    SDL_Event f2{};
+    f2.type = SDL_KEYDOWN;
+    f2.key.keysym.sym = SDLK_F2;
+    f2.key.keysym.scancode = SDL_SCANCODE_F2;
+    SDL_PushEvent(&f2);
+    bool won = false;
+    for (int i = 0; i < 2000 && !won; ++i) {
+        ASSERT_TRUE(app.frame(kDt));
+        won = LevelStatus::read(app.world()).outcome == "won";
+    }
+    EXPECT_TRUE(won);
 }

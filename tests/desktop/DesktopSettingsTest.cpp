@@ -147,6 +147,7 @@ TEST(DesktopSettings, RebindingRefusesKeysInUseOrKeptForTheMenus) {
     EXPECT_FALSE(s.bind(Action::Horn, SDL_SCANCODE_W, why));
     EXPECT_EQ(why, "\"W\" is already used for Throttle up");
     EXPECT_FALSE(s.bind(Action::Horn, SDL_SCANCODE_F11, why)) << "fullscreen";
+    EXPECT_FALSE(s.bind(Action::Horn, SDL_SCANCODE_F2, why)) << "demo captain";
     EXPECT_FALSE(s.bind(Action::Horn, SDL_SCANCODE_TAB, why)) << "menu focus";
     EXPECT_EQ(s.keys, DesktopSettings::defaultKeys()) << "a refused binding changes nothing";
 
