@@ -12,6 +12,7 @@
 
 #include "GameTypes.h"
 #include "menus/LevelSelectionScript.h"
+#include "platform/AssetDir.h"
 #include "platform/Network.h"
 #include "platform/Prefs.h"
 #include "platform/Rigidbody.h"
@@ -41,7 +42,7 @@ bool HeadlessRunner::applyDemo() {
     if (opts_.until.empty()) opts_.until = "won";
     if (opts_.network.empty()) opts_.network = "none";
     if (opts_.inputFile.empty())
-        opts_.inputFile = (opts_.assetDir.empty() ? std::string(TW_ASSET_DIR) : opts_.assetDir) + "/demo/menus.input";
+        opts_.inputFile = (opts_.assetDir.empty() ? tw::defaultAssetDir() : opts_.assetDir) + "/demo/menus.input";
     if (opts_.dataDir.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "tidewright-demo-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
