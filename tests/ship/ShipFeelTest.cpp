@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "ShipFeel.h"
+#include "platform/Value.h"
 
 namespace {
 
@@ -100,6 +103,43 @@ TEST(ShipFeel, FullAheadReachesTopSpeedInAboutFourSecondsAndHelmTurnsASensibleCi
         });
         EXPECT_LT(turned, 45);
         EXPECT_LT(std::fabs(r.roll()), 2.0f);
+    }
+}
+
+// The shop's three bars per ship read the figures above (which the test before this one
+// measures on the water) and the hull's length from the template, on the shop's scales:
+// speed against 15 m/s, handling as 60 m over the turning circle, length against 12 m.
+TEST(ShipFeel, ShopBarsShowEachShipsTopSpeedTurningCircleAndLength) {
+    std::string err;
+    const tw::Value shop = tw::Value::loadJsonFile(std::string(TW_ASSET_DIR) + "/scenes/ShipSelection.json", &err);
+    ASSERT_TRUE(err.empty()) << err;
+    std::function<const tw::Value*(const tw::Value&, const std::string&)> find = [&](const tw::Value& list, const std::string& name) -> const tw::Value* {
+        for (const tw::Value& o : list.asArray()) {
+            if (o["name"].asString() == name) return &o;
+            if (const tw::Value* c = find(o["children"], name)) return c;
+        }
+        return nullptr;
+    };
+    auto fill = [&](const std::string& name) {
+        const tw::Value* o = find(shop["objects"], name);
+        EXPECT_NE(o, nullptr) << name;
+        if (!o) return -1.0;
+        for (const tw::Value& c : (*o)["components"].asArray())
+            if (c["type"].asString() == "Image") return c["fillAmount"].asNumber();
+        return -1.0;
+    };
+    int n = 0;
+    for (const Feel& f : kShips) {
+        SCOPED_TRACE(f.ship);
+        const std::string ship = "Ship" + std::to_string(++n);
+        const tw::Value templ = tw::Value::loadJsonFile(std::string(TW_ASSET_DIR) + "/templates/" + f.ship + ".json", &err);
+        ASSERT_TRUE(err.empty()) << err;
+        double length = 0;
+        for (const tw::Value& c : templ["components"].asArray())
+            if (c["type"].asString() == "BoxCollider") length = c["size"].asArray()[2].asNumber();
+        EXPECT_NEAR(fill(ship + "SpeedBar"), f.topSpeed / 15, 0.01);
+        EXPECT_NEAR(fill(ship + "HandlingBar"), 60 / f.circle, 0.01);
+        EXPECT_NEAR(fill(ship + "LengthBar"), length / 12, 0.01);
     }
 }
 
