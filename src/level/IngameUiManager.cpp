@@ -162,6 +162,15 @@ tw::Routine IngameUiManager::announce(int speechNo, bool arrival) {
     if (!arrival) SoundManager::play(SoundManager::BEEPSOUND);
     co_await tw::WaitSeconds{static_cast<float>(captainVoiceTiming)};
     if (!arrival && startAnnouncementOver) co_return;
+    GameManager* gm = GameManager::instance.get();
+    const bool hasLines = gm && speechNo >= 0 && speechNo < static_cast<int>(gm->captainVoiceText.size());
+    // A copy: the lines must outlive a scene change that replaces the game state's data.
+    const std::vector<std::string> lines =
+        !hasLines ? std::vector<std::string>{}
+        : arrival ? gm->captainVoiceText[static_cast<size_t>(speechNo)].captainsArrivalVoiceText
+                  : gm->captainVoiceText[static_cast<size_t>(speechNo)].captainsVoiceText;
+    // The box slides in with its first line on it, never empty.
+    if (captainsSpeechText && !lines.empty()) captainsSpeechText->text = lines.front();
     trigger(PopUpAnimator, "down");
     co_await tw::WaitSeconds{1};
     if (!arrival && startAnnouncementOver) co_return;
@@ -173,11 +182,7 @@ tw::Routine IngameUiManager::announce(int speechNo, bool arrival) {
             sm->captainsVoice->play();
         }
     }
-    GameManager* gm = GameManager::instance.get();
-    if (!gm || speechNo < 0 || speechNo >= static_cast<int>(gm->captainVoiceText.size())) co_return;
-    // A copy: the lines must outlive a scene change that replaces the game state's data.
-    const std::vector<std::string> lines = arrival ? gm->captainVoiceText[static_cast<size_t>(speechNo)].captainsArrivalVoiceText
-                                                   : gm->captainVoiceText[static_cast<size_t>(speechNo)].captainsVoiceText;
+    if (!hasLines) co_return;
     for (size_t j = 0; j < lines.size(); ++j) {
         if (captainsSpeechText) captainsSpeechText->text = lines[j];
         co_await tw::WaitSeconds{4};

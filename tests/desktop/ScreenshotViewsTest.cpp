@@ -175,6 +175,7 @@ TEST_F(ScreenshotViews, Level2InEachCameraViewShowsTheHudAndThatViewsContent) {
         IngameUiManager* hud = IngameUiManager::instance.get();
         ASSERT_TRUE(hud);
         ASSERT_EQ(hud->camCount, view) << "the camera key steps through the views";
+        if (view >= 2) frames(*app, 35);  // the outside camera swings round in about a second
         Shot s = grab(*app, "Level2-view" + std::to_string(view));
         // The HUD in every view: a full fuel bar (white fill) and a whole hull (green).
         auto fuel = rectOf(w, "LevelHUD/HUDCanvas/HUD/FuelBar"), hull = rectOf(w, "LevelHUD/HUDCanvas/HUD/DamageBar");
@@ -205,7 +206,37 @@ TEST_F(ScreenshotViews, Level2InEachCameraViewShowsTheHudAndThatViewsContent) {
             EXPECT_LT(strip.luma(), sea.luma() + 0.05f);
         } else {
             EXPECT_FALSE(cabinShown);
-            EXPECT_GT(sea.b, sea.r) << "sea in the lower part";
+            // What the 3D view shows where no HUD part covers it.
+            auto ui = tw::UiLayout::drawList(w, {kW, kH});
+            // Full-screen fades and dims, see-through in play, hide nothing.
+            std::erase_if(ui, [](const tw::UiElement& e) { return e.rect.width * e.rect.height > 0.9f * kW * kH; });
+            auto scene = [&](int x, int y) {
+                for (const tw::UiElement& e : ui)
+                    if (x >= e.rect.x && x < e.rect.x + e.rect.width && kH - y >= e.rect.y && kH - y < e.rect.y + e.rect.height)
+                        return false;
+                return true;
+            };
+            auto shipShare = [&](int x0, int y0, int x1, int y1) {
+                int seen = 0, ship = 0;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x)
+                        if (scene(x, y)) ++seen, ship += hullOrDeck(s.at(x, y)) ? 1 : 0;
+                return seen ? static_cast<float>(ship) / static_cast<float>(seen) : 0.0f;
+            };
+            if (view == 2) {
+                EXPECT_LT(shipShare(0, kH / 2, kW / 3, kH), 0.05f) << "the side camera stays outside the hull";
+                EXPECT_GT(shipShare(kW / 3, kH / 4, kW * 2 / 3, kH * 3 / 4), 0.2f) << "with the ship before it";
+            } else {
+                // Rows of the middle third with ship in them: her length on screen.
+                int rows = 0;
+                for (int y = 0; y < kH; ++y) {
+                    bool any = false;
+                    for (int x = kW / 3; x < kW * 2 / 3 && !any; ++x) any = scene(x, y) && hullOrDeck(s.at(x, y));
+                    rows += any ? 1 : 0;
+                }
+                EXPECT_GT(rows, kH / 8) << "the ship is more than a speck from above";
+                EXPECT_LT(shipShare(0, 0, kW, kH), 0.2f) << "and the sea around her shows";
+            }
         }
         app->input().pressCamera(w);
         frames(*app, 10);

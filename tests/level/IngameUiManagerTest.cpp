@@ -349,7 +349,7 @@ TEST_F(IngameUiManagerTest, StartAnnouncementFollowsItsTimeline) {
     EXPECT_NEAR(seen.beep, 1, frame);
     EXPECT_NEAR(seen.down, 6, frame);    // 1 + T
     EXPECT_NEAR(seen.voice, 7, frame);   // 2 + T
-    EXPECT_NEAR(seen.one, 7, frame);
+    EXPECT_NEAR(seen.one, 6, frame);     // the box slides in with its first line, never empty
     EXPECT_NEAR(seen.two, 11, frame);
     EXPECT_NEAR(seen.three, 15, frame);
     EXPECT_NEAR(seen.up, 19, frame);     // 2 + T + 4n
