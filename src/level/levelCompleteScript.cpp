@@ -56,6 +56,9 @@ void levelCompleteScript::onStart() {
     if (hud) {
         ThrottleControl::throttleReset(hud->MainViewScroll, hud->CabinViewScroll);
         hud->total_coins = saturatingAdd(hud->coins, hud->bonus_coins);
+        // The win pays now, once: the count-up later only shows it, and the buttons may be
+        // pressed before it ends.
+        if (GameManager* gm = GameManager::instance.get()) prefs().addIntSaturating(gm->TotalCoins, hud->total_coins);
     }
     if (bonusText) bonusText->text = std::to_string(hud ? hud->bonus_coins : 0);
     if (levelUpPopUp) {
@@ -103,12 +106,11 @@ void levelCompleteScript::countUp(int to, const char* onUpdate) {
 }
 
 void levelCompleteScript::calculateScore() {
-    if (calculated_) return;  // one credit per completed run
+    if (calculated_) return;  // one count per completed run
     IngameUiManager* hud = IngameUiManager::instance.get();
     coins_ = hud ? hud->coins : 0;
     total_ = hud ? hud->total_coins : 0;
     countUp(coins_, "ingameScoreDisplay");
-    if (GameManager* gm = GameManager::instance.get()) prefs().addIntSaturating(gm->TotalCoins, total_);
     calculated_ = true;
 }
 

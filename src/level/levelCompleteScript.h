@@ -31,7 +31,7 @@ public:
     void onCreated() override;
     void onStart() override;
 
-    /// Starts the score count and credits the total to the stored coins.
+    /// Starts the score count; the total was credited to the stored coins when the screen opened.
     void calculateScore();
     /// "HOME", "RETRY" or "NEXT".
     void OnButtonClick(std::string _str);
@@ -39,7 +39,7 @@ public:
     // --- read-outs (tests, headless summary) ------------------------------------------------
     /// Stars the table gave this run (0 before the screen opened).
     int awardedStars() const { return awarded_; }
-    /// The counting has started and the coins were credited (when there is a game state).
+    /// The counting has started (the coins were credited before, when there is a game state).
     bool scoreCalculated() const { return calculated_; }
 
 private:

@@ -74,28 +74,29 @@ TEST(levelCompleteScriptTest, TimelineFromOpeningToButtons) {
     EXPECT_EQ(textOf(r, "BonusText"), "50");
     EXPECT_EQ(r.played("level_complete"), 1);
 
+    // Credited as the screen opens: leaving by any button before the count-up ends keeps the win.
+    EXPECT_EQ(r.prefs().getInt("TotalCoins"), 1350);
+
     struct Step {
         double at;  // seconds after the screen opened
         int stars;
-        bool credited;
         bool ad;
     };
     const Step steps[] = {
-        // at, stars, credited, ad
-        {0.9, 0, false, false},  // nothing yet
-        {1.1, 1, false, false},  // first star at 1 s
-        {1.6, 2, false, false},  // second at 1.5 s
-        {2.1, 3, false, false},  // third at 2 s
-        {2.9, 3, false, false},  // the credit waits a second after the last star
-        {3.1, 3, true, false},   // credited as the count starts
-        {4.9, 3, true, false},   // no advertisement before 5 s
-        {5.1, 3, true, true},    // the advertisement
+        // at, stars, ad
+        {0.9, 0, false},  // nothing yet
+        {1.1, 1, false},  // first star at 1 s
+        {1.6, 2, false},  // second at 1.5 s
+        {2.1, 3, false},  // third at 2 s
+        {3.1, 3, false},  // the count starts a second after the last star
+        {4.9, 3, false},  // no advertisement before 5 s
+        {5.1, 3, true},   // the advertisement
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.at);
         r.advanceTo(t0 + s.at);
         EXPECT_EQ(activeStars(r), s.stars);
-        EXPECT_EQ(r.prefs().getInt("TotalCoins"), s.credited ? 1350 : 1000);
+        EXPECT_EQ(r.prefs().getInt("TotalCoins"), 1350) << "credited once, at the opening";
         EXPECT_EQ(r.w->ads().count(tw::Ads::Kind::Show, "rewardedVideo"), s.ad ? 1 : 0);
     }
     // The score count ends at 5 s and the total count follows; buttons only after it.
@@ -113,6 +114,27 @@ TEST(levelCompleteScriptTest, TimelineFromOpeningToButtons) {
     EXPECT_GT(r.played("bugle"), 2);
     // Credited once.
     EXPECT_EQ(r.prefs().getInt("TotalCoins"), 1350);
+}
+
+// NEXT, HOME or RETRY pressed before the count-up ended left without paying the win.
+TEST(levelCompleteScriptTest, LeavingAsSoonAsTheScreenOpensKeepsTheWinPaidOnce) {
+    for (const char* button : {"NEXT", "HOME", "RETRY"}) {
+        SCOPED_TRACE(button);
+        LevelRun r;
+        r.start(2);
+        r.prefs().setInt("TotalCoins", 1000);
+        r.hud()->coins = 200;
+        r.hud()->bonus_coins = 40;
+        r.park();
+        while (!r.active("LevelComplete")) r.w.stepFrame();
+        r.w.stepFrame();
+        r.any("LevelComplete")->getComponent<levelCompleteScript>()->OnButtonClick(button);
+        r.w.stepFrame();
+        EXPECT_NE(r.w->sceneName(), "") << "left the screen";
+        EXPECT_EQ(r.prefs().getInt("TotalCoins"), 1240);
+        r.advance(8);  // whatever runs on in the next scene pays nothing more
+        EXPECT_EQ(r.prefs().getInt("TotalCoins"), 1240);
+    }
 }
 
 TEST(levelCompleteScriptTest, ZeroCoinsCountsTheBonusOnceAndShowsTheButtons) {
