@@ -28,9 +28,12 @@ void sheet(MeshBuilder& b, int cols, int rows, Height height, Bright bright, Vec
             b.data.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z, k, k, k, 1});
         }
     const uint32_t row = static_cast<uint32_t>(cols + 1);
+    // Cells without foam are left out: blended pixels that add nothing still cost their fill.
+    auto lit = [&](uint32_t v) { return b.data.vertices[v].r > 0.02f; };
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < cols; ++i) {
             const uint32_t a = first + static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i), c = a + row;
+            if (!lit(a) && !lit(a + 1) && !lit(c) && !lit(c + 1)) continue;
             b.data.indices.insert(b.data.indices.end(), {a, a + 1, c + 1, a, c + 1, c});
         }
 }

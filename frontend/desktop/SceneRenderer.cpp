@@ -423,7 +423,7 @@ void SceneRenderer::collect(tw::World& world, const View& v, std::vector<Draw>& 
             d.additive = hint == "additive" || hint == "particle";
             d.transparent = d.additive || hint == "transparent" || (m && m->renderQueue >= 3000) || d.color.a < 0.999f;
             d.distance = (r->bounds().center - v.eye).length();
-            if (d.transparent && d.color.a <= 0.001f && !d.additive) continue;
+            if (d.transparent && d.color.a <= 0.001f) continue;  // adds or covers nothing: spare its pixels
             out.push_back(d);
         }
     }
