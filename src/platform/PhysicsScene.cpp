@@ -41,15 +41,16 @@ bool samePose(Vec3 a, Quat qa, Vec3 b, Quat qb) { return a == b && qa == qb; }
 
 // Pose of a collider's object as the physics world wants it.
 void colliderPose(const BoxCollider& c, Vec3& pos, Quat& rot) {
-    const Transform& t = c.gameObject()->transform();
+    // One walk up the parents per object: the pose gives position and rotation together.
+    const WorldPose t = c.gameObject()->transform().worldPose();
     if (Rigidbody* rb = c.attachedRigidbody()) {
-        const Transform& bt = rb->gameObject()->transform();
-        Quat inv = bt.rotation().inverse();
-        pos = inv * (t.position() - bt.position());
-        rot = inv * t.rotation();
+        const WorldPose bt = rb->gameObject()->transform().worldPose();
+        Quat inv = bt.rotation.inverse();
+        pos = inv * (t.position - bt.position);
+        rot = inv * t.rotation;
     } else {
-        pos = t.position();
-        rot = t.rotation();
+        pos = t.position;
+        rot = t.rotation;
     }
 }
 }  // namespace
@@ -57,9 +58,9 @@ void colliderPose(const BoxCollider& c, Vec3& pos, Quat& rot) {
 void PhysicsScene::syncIn() {
     for (auto& b : bodies_) {
         if (b.rb->body_ == kNoId) continue;
-        const Transform& t = b.rb->gameObject()->transform();
-        Vec3 p = t.position();
-        Quat r = t.rotation();
+        const WorldPose pose = b.rb->gameObject()->transform().worldPose();
+        const Vec3 p = pose.position;
+        const Quat r = pose.rotation;
         if (samePose(p, r, b.pos, b.rot)) continue;
         if (b.rb->isKinematic)
             pw_->movePose(b.rb->body_, p, r);
@@ -96,8 +97,9 @@ void PhysicsScene::syncOut() {
         t.setPosition(p);
         t.setRotation(r);
         // What the transform now reads back (a parent may round it) counts as synced.
-        b.pos = t.position();
-        b.rot = t.rotation();
+        const WorldPose back = t.worldPose();
+        b.pos = back.position;
+        b.rot = back.rotation;
     }
 }
 
