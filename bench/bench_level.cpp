@@ -2,11 +2,13 @@
 //   LevelFrame/N:   one frame (1/60 s) of LevelN in play, the autopilot driving, after 10 s
 //                   of warm-up; counter "frame" is its wall time.
 //   LevelRun/N:     LevelN from its first frame to the won screen with the autopilot;
-//                   counters "game_s" (game seconds played) and "speedup" (game time over
-//                   wall time). The goal is a 200 s level in under 0.2 s of wall time.
+//                   counters "game_s" (game seconds played), "speedup" (game time over
+//                   wall time) and "speedup_cpu" (over the CPU time of the loop's thread,
+//                   steadier on a busy machine). Goal: every level at least 2,000×.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -26,6 +28,12 @@ HeadlessOptions levelOptions(int n, const std::string& dataDir) {
     o.maxSeconds = 400;
     o.dataDir = dataDir;
     return o;
+}
+
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 std::string freshDataDir() {
@@ -54,7 +62,7 @@ void LevelFrame(benchmark::State& state) {
 
 void LevelRun(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    double gameSeconds = 0, wallSeconds = 0;
+    double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
         const std::string dir = freshDataDir();
         HeadlessRunner runner(levelOptions(n, dir));
@@ -63,13 +71,16 @@ void LevelRun(benchmark::State& state) {
             return;
         }
         auto t0 = std::chrono::steady_clock::now();
+        const double c0 = threadCpuSeconds();
         runner.run();
+        cpuSeconds += threadCpuSeconds() - c0;
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         gameSeconds += runner.world().time().time;
         std::filesystem::remove_all(dir);
     }
     state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
     state.counters["speedup"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    state.counters["speedup_cpu"] = cpuSeconds > 0 ? gameSeconds / cpuSeconds : 0;
 }
 
 }  // namespace
