@@ -13,6 +13,7 @@
 #include "desktop/PngFile.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Text.h"
 #include "platform/World.h"
 
 namespace {
@@ -153,6 +154,57 @@ void DesktopApp::saveSettings() {
     if (!settings_.save(configDir_)) world().log().warning("cannot write " + DesktopSettings::fileIn(configDir_));
 }
 
+void DesktopApp::applyPanelChanges() {
+    const int c = panel_.takeChanges();
+    if (c == SettingsPanel::None) return;
+    if (c & (SettingsPanel::Sound | SettingsPanel::Input)) applySettings();
+    if (c & SettingsPanel::Input) showKeyHelp();
+    if ((c & SettingsPanel::Window) && !offscreenTarget_) {
+        if (settings_.fullscreen != window_.fullscreen()) window_.setFullscreen(settings_.fullscreen);
+        if (!settings_.fullscreen) SDL_SetWindowSize(window_.sdl(), settings_.width, settings_.height);
+        SDL_GL_SetSwapInterval(settings_.vsync ? 1 : 0);
+    }
+    saveSettings();
+}
+
+void DesktopApp::showKeyHelp() {
+    using A = DesktopSettings::Action;
+    auto key = [&](A a, size_t i) {
+        const auto& list = settings_.keys[static_cast<int>(a)];
+        return i < list.size() ? SettingsPanel::keyName(list[i]) : std::string();
+    };
+    auto pair = [&](A first, A second, const char* what) {
+        std::string t = key(first, 0) + " / " + key(second, 0);
+        if (!key(first, 1).empty() && !key(second, 1).empty()) t += " or " + key(first, 1) + " / " + key(second, 1);
+        return t + ": " + what;
+    };
+    const std::string lines[] = {pair(A::ThrottleUp, A::ThrottleDown, "throttle"), pair(A::SteerLeft, A::SteerRight, "steering"),
+                                 key(A::Camera, 0) + ": camera     " + key(A::Horn, 0) + ": horn     " + key(A::Pause, 0) + ": pause"};
+    for (int i = 0; i < 3; ++i)
+        if (tw::GameObject* g = world().findAny("Keys" + std::to_string(i + 1)))
+            if (auto* t = g->getComponent<tw::Text>()) t->text = lines[i];
+}
+
+bool DesktopApp::panelEvent(const SDL_Event& e) {
+    tw::World& w = world();
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT) return false;
+            panelHeld_ = panel_.pointerDown(w, input_.drawableSize(), input_.toPixels(e.button.x, e.button.y));
+            return panelHeld_;
+        case SDL_MOUSEMOTION:
+            if (panelHeld_) panel_.pointerMove(input_.toPixels(e.motion.x, e.motion.y));
+            return panelHeld_;
+        case SDL_MOUSEBUTTONUP:
+            if (!panelHeld_ || e.button.button != SDL_BUTTON_LEFT) return false;
+            panel_.pointerUp();
+            panelHeld_ = false;
+            return true;
+        case SDL_KEYDOWN: return !e.key.repeat && panel_.keyDown(e.key.keysym.scancode);
+        default: return false;
+    }
+}
+
 void DesktopApp::toggleFullscreen() {
     window_.setFullscreen(!window_.fullscreen());
     saveSettings();
@@ -201,6 +253,10 @@ void DesktopApp::handleEvent(const SDL_Event& e) {
             break;
         default: break;
     }
+    if (panelEvent(e)) {
+        applyPanelChanges();
+        return;
+    }
     input_.handle(w, e);
 }
 
@@ -232,6 +288,7 @@ bool DesktopApp::update(float dt) {
     if (w.sceneName() != lastScene_) {
         lastScene_ = w.sceneName();
         audio_.prepare(w);
+        showKeyHelp();
     }
     audio_.update(w);
     if (w.moviePlaying() != movieSeen_) {
@@ -250,6 +307,11 @@ bool DesktopApp::update(float dt) {
 void DesktopApp::draw() {
     glBindFramebuffer(GL_FRAMEBUFFER, offscreenTarget_ ? fbo_ : 0);
     renderer_.render(world(), width_, height_, input_.highlight());
+    if (auto area = panel_.area(world(), {static_cast<float>(width_), static_cast<float>(height_)})) {
+        renderer_.ui().begin(width_, height_);
+        panel_.draw(renderer_.ui(), *area);
+        renderer_.ui().end();
+    }
     if (pendingShot_) {
         pendingShot_ = false;
         screenshotKey();

@@ -17,6 +17,7 @@
 #include "desktop/DesktopSettings.h"
 #include "desktop/FrameRenderer.h"
 #include "desktop/GlWindow.h"
+#include "desktop/SettingsPanel.h"
 #include "session/HeadlessRunner.h"
 
 union SDL_Event;
@@ -56,6 +57,7 @@ public:
     AudioDevice& audio() { return audio_; }
     GlWindow& window() { return window_; }
     DesktopSettings& settings() { return settings_; }
+    SettingsPanel& panel() { return panel_; }
     const std::string& error() const { return error_; }
     /// The size frames are drawn at, pixels.
     int width() const { return width_; }
@@ -71,6 +73,12 @@ private:
     void applySettings();
     /// Remembers the window and the quality, and writes the settings file.
     void saveSettings();
+    /// Whatever the settings panel changed, applied and saved.
+    void applyPanelChanges();
+    /// The menu's key help says what the keys are bound to now.
+    void showKeyHelp();
+    /// Routes pointer and key events to the settings panel while it is shown; true when taken.
+    bool panelEvent(const SDL_Event& e);
     void screenshotKey();
     bool makeTarget(int w, int h);
 
@@ -82,6 +90,8 @@ private:
     DesktopInput input_;
     DesktopSettings settings_;
     std::string configDir_;
+    SettingsPanel panel_{settings_};
+    bool panelHeld_ = false;  // the pointer went down on the settings panel
     std::string error_;
     bool quit_ = false;
     bool offscreenTarget_ = false;  // frames go to an own framebuffer of the exact size asked

@@ -68,8 +68,11 @@ public:
     /// Moves the focus to the nearest visible button in that direction (0, 0: the next one).
     void moveFocus(tw::World& world, tw::Vec2 direction);
 
-private:
+    /// Where an event's window coordinates are in drawable pixels, origin bottom left.
     tw::Vec2 toPixels(int x, int y) const;
+    tw::Vec2 drawableSize() const { return drawable_; }
+
+private:
     void keyDown(tw::World& world, int scancode, bool repeat);
     void button(tw::World& world, int padButton);
     bool held(DesktopSettings::Action a) const;
