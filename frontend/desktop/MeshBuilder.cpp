@@ -1,6 +1,8 @@
 #include "desktop/MeshBuilder.h"
 
+#include "desktop/BridgeMesh.h"
 #include "desktop/CabinMesh.h"
+#include "desktop/FireMesh.h"
 #include "desktop/FoamMesh.h"
 #include "desktop/LandMesh.h"
 #include "desktop/LandmarkMesh.h"
@@ -340,7 +342,7 @@ void MeshBuilder::airplane() {
     cylinderZ(-0.5f, -0.42f, 0.03f, 0.08f, {0, 0.04f}, kWhite, 12);
     box({-0.5f, -0.03f, -0.04f}, {0.5f, 0.01f, 0.12f}, kTint);   // wings
     box({-0.18f, 0.0f, -0.5f}, {0.18f, 0.03f, -0.42f}, kTint);   // tail plane
-    box({-0.012f, 0.0f, -0.5f}, {0.012f, 0.5f, -0.4f}, kTint);   // fin
+    box({-0.012f, 0.0f, -0.5f}, {0.012f, 0.5f, -0.4f}, Color{0.85f, 0.15f, 0.12f, 1});  // fin in the airline's red
     box({-0.062f, 0.02f, -0.3f}, {0.062f, 0.07f, 0.3f}, kWindow);  // window band
     cylinderZ(-0.08f, 0.1f, 0.035f, 0.08f, {-0.25f, -0.1f}, kDark, 10);  // engines
     cylinderZ(-0.08f, 0.1f, 0.035f, 0.08f, {0.25f, -0.1f}, kDark, 10);
@@ -356,12 +358,13 @@ void MeshBuilder::bridge() {
 bool MeshBuilder::known(std::string_view name) {
     static const char* const names[] = {"box", "cube", "sphere", "cylinder", "capsule", "cone", "hull", "ship",
                                         "boat", "plane", "quad", "arrow", "star", "can", "fuel", "buoy", "ring",
-                                        "torus", "airplane", "aeroplane", "aircraft", "bridge", "wake", "spray", "wheelhouse", "lighthouse", "rock"};
+                                        "torus", "airplane", "aeroplane", "aircraft", "bridge", "wake", "spray", "wheelhouse", "lighthouse", "rock", "fire", "smoke", "debris"};
     const std::string n = lower(name);
     if (ShipMesh::find(n)) return true;
     std::string_view sized;
     tw::Vec3 size;
-    if (LandMesh::sizedName(n, sized, size)) return sized == "shore" || sized == "terrain";
+    if (LandMesh::sizedName(n, sized, size))
+        return sized == "shore" || sized == "terrain" || sized == "bridgedeck" || sized == "liftspan" || sized == "bridgetower";
     for (const char* k : names)
         if (n == k) return true;
     return false;
@@ -377,6 +380,19 @@ MeshData MeshBuilder::build(std::string_view rawName) {
         LandMesh::shore(b, size);
     } else if (hasSize && sized == "terrain") {
         LandMesh::terrain(b, size);
+    } else if (hasSize && (sized == "bridgedeck" || sized == "liftspan" || sized == "bridgetower")) {
+        // Laid out in metres, then fitted: railings above the deck stay inside the box.
+        if (sized == "bridgetower") BridgeMesh::tower(b, size);
+        else BridgeMesh::deck(b, size, sized == "liftspan");
+        Vec3 centre, fitted;
+        fitUnitBox(b.data, centre, fitted);
+    } else if (name == "fire" || name == "smoke" || name == "debris") {
+        // Each fills its box, whose size the template gives.
+        if (name == "fire") FireMesh::fire(b);
+        else if (name == "smoke") FireMesh::smoke(b);
+        else FireMesh::debris(b);
+        Vec3 centre, size;
+        fitUnitBox(b.data, centre, size);
     } else if (name == "rock") {
         LandMesh::rock(b);
     } else if (name == "sphere") {

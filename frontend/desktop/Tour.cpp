@@ -225,6 +225,10 @@ bool Tour::takeShot(const Shot& s, tw::Value::Object& entry) {
     entry.emplace_back("view", s.view >= 0 ? tw::Value(viewName(s.view)) : tw::Value(nullptr));
     entry.emplace_back("game_time", w.time().time);
     entry.emplace_back("ms_per_frame", ms / kTimed);
+    // The 3D geometry of the last frame: what the shot costs the renderer.
+    const SceneRenderer::Counts& counts = app.renderer().scene().counts();
+    entry.emplace_back("triangles", static_cast<double>(counts.triangles));
+    entry.emplace_back("draw_calls", counts.drawCalls);
     return true;
 }
 
