@@ -105,6 +105,13 @@ Network& World::network() {
     return *network_;
 }
 
+void World::finishFetches() {
+    if (!http_ || http_->pending() == 0) return;
+    const HttpOptions& o = http_->options();
+    // The worker ends every fetch within its time-outs; a second more covers the hand-over.
+    http_->waitIdle((o.connectTimeoutMs + o.timeoutMs) / 1000.0 + 1);
+}
+
 BundleCache& World::bundles() {
     if (!bundles_) bundles_ = std::make_unique<BundleCache>(http(), opts_.dataDir.empty() ? std::string() : opts_.dataDir + "/bundles", &log_);
     return *bundles_;

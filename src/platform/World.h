@@ -106,6 +106,9 @@ public:
     Http& http();
     /// Build settings from assetDir/settings.json, loaded on first use.
     Settings& settings();
+    /// Headless runs: blocks until every fetch started so far has ended or timed out, so the
+    /// next frame hands it over however fast or loaded the machine is.
+    void finishFetches();
     /// Network reachability (overridable for tests and `--network`).
     Network& network();
     /// The asset bundle cache in dataDir/bundles (no disk cache without a data dir).

@@ -180,6 +180,9 @@ int HeadlessRunner::run() {
     const long long maxFrames = static_cast<long long>(opts_.maxSeconds / opts_.dt * 20) + 10;
     // Half a frame of tolerance: float frame times must not add a frame past the limit.
     while (w.time().time < opts_.maxSeconds - 0.5 * opts_.dt * w.time().timeScale && w.time().frameCount < maxFrames) {
+        // Game time runs far ahead of the clock here: a fetch is waited for before the frame
+        // that may need it, so a run gives the same result on any machine.
+        w.finishFetches();
         step();
         if (untilReached()) break;
         if (opts_.speed > 0) {

@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,11 @@
 #include "platform/Network.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
+#include "online/ReadXML.h"
+#include "platform/GameObject.h"
 #include "session/HeadlessRunner.h"
+#include "TestImages.h"
+#include "TestServer.h"
 
 namespace fs = std::filesystem;
 
@@ -99,6 +105,60 @@ TEST_F(HeadlessRunnerTest, WithoutANetworkTheSplashSceneMovesToTheMenuAtOnce) {
     EXPECT_EQ(runner.world().sceneName(), "Menu");
     EXPECT_TRUE(runner.world().linksOpened().empty());
     EXPECT_EQ(runner.world().http().pending(), 0u) << "nothing was fetched";
+}
+
+// Game time runs far ahead of the clock headless; a slow answer (a loaded machine, a busy
+// server) must not change what the run shows. Each answer here takes a tenth of a second,
+// while two seconds of splash take a few milliseconds to run.
+TEST_F(HeadlessRunnerTest, AgainstASlowLocalServerEveryRunShowsThePromotionTheSameWay) {
+    twtest::TestServer server;
+    auto slow = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
+    std::string base;
+    server.routes().Get("/promo.xml", [&](const httplib::Request&, httplib::Response& res) {
+        slow();
+        res.set_content("<?xml version=\"1.0\"?>\n<tirmex gameid=\"12\" promo=\"SPRING\"><promo crossimagep=\"" + base + "/p.png\" crossimagel=\"" +
+                            base + "/l.png\" crosslinkto=\"https://store.example/promoted\"/></tirmex>\n",
+                        "application/xml");
+    });
+    server.routes().Get("/other.xml", [&](const httplib::Request&, httplib::Response& res) {
+        slow();
+        res.set_content("<othergames/>", "application/xml");
+    });
+    server.routes().Get(R"(/(\w)\.png)", [&](const httplib::Request&, httplib::Response& res) {
+        slow();
+        std::vector<uint8_t> px(40 * 20 * 3, 128);
+        res.set_content(twtest::makePng(40, 20, PNG_COLOR_TYPE_RGB, px), "image/png");
+    });
+    server.start();
+    ASSERT_GT(server.port(), 0);
+    base = server.url("");
+    std::string first;
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        ReadXML::xmlDoc.reset();
+        ReadXML::crossPromoLink.clear();
+        HeadlessOptions o;
+        std::string error;
+        ASSERT_TRUE(parse({"--headless", "--quiet", "--data-dir", (dataDir / std::to_string(run)).string(), "--network", "lan",
+                           "--setting", "promotionDocument=" + server.url("/promo.xml"), "--setting",
+                           "otherGamesDocument=" + server.url("/other.xml"), "--max-seconds", "2"},
+                          o, error))
+            << error;
+        HeadlessRunner runner(o);
+        ASSERT_TRUE(runner.start()) << runner.error();
+        EXPECT_EQ(runner.run(), 0);
+        tw::World& w = runner.world();
+        EXPECT_EQ(w.sceneName(), "Splash");
+        EXPECT_EQ(ReadXML::crossPromoLink, "https://store.example/promoted");
+        tw::GameObject* popup = w.findAny("CrossPopUp");
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(popup->activeInHierarchy()) << "the promotion picture arrived and shows";
+        const std::string result = w.dumpScene().toJson();
+        if (run == 0) first = result;
+        else EXPECT_EQ(result, first) << "a run differs from the first";
+    }
+    ReadXML::xmlDoc.reset();
+    ReadXML::crossPromoLink.clear();
 }
 
 }  // namespace
