@@ -111,6 +111,7 @@ in vec3 vNormal;
 in vec4 vPaint;
 in float vFog;
 uniform vec4 uColor;
+uniform float uPaintShare;  // 0 draws in uColor alone (shadows)
 uniform int uUnlit;
 uniform vec4 uAmbient;
 uniform vec3 uFogColor;
@@ -120,7 +121,7 @@ uniform vec3 uPointColor[4];
 uniform float uPointRange[4];
 out vec4 fragColor;
 void main() {
-    vec3 base = mix(uColor.rgb, vPaint.rgb, vPaint.a);
+    vec3 base = mix(uColor.rgb, vPaint.rgb, vPaint.a * uPaintShare);
     vec3 col = base;
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
@@ -422,8 +423,12 @@ void SceneRenderer::collect(tw::World& world, const View& v, std::vector<Draw>& 
             d.unlit = hint == "unlit" || hint == "additive";
             d.additive = hint == "additive" || hint == "particle";
             d.transparent = d.additive || hint == "transparent" || (m && m->renderQueue >= 3000) || d.color.a < 0.999f;
-            d.distance = (r->bounds().center - v.eye).length();
+            const tw::Bounds bounds = r->bounds();
+            d.distance = (bounds.center - v.eye).length();
             if (d.transparent && d.color.a <= 0.001f) continue;  // adds or covers nothing: spare its pixels
+            // Ships, boats, buoys and the like: not land, not what hangs in the air.
+            d.castsShadow = !d.transparent && !d.unlit && d.distance < 160 && std::max(bounds.extents.x, bounds.extents.z) < 20 &&
+                            bounds.min().y < 2 && bounds.max().y > 0.5f;
             out.push_back(d);
         }
     }
@@ -483,6 +488,7 @@ void SceneRenderer::render(tw::World& world, const View& v, const Environment& e
     drawObjects(draws, 0, opaque, viewProj, v, env);
     if (drawsWorld) {
         drawSea(world, viewProj, v, env);
+        if (high_) drawShadows(draws, opaque, world.ocean().enabled() ? world.ocean().seaLevel() : 0.0f, viewProj, v, env);
         drawSky(viewProj, v, env);
     }
     drawObjects(draws, opaque, draws.size(), viewProj, v, env);
@@ -493,10 +499,46 @@ void SceneRenderer::render(tw::World& world, const View& v, const Environment& e
     glDisable(GL_SCISSOR_TEST);
 }
 
+void SceneRenderer::drawShadows(const std::vector<Draw>& draws, size_t opaque, float seaLevel, const Mat4& viewProj, const View& v,
+                                const Environment& env) {
+    if (env.toSun.y < 0.2f || env.rain > 0.5f) return;  // a low or hidden sun casts none worth drawing
+    // Flattens along the sun's rays onto the plane y = h: x − Lx/Ly·(y − h), h, z − Lz/Ly·(y − h).
+    const float h = seaLevel + 0.08f;
+    Mat4 flatten;
+    flatten.at(0, 1) = -env.toSun.x / env.toSun.y, flatten.at(0, 3) = env.toSun.x / env.toSun.y * h;
+    flatten.at(1, 1) = 0, flatten.at(1, 3) = h;
+    flatten.at(2, 1) = -env.toSun.z / env.toSun.y, flatten.at(2, 3) = env.toSun.z / env.toSun.y * h;
+    setCommon(objectShader_, viewProj, v, env);
+    objectShader_.set("uUnlit", 1);
+    objectShader_.set("uPaintShare", 0.0f);
+    objectShader_.set("uColor", Color{0.0f, 0.03f, 0.06f, 0.35f});
+    objectShader_.set("uNormalMat", Mat4{});
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    // Overlapping shadow triangles lie in one plane: the first to reach a pixel writes its
+    // depth and the rest fail the strict test, so no spot is darkened twice.
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    for (size_t i = 0; i < opaque; ++i) {
+        const Draw& d = draws[i];
+        if (!d.castsShadow) continue;
+        objectShader_.set("uModel", flatten * d.model);
+        glBindVertexArray(d.mesh->vao);
+        glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+        counts_.triangles += d.mesh->count / 3;
+        ++counts_.drawCalls;
+    }
+    glBindVertexArray(0);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+}
+
 void SceneRenderer::drawObjects(const std::vector<Draw>& draws, size_t from, size_t to, const Mat4& viewProj, const View& v,
                                 const Environment& env) {
     if (from >= to) return;
     setCommon(objectShader_, viewProj, v, env);
+    objectShader_.set("uPaintShare", 1.0f);
     const int points = static_cast<int>(std::min<size_t>(env.points.size(), 4));
     objectShader_.set("uPointCount", points);
     for (int i = 0; i < points; ++i) {

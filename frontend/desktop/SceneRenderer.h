@@ -93,6 +93,7 @@ private:
         tw::Color color;
         bool unlit, additive, transparent;
         float distance;
+        bool castsShadow = false;  ///< something afloat, small enough for a shadow on the water
     };
     const GpuMesh& mesh(const std::string& name);
     void setCommon(ShaderProgram& p, const Mat4& viewProj, const View& v, const Environment& env);
@@ -101,6 +102,9 @@ private:
     void collect(tw::World& world, const View& v, std::vector<Draw>& out);
     static SeaMesh::View seaView(const View& v, tw::Vec3 (&corners)[4]);
     void drawObjects(const std::vector<Draw>& draws, size_t from, size_t to, const Mat4& viewProj, const View& v,
+                     const Environment& env);
+    /// The sun's shadows of what floats, cast down onto the sea's mean level.
+    void drawShadows(const std::vector<Draw>& draws, size_t opaque, float seaLevel, const Mat4& viewProj, const View& v,
                      const Environment& env);
 
     ShaderProgram objectShader_, seaShader_, skyShader_;
