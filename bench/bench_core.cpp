@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GameTypes.h"
+#include "platform/Behaviour.h"
 #include "platform/Tween.h"
 #include "platform/World.h"
 

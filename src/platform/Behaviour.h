@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Contact.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/MethodTable.h"
-#include "platform/PhysicsWorld.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
 
@@ -22,14 +22,6 @@ class Random;
 class Input;
 class AudioSystem;
 struct TweenDef;
-
-/// What a behaviour learns when its object's collider hits another.
-struct Collision {
-    GameObject* gameObject = nullptr;  ///< the other object
-    BoxCollider* collider = nullptr;   ///< the other collider
-    std::vector<ContactPoint> contacts;
-    Vec3 relativeVelocity;
-};
 
 /// A pointer (finger or mouse) over a control.
 struct PointerEvent {

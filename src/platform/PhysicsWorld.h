@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Contact.h"
 #include "platform/Math.h"
 
 namespace tw {
@@ -69,12 +70,6 @@ struct BoxDef {
 };
 
 // --- 2. Contact events ------------------------------------------------------------
-
-struct ContactPoint {
-    Vec3 point;        ///< world, midway between the two surfaces
-    Vec3 normal;       ///< world, unit, pointing from collider b towards collider a
-    float separation;  ///< metres; negative while the boxes overlap
-};
 
 /// Listed in the order events come in within one step (see PhysicsWorld::step).
 enum class ContactKind { TriggerExit, TriggerEnter, TriggerStay, CollisionEnter };

@@ -1,3 +1,4 @@
+#include "platform/Behaviour.h"
 #include "platform/World.h"
 
 #include <algorithm>

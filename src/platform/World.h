@@ -31,7 +31,6 @@
 
 #include "platform/Ads.h"
 #include "platform/AudioSystem.h"
-#include "platform/Behaviour.h"
 #include "platform/Binnacle.h"
 #include "platform/GameObject.h"
 #include "platform/GuiLabels.h"
@@ -48,6 +47,8 @@
 
 namespace tw {
 
+class Behaviour;
+struct PointerEvent;
 class Prefs;
 class Camera;
 class PhysicsScene;

@@ -11,6 +11,7 @@
 
 #include "platform/Ads.h"
 #include "platform/AdsInterstitial.h"
+#include "platform/Behaviour.h"
 #include "platform/World.h"
 #include "support/TestWorld.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Behaviour.h"
 #include "platform/FieldReader.h"
 #include "platform/Tween.h"
 #include "platform/World.h"

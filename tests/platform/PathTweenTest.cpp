@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/Behaviour.h"
 #include "platform/Path.h"
 #include "platform/PathTween.h"
 #include "platform/Tween.h"

@@ -1,6 +1,7 @@
 // The physics scene from scene data: bodies move their objects, contacts reach behaviours.
 #include <gtest/gtest.h>
 
+#include "platform/Behaviour.h"
 #include "platform/BoxCollider.h"
 #include "platform/Rigidbody.h"
 #include "support/TestWorld.h"

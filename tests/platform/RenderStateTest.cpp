@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/Behaviour.h"
 #include "platform/Camera.h"
 #include "platform/FieldReader.h"
 #include "platform/Light.h"

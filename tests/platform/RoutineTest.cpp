@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Behaviour.h"
 #include "platform/World.h"
 #include "support/TestWorld.h"
 

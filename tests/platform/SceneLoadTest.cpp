@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Behaviour.h"
 #include "platform/FieldReader.h"
 #include "platform/Image.h"
 #include "platform/World.h"

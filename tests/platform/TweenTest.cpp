@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Behaviour.h"
 #include "platform/Tween.h"
 #include "platform/World.h"
 #include "support/TestWorld.h"
