@@ -11,6 +11,7 @@
 
 #include "desktop/AppIcon.h"
 #include "desktop/PngFile.h"
+#include "level/IngameUiManager.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Text.h"
@@ -30,6 +31,7 @@ DesktopApp::~DesktopApp() {
         if (fbo_) glDeleteFramebuffers(1, &fbo_);
         if (colour_) glDeleteRenderbuffers(1, &colour_);
         if (depth_) glDeleteRenderbuffers(1, &depth_);
+        pacer_.release();
     }
     audio_.close();
     // The world's objects go before the window's GL context.
@@ -239,6 +241,7 @@ void DesktopApp::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !offscreenTarget_) input_.focusLost(w);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) shownStill_ = 0;  // uncovered: draw it again
             return;
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
@@ -273,7 +276,10 @@ void DesktopApp::pollEvents() {
 
 bool DesktopApp::frame(float dt) {
     if (!update(dt)) return false;
-    draw();
+    // A still screen (a menu page with nothing moving) stays as drawn: nothing new to show.
+    const uint64_t still = offscreenTarget_ || pendingShot_ ? 0 : renderer_.stillSignature(world(), width_, height_, input_.highlight());
+    if (still == 0 || still != shownStill_) draw();
+    shownStill_ = still;
     return !quit_;
 }
 
@@ -305,6 +311,7 @@ bool DesktopApp::update(float dt) {
 }
 
 void DesktopApp::draw() {
+    pacer_.beforeDraw();
     glBindFramebuffer(GL_FRAMEBUFFER, offscreenTarget_ ? fbo_ : 0);
     renderer_.render(world(), width_, height_, input_.highlight());
     if (auto area = panel_.area(world(), {static_cast<float>(width_), static_cast<float>(height_)})) {
@@ -317,6 +324,7 @@ void DesktopApp::draw() {
         screenshotKey();
     }
     if (!offscreenTarget_) window_.swap();
+    pacer_.afterDraw();
 }
 
 int DesktopApp::run() {
@@ -333,9 +341,13 @@ int DesktopApp::run() {
         if (!frame(dt)) break;
         if (frames > 0 && ++n >= frames) break;
         if (!fixed) {
-            // Without vsync, do not spin faster than the eye can use.
-            const float spent = std::chrono::duration<float>(Clock::now() - now).count();
-            if (spent < 1.0f / 240) SDL_Delay(static_cast<Uint32>((1.0f / 240 - spent) * 1000));
+            // Play runs at the display's pace; a menu or a paused level is calm and redraws
+            // at a lower rate, so a still screen leaves the CPU nearly idle.
+            IngameUiManager* hud = IngameUiManager::instance.get();
+            const bool inPlay = hud && &hud->world() == &world() && world().time().timeScale > 0;
+            const Uint32 flags = SDL_GetWindowFlags(window_.sdl());
+            const bool visible = !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+            FramePacer::sleepOut(now, FramePacer::periodFor(inPlay, visible));
         }
     }
     // A scripted run ends as the headless game does, with its summary.

@@ -15,6 +15,7 @@
 #include "desktop/AudioDevice.h"
 #include "desktop/DesktopInput.h"
 #include "desktop/DesktopSettings.h"
+#include "desktop/FramePacer.h"
 #include "desktop/FrameRenderer.h"
 #include "desktop/GlWindow.h"
 #include "desktop/SettingsPanel.h"
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<HeadlessRunner> runner_;
     GlWindow window_;
     FrameRenderer renderer_;
+    FramePacer pacer_;
     AudioDevice audio_;
     DesktopInput input_;
     DesktopSettings settings_;
@@ -99,6 +101,7 @@ private:
     int width_ = 0, height_ = 0;
     bool padsInit_ = false;
     bool pendingShot_ = false;
+    uint64_t shownStill_ = 0;  // signature of the still screen on show; 0: redraw every frame
     std::string lastScene_;
     // The title movie plays as a title card: shown from the moment the game asks for it, for
     // a few seconds, while the scene that asked is on.

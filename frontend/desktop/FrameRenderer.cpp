@@ -15,6 +15,9 @@
 #include "platform/Renderer.h"
 #include "platform/Text.h"
 #include "platform/Prefs.h"
+#include "platform/UiLayout.h"
+#include "platform/ScrollBar.h"
+#include "platform/GuiLabels.h"
 #include "platform/World.h"
 
 using tw::Color;
@@ -50,6 +53,50 @@ float hash(uint32_t n) {
 
 bool FrameRenderer::init(const std::string& assetDir, std::string& error) {
     return scene_.init(error) && ui_.init(assetDir, error);
+}
+
+bool FrameRenderer::coveredByUi(tw::World& world, Vec2 screen) {
+    for (const tw::UiElement& e : tw::UiLayout::drawList(world, screen)) {
+        const tw::Image* img = e.object->getComponent<tw::Image>();
+        if (img && img->enabled() && img->sprite.empty() && img->color.a >= 0.999f && img->fillAmount() >= 1 && e.rect.x <= 0 &&
+            e.rect.y <= 0 && e.rect.x + e.rect.width >= screen.x && e.rect.y + e.rect.height >= screen.y)
+            return true;
+    }
+    return false;
+}
+
+uint64_t FrameRenderer::stillSignature(tw::World& world, int width, int height, const UiRenderer::Highlight& h) const {
+    const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    // A 3D view moves with the sea every frame; only a screen the UI covers can stand still.
+    if (titleCard > 0 || !coveredByUi(world, screen)) return 0;
+    uint64_t sig = 1469598103934665603ULL;
+    auto mix = [&](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) sig = (sig ^ b[i]) * 1099511628211ULL;
+    };
+    auto mixValue = [&](const auto& v) { mix(&v, sizeof v); };
+    mixValue(width), mixValue(height), mixValue(h.pressed), mixValue(h.focused);
+    for (const tw::UiElement& e : tw::UiLayout::drawList(world, screen)) {
+        mixValue(e.object), mixValue(e.rect);
+        const float turn = e.object->transform().eulerAngles().z;
+        mixValue(turn);
+        if (const auto* i = e.object->getComponent<tw::Image>()) {
+            mixValue(i->color), mixValue(i->enabled());
+            const float fill = i->fillAmount();
+            mixValue(fill);
+            mix(i->sprite.data(), i->sprite.size());
+        }
+        if (const auto* t = e.object->getComponent<tw::Text>()) {
+            mixValue(t->color), mixValue(t->enabled());
+            mix(t->text.data(), t->text.size());
+        }
+        if (const auto* b = e.object->getComponent<tw::ScrollBar>()) {
+            const float v = b->value();
+            mixValue(v);
+        }
+    }
+    for (const tw::GuiLabel& l : world.gui().labels()) mix(l.text.data(), l.text.size()), mixValue(l.rect);
+    return sig | 1;  // never 0, which means "moving"
 }
 
 std::vector<SceneRenderer::View> FrameRenderer::views(tw::World& world, Vec2 screen) {
@@ -185,7 +232,8 @@ void FrameRenderer::render(tw::World& world, int width, int height, const UiRend
     const SceneRenderer::Environment env = environment(world, w);
     scene_.resetCounts();
     scene_.setHighQuality(world.prefs().getInt("Quality") == 2);
-    for (const SceneRenderer::View& v : views(world, screen)) scene_.render(world, v, env);
+    if (!coveredByUi(world, screen))
+        for (const SceneRenderer::View& v : views(world, screen)) scene_.render(world, v, env);
     drawWeather(world, w, width, height);
     ui_.draw(world, width, height, h);
     if (titleCard > 0) drawTitleCard(width, height);

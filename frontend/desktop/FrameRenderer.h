@@ -23,6 +23,12 @@ public:
     /// Draws the world into the bound framebuffer of that size.
     void render(tw::World& world, int width, int height, const UiRenderer::Highlight& h = {});
 
+    /// Whether an opaque plain image covers the whole screen, so the 3D view need not be drawn.
+    static bool coveredByUi(tw::World& world, tw::Vec2 screen);
+    /// What a frame of a still screen would show, as a number: equal numbers, equal pictures.
+    /// 0 while a 3D view is on screen (the sea moves every frame).
+    uint64_t stillSignature(tw::World& world, int width, int height, const UiRenderer::Highlight& h = {}) const;
+
     /// The views of this frame, in draw order.
     static std::vector<SceneRenderer::View> views(tw::World& world, tw::Vec2 screen);
     /// Sun, sky (with the sky material's "_Tint") and lights of the scene.

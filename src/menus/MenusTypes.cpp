@@ -1,5 +1,6 @@
 #include "menus/ButtonCalls.h"
 #include "menus/LevelSelectionScript.h"
+#include "menus/MenuBackdrop.h"
 #include "menus/MenuUi.h"
 #include "menus/Pause.h"
 #include "menus/PlaySound.h"
@@ -19,4 +20,5 @@ void registerMenusTypes(tw::TypeRegistry& r) {
     r.add<upgradeCameraScript>("upgradeCameraScript");
     r.add<ButtonCalls>("ButtonCalls");
     r.add<VersionLabel>("VersionLabel");
+    r.add<MenuBackdrop>("MenuBackdrop");
 }

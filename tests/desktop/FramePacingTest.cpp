@@ -1,0 +1,63 @@
+// The desktop loop's pacing: offscreen frames never pile up in the driver (memory stays flat
+// over thousands of them), and the frame rate follows what is on screen.
+#include "desktop/FramePacer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "GlTestContext.h"
+#include "desktop/DesktopApp.h"
+#include "support/GameProcess.h"
+
+namespace {
+
+bool offscreenWorks() {
+    static int ok = -1;
+    if (ok < 0) ok = twtest::GlTestContext(64, 64).ok() ? 1 : 0;
+    return ok == 1;
+}
+
+// Resident memory of this process, megabytes.
+double residentMb() {
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, resident = 0;
+    in >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+TEST(FramePacing, MemoryStaysFlatOverTwoThousandOffscreenFrames) {
+    if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    twtest::TempDir dir;
+    HeadlessOptions o;
+    o.scene = "Level2";
+    o.level = 2;
+    o.dataDir = dir / "data";
+    o.width = 640;
+    o.height = 360;
+    o.quiet = true;
+    o.network = "none";
+    o.ads = "none";
+    o.screenshotFile = dir / "unused.png";
+    DesktopApp app(o);
+    ASSERT_EQ(app.open(), DesktopApp::OpenResult::Ok) << app.error();
+    // Warm up: the meshes, the sea and the font are made in the first frames.
+    for (int i = 0; i < 200; ++i) app.frame(1.0f / 60);
+    const double warm = residentMb();
+    for (int i = 0; i < 1800; ++i) app.frame(1.0f / 60);
+    const double after = residentMb();
+    EXPECT_LT(after - warm, 48) << "from " << warm << " MB to " << after << " MB";
+}
+
+TEST(FramePacing, StillScreensRedrawCalmerThanPlay) {
+    const double play = FramePacer::periodFor(true, true), menu = FramePacer::periodFor(false, true),
+                 hidden = FramePacer::periodFor(true, false);
+    EXPECT_LE(play, 1.0 / 59);
+    EXPECT_GE(menu, 2 * play) << "a menu or a paused level needs no full rate";
+    EXPECT_GT(hidden, menu) << "nor does a window nobody sees";
+}
