@@ -221,6 +221,9 @@ bool Autopilot::acquireShip(tw::World& w) {
     float x = 0, z = 0, yl = kInf, yh = -kInf;
     for (tw::BoxCollider* c : found->getComponentsInChildren<tw::BoxCollider>()) {
         if (c->isTrigger() || !c->enabled()) continue;
+        // The bow and stern feelers ride on bodies of their own under the keel; the hull is
+        // what the ship's own body carries.
+        if (c->attachedRigidbody() != rb_.get()) continue;
         const tw::Transform& ct = c->gameObject()->transform();
         const Vec3 h = c->size() * 0.5f;
         for (int i = 0; i < 8; ++i) {
