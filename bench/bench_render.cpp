@@ -2,8 +2,11 @@
 // llvmpipe where there is no GPU). The target: 60 frames per second on 2 cores, e.g.
 //   taskset -c 0,1 env LP_NUM_THREADS=2 build/bench_render
 // Counter frame (seconds per frame, SI prefix) is the figure to watch, fps its inverse;
-// cpu_all_threads is the CPU time all threads spent per frame. The scene is Level2 when the
-// game has it, else a stand-in level: the first ship on the sea with buoys, stars and fuel.
+// cpu_all_threads is the CPU time all threads spent per frame. BM_Frame/quality:0 is the low
+// setting, held to the old renderer's cost on 2 cores; quality:2 (shadows, finer sea) aims at
+// 60 fps on all cores. triangles and draw_calls count the 3D views' geometry of a frame. The
+// scene is Level2 when the game has it, else a stand-in level: the first ship on the sea with
+// buoys, stars and fuel.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 

@@ -175,7 +175,7 @@ void main() {
     vec3 col = mix(water, sky, fres * 0.8);
     float s = max(dot(r, uToSun), 0.0);
     col += uSun.rgb * (pow(s, 150.0) * 0.9 + pow(s, 12.0) * 0.04) * uSkyBrightness;
-    float foam = smoothstep(0.6, 1.0, crest) * clamp((uWaveScale - 0.8) / 2.0, 0.1, 0.9);
+    float foam = smoothstep(0.5, 1.0, crest) * clamp((uWaveScale - 0.9) / 1.2, 0.1, 0.9);  // storms whiten the crests
     vColor = mix(col, vec3(0.85, 0.9, 0.92) * lit * 1.3, foam);
     vPlace = aPos.xz;
     vNear = clamp(1.0 - dist / 60.0, 0.0, 1.0) * 0.06 * clamp(uWaveScale, 0.5, 2.0);
