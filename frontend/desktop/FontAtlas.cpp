@@ -87,6 +87,16 @@ bool FontAtlas::load(const std::string& path, std::string& error) {
 
 bool FontAtlas::loaded() const { return impl_->ok; }
 
+bool FontAtlas::bakes(uint32_t cp) {
+    for (const Range& r : kRanges)
+        if (cp >= static_cast<uint32_t>(r.first) && cp < static_cast<uint32_t>(r.first + r.count)) return true;
+    return false;
+}
+
+bool FontAtlas::hasGlyph(uint32_t cp) const {
+    return impl_->ok && stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp)) != 0;
+}
+
 const FontAtlas::Face& FontAtlas::face(float pixels) {
     int size = kBuckets[std::size(kBuckets) - 1];
     for (int b : kBuckets)

@@ -1,6 +1,6 @@
 #pragma once
-// Text for the UI: the DejaVu face (found at run time in the assets' fonts/ folder or the
-// system font folders), rasterised with stb_truetype into one glyph atlas per pixel-size
+// Text for the UI: the DejaVu face (shipped in the assets' fonts/ folder; the system font
+// folders are the fall-back), rasterised with stb_truetype into one glyph atlas per pixel-size
 // bucket on first use. Needs a current GL context for the atlases.
 #include <cstdint>
 #include <map>
@@ -36,6 +36,10 @@ public:
     /// Reads the font; false with `error` when there is none or it does not parse.
     bool load(const std::string& path, std::string& error);
     bool loaded() const;
+    /// Whether the atlases hold a slot for the code point (the ranges baked).
+    static bool bakes(uint32_t cp);
+    /// Whether the loaded font draws the code point.
+    bool hasGlyph(uint32_t cp) const;
 
     /// The baked face nearest above `pixels` (capped); draw it scaled by pixels / pixelSize.
     const Face& face(float pixels);

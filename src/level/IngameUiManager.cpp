@@ -58,6 +58,8 @@ void IngameUiManager::fields(tw::FieldReader& f) {
     f.field("captainVoiceTiming", captainVoiceTiming);
     f.field("levelFailText", levelFailText);
     f.field("pausePanel", pausePanel);
+    f.field("fuelOverText", fuelOverText);
+    f.field("engineBurstText", engineBurstText);
 }
 
 const tw::MethodTable& IngameUiManager::methods() const {
@@ -234,10 +236,10 @@ tw::Routine IngameUiManager::showLevelCompleteScreen() {
 tw::Routine IngameUiManager::showLevelFailedScreen() {
     co_await tw::WaitSeconds{1.5f};
     if (isFuelOver) {
-        levelFailText = "Your Ship Fuel is Over!!";
+        levelFailText = fuelOverText;
     } else {
         wreckShip();
-        levelFailText = "Engine Burst, Leave the Ship now!!";
+        levelFailText = engineBurstText;
     }
     if (IngameUiManager* hud = instance.get()) hud->camCount = 3;
     switchCamera();

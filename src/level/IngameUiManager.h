@@ -47,6 +47,8 @@ public:
     /// The pause panel the HUD's pause button switches on (a platform button carries one
     /// binding, so the HUD does it in OnPause). May be absent.
     tw::GameObject* pausePanel = nullptr;
+    /// What the failed screen says when the fuel ran out, and when the hull gave out.
+    std::string fuelOverText, engineBurstText;
 
     // --- run state, read and changed by the level's other behaviours -----------------------
     int camCount = 0;          ///< camera view 0 behind, 1 cabin, 2 side, 3 top

@@ -24,6 +24,7 @@ void LevelSelectionScript::fields(tw::FieldReader& f) {
     f.field("levelSelectionUI", levelSelectionUI);
     f.field("levelNo", levelNo);
     f.field("levelInfoText", levelInfoText);
+    f.field("comingSoonText", comingSoonText);
     f.field("levelTab", levelTab);
     f.field("activeLevel", activeLevel);
     f.field("coin_text", coin_text);
@@ -169,7 +170,7 @@ void LevelSelectionScript::showLevelInfoDummyText() {
     for (tw::GameObject* g : levelInfoText) {
         if (!g) continue;
         g->setActive(true);
-        if (tw::Text* t = g->getComponent<tw::Text>()) t->text = "Coming Soon";
+        if (tw::Text* t = g->getComponent<tw::Text>()) t->text = comingSoonText;
     }
     SoundManager::play(SoundManager::INGAMEPOPUP);
 }

@@ -25,6 +25,7 @@ public:
     std::vector<tw::GameObject*> activeLevel;  ///< per level, the open, tappable tab
     tw::Text* coin_text = nullptr;
     tw::GameObject* PlayButton = nullptr;      ///< the popup's play button ("nextBtn")
+    std::string comingSoonText;                ///< every popup line of a level not shipped yet
 
     std::string_view typeName() const override { return "LevelSelectionScript"; }
     void fields(tw::FieldReader& f) override;
