@@ -244,7 +244,7 @@ namespace {
 std::string harbourAssets(const TempDir& dir) {
     const std::string root = dir / "assets";
     fs::copy(TW_ASSET_DIR, root, fs::copy_options::recursive);
-    fs::copy_file(fs::path(__FILE__).parent_path().parent_path() / "data" / "scenes" / "ContactHarbour.json",
+    fs::copy_file(fs::path(TW_TEST_DATA_DIR) / "scenes" / "ContactHarbour.json",
                   root + "/scenes/Level1.json", fs::copy_options::overwrite_existing);
     return root;
 }

@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kW = 640, kH = 360;
 constexpr float kDt = 1.0f / 30;
-const fs::path kData = fs::path(__FILE__).parent_path().parent_path() / "data";
+const fs::path kData = fs::path(TW_TEST_DATA_DIR);
 
 bool offscreenWorks() {
     static int ok = -1;

@@ -15,7 +15,7 @@ namespace {
 // The marker templates live with the test data.
 tw::WorldOptions radarOptions() {
     tw::WorldOptions o = twtest::testOptions();
-    o.assetDir = (std::filesystem::path(__FILE__).parent_path().parent_path() / "data").string();
+    o.assetDir = TW_TEST_DATA_DIR;
     return o;
 }
 

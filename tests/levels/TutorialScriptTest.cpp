@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kScript = (fs::path(__FILE__).parent_path().parent_path() / "data" / "input" / "Tutorial.txt").string();
+const std::string kScript = (fs::path(TW_TEST_DATA_DIR) / "input" / "Tutorial.txt").string();
 constexpr const char* kTutorialComplete = "TutorialComplete";
 
 // An object of a scene dump by its path ("HelpTriggers/RadarHelp"): names alone are not unique.

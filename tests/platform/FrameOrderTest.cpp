@@ -66,7 +66,7 @@ public:
     }
 };
 
-std::string testDataDir() { return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data").string(); }
+std::string testDataDir() { return TW_TEST_DATA_DIR; }
 
 class FrameOrderTest : public ::testing::Test {
 protected:

@@ -45,7 +45,7 @@ public:
     }
 };
 
-std::string testDataDir() { return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data").string(); }
+std::string testDataDir() { return TW_TEST_DATA_DIR; }
 
 class SceneLoadTest : public ::testing::Test {
 protected:

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path dataDir() { return fs::path(__FILE__).parent_path().parent_path() / "data"; }
+fs::path dataDir() { return fs::path(TW_TEST_DATA_DIR); }
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

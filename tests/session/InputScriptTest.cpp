@@ -36,7 +36,7 @@ std::string makeAssets(const TempDir& dir) {
     const std::string root = dir / "assets";
     fs::create_directories(root + "/scenes");
     fs::copy(fs::path(TW_ASSET_DIR) / "templates", root + "/templates", fs::copy_options::recursive);
-    const fs::path data = fs::path(__FILE__).parent_path().parent_path() / "data";
+    const fs::path data = fs::path(TW_TEST_DATA_DIR);
     for (const char* scene : {"ScriptedControls.json", "ScriptedShip.json"})
         fs::copy_file(data / "scenes" / scene, root + "/scenes/" + scene);
     return root;
