@@ -36,16 +36,18 @@ public:
     virtual void onCreated() {}          ///< once, when the object is first active (even if disabled)
     virtual void onEnabled() {}          ///< each time it becomes active and enabled
     virtual void onStart() {}            ///< once, before its first frame update
-    virtual void onUpdate() {}           ///< every frame
-    virtual void onPhysicsStep() {}      ///< every physics step (0.02 s of game time)
-    virtual void onLateUpdate() {}       ///< every frame, after updates, routines and tweens
+    // The per-frame hooks note when they are the empty ones, so the loop stops visiting
+    // behaviours that do not use them.
+    virtual void onUpdate() { unusedHooks_ |= kUpdateHook; }             ///< every frame
+    virtual void onPhysicsStep() { unusedHooks_ |= kPhysicsStepHook; }   ///< every physics step (0.02 s of game time)
+    virtual void onLateUpdate() { unusedHooks_ |= kLateUpdateHook; }     ///< every frame, after updates, routines and tweens
     virtual void onTriggerEnter(BoxCollider&) {}
     virtual void onTriggerStay(BoxCollider&) {}
     virtual void onTriggerExit(BoxCollider&) {}
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onDisabled() {}         ///< when it stops being active and enabled
     virtual void onDestroyed() {}        ///< when its object is destroyed (after onDisabled)
-    virtual void onGui() {}              ///< the immediate-mode GUI pass
+    virtual void onGui() { unusedHooks_ |= kGuiHook; }                   ///< the immediate-mode GUI pass
     virtual void onPointerDown(const PointerEvent&) {}
     virtual void onPointerDrag(const PointerEvent&) {}
     virtual void onPointerUp(const PointerEvent&) {}
@@ -93,8 +95,10 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    enum : unsigned char { kUpdateHook = 1, kPhysicsStepHook = 2, kLateUpdateHook = 4, kGuiHook = 8 };
     bool created_ = false;
     bool started_ = false;
+    unsigned char unusedHooks_ = 0;  // hooks found to be the empty ones
 };
 
 }  // namespace tw

@@ -165,7 +165,10 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
     return g;
 }
 
-void World::registerBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+void World::registerBehaviour(Behaviour* b) {
+    behaviours_.push_back(b);
+    allStarted_ = false;
+}
 
 void World::destroy(GameObject* obj, float delay) {
     if (!obj || obj->destroyed_ || obj->isPrototype_) return;
@@ -742,21 +745,30 @@ void World::pointerEvent(GameObject* target, PointerPhase phase, const PointerEv
 // --- the loop ------------------------------------------------------------------------------------
 
 void World::runStarts() {
+    // Once every behaviour has started, only a new one can need a start.
+    if (allStarted_) return;
+    bool waiting = false;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b->started_ && !b->gameObject()->destroyed_ && b->isActiveAndEnabled()) {
+        if (b->started_) continue;
+        if (!b->gameObject()->destroyed_ && b->isActiveAndEnabled()) {
             b->started_ = true;
             b->onStart();
+        } else {
+            waiting = true;
         }
     }
+    allStarted_ = !waiting;
 }
 
+// `hook`: the behaviour's bit for this pass; those whose hook is the empty one are skipped
+// before their objects are looked at.
 template <class F>
-static void forEachLive(std::vector<Behaviour*>& list, F f) {
-    const size_t n = list.size();
+void World::forEachLive(unsigned char hook, F f) {
+    const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = list[i];
-        if (b->isStarted() && !b->gameObject()->isDestroyed() && b->isActiveAndEnabled()) f(b);
+        Behaviour* b = behaviours_[i];
+        if (!(b->unusedHooks_ & hook) && b->isStarted() && !b->gameObject()->isDestroyed() && b->isActiveAndEnabled()) f(b);
     }
 }
 
@@ -781,7 +793,7 @@ void World::frame(float dt) {
     const float frameDelta = time_.deltaTime;
     while (physicsAccumulator_ >= time_.fixedDeltaTime - 1e-7 && steps < kMaxPhysicsSteps) {
         time_.deltaTime = time_.fixedDeltaTime;
-        forEachLive(behaviours_, [](Behaviour* b) { b->onPhysicsStep(); });
+        forEachLive(Behaviour::kPhysicsStepHook, [](Behaviour* b) { b->onPhysicsStep(); });
         if (physics_) physics_->step();
         time_.fixedTime += time_.fixedDeltaTime;
         physicsAccumulator_ -= time_.fixedDeltaTime;
@@ -792,15 +804,15 @@ void World::frame(float dt) {
     if (ocean_) ocean_->setTime(time_.time);
 
     runStarts();
-    forEachLive(behaviours_, [](Behaviour* b) { b->onUpdate(); });
+    forEachLive(Behaviour::kUpdateHook, [](Behaviour* b) { b->onUpdate(); });
     runRoutines();
     runTimedCalls();
     tweens_.update(time_.deltaTime, dt);
     pathTweens_.update(time_.deltaTime);
     ads_.update();
-    forEachLive(behaviours_, [](Behaviour* b) { b->onLateUpdate(); });
+    forEachLive(Behaviour::kLateUpdateHook, [](Behaviour* b) { b->onLateUpdate(); });
     gui_.clear();
-    forEachLive(behaviours_, [](Behaviour* b) { b->onGui(); });
+    forEachLive(Behaviour::kGuiHook, [](Behaviour* b) { b->onGui(); });
 
     inFrame_ = false;  // the end of the frame may load a scene
     endOfFrame();

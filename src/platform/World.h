@@ -232,6 +232,8 @@ private:
     void applyFields(BuildContext& ctx);
     std::vector<GameObject*> buildAll(const Value& data, GameObject* parent, bool prototype, const GameObject* cloneOf = nullptr);
     void runStarts();
+    template <class F>
+    void forEachLive(unsigned char hook, F f);
     void runRoutines();
     void runTimedCalls();
     void endOfFrame();
@@ -268,6 +270,7 @@ private:
     void indexTag(GameObject* obj);
     std::vector<std::unique_ptr<GameObject>> prototypes_;
     std::vector<Behaviour*> behaviours_;
+    bool allStarted_ = true;  // no behaviour in behaviours_ still waits for its start
     std::vector<TimedCall> timedCalls_;
     long long timedOrder_ = 0;
     std::vector<RunningRoutine> routines_;
