@@ -41,11 +41,13 @@ void Loopmove::onUpdate() {
 }
 
 void Loopmove::onTriggerStay(tw::BoxCollider& other) {
+    // The rider goes with the platform itself: this behaviour moves its own object, so a rider
+    // hung on the parent would stay behind.
     tw::GameObject* g = other.gameObject();
-    if (g && g->compareTag("Player") && g->parent() != gameObject()->parent()) g->setParent(gameObject()->parent(), true);
+    if (g && g->compareTag("Player") && g->parent() != gameObject()) g->setParent(gameObject(), true);
 }
 
 void Loopmove::onTriggerExit(tw::BoxCollider& other) {
     tw::GameObject* g = other.gameObject();
-    if (g && g->compareTag("Player")) g->setParent(nullptr, true);
+    if (g && g->compareTag("Player") && g->parent() == gameObject()) g->setParent(nullptr, true);
 }

@@ -101,4 +101,25 @@ TEST(ShippedScenes, EveryLevelGivesACompletionBonusThatGrowsWithTheLevels) {
     }
 }
 
+// A ship that comes alongside a shipped pontoon ferry rides with it while it touches it.
+TEST(ShippedScenes, APontoonFerryCarriesTheShipThatLiesAgainstIt) {
+    twtest::TestWorld w;
+    ASSERT_TRUE(w->loadSceneNow("Level7"));
+    w.stepFrame(0.02f);
+    IngameUiManager* hud = w->findObjectOfType<IngameUiManager>();
+    ASSERT_NE(hud, nullptr);
+    tw::GameObject* ship = hud->playerObj.get();
+    tw::GameObject* pontoon = w->findAny("Pontoon1");
+    ASSERT_TRUE(ship && pontoon);
+    // Alongside, astern of the ferry's way: without a ride it would be left behind.
+    ship->transform().setPosition(pontoon->transform().position() + tw::Vec3(-8.6f, 0, 0));
+    w.simulate(0.2, 0.02f);
+    ASSERT_EQ(ship->parent(), pontoon);
+    const tw::Vec3 from = pontoon->transform().position(), shipFrom = ship->transform().position();
+    w.simulate(2, 0.02f);
+    const float travelled = pontoon->transform().position().x - from.x;
+    EXPECT_GT(travelled, 4);
+    EXPECT_GT(ship->transform().position().x - shipFrom.x, 0.8f * travelled) << "left behind";
+}
+
 }  // namespace

@@ -67,16 +67,25 @@ TEST(Loopmove, AWaypointWithinTheRadiusOfTheStartIsSkippedInTheFirstFrame) {
     EXPECT_NEAR(distance(p->transform().position(), {0, 0, 0.2f}), 0, 1e-5f);
 }
 
-TEST(Loopmove, APlayerOnThePlatformRidesWithItsParentUntilItLeaves) {
+TEST(Loopmove, APlayerOnThePlatformIsCarriedAlongUntilItLeaves) {
     twtest::TestWorld w;
     w.spawn(platform(true));
     w.spawn(R"({"name":"Ship","tag":"Player","components":[{"type":"Rigidbody","useGravity":false},{"type":"BoxCollider"}]})");
     auto* ship = w->findAny("Ship");
+    tw::GameObject* deck = w->findAny("Platform");
     w.simulate(0.1, kDt);
-    EXPECT_EQ(ship->parent(), w->findAny("Rig"));
+    EXPECT_EQ(ship->parent(), deck);
+    // Riding: the ship keeps its place on the deck while the platform travels.
+    w.simulate(0.4, kDt);
+    const tw::Vec3 offset = ship->transform().position() - deck->transform().position();
+    EXPECT_GT(deck->transform().position().x, 3);
+    EXPECT_LT(offset.length(), 0.5f);
     ship->transform().setPosition({50, 0, 50});
     w.simulate(0.1, kDt);
     EXPECT_EQ(ship->parent(), nullptr);
+    const tw::Vec3 left = ship->transform().position();
+    w.simulate(0.3, kDt);
+    EXPECT_LT(distance(ship->transform().position(), left), 0.1f) << "left behind once off the deck";
 }
 
 TEST(enabellift, HoldsTheLiftUntilAWheelEntersAndWakesItAgainAfterItStopped) {
