@@ -1,5 +1,6 @@
 #include "level/levelCompleteScript.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -92,13 +93,13 @@ tw::Routine levelCompleteScript::init() {
     calculateScore();
 }
 
-void levelCompleteScript::countUp(int to, const char* onUpdate) {
+void levelCompleteScript::countUp(int from, int to, float seconds, const char* onUpdate) {
     tw::TweenDef t;
     t.target = gameObject();
     t.property = tw::TweenProperty::Value;
-    t.fromValue = 0;
+    t.fromValue = static_cast<float>(from);
     t.toValue = static_cast<float>(to);
-    t.duration = 2;
+    t.duration = seconds;
     t.ease = tw::Ease::easeOutQuad;
     t.onUpdate = onUpdate;
     t.onUpdateTarget = gameObject();
@@ -110,27 +111,33 @@ void levelCompleteScript::calculateScore() {
     IngameUiManager* hud = IngameUiManager::instance.get();
     coins_ = hud ? hud->coins : 0;
     total_ = hud ? hud->total_coins : 0;
-    countUp(coins_, "ingameScoreDisplay");
+    countUp(0, coins_, 2, "ingameScoreDisplay");
     calculated_ = true;
+    // The buttons come with the count, not seconds after it: the coins are already paid and
+    // a player who has seen enough can move on.
+    if (!buttonsShown_) {
+        buttonsShown_ = true;
+        showBtns();
+    }
 }
 
 void levelCompleteScript::ingameScoreDisplay(int newValue) {
     if (scoreText) scoreText->text = std::to_string(newValue);
+    // The total holds the score counted so far: it is never shown below it.
+    if (totalScoreText) totalScoreText->text = std::to_string(newValue);
     SoundManager::play(SoundManager::BUGAL);
-    // With 0 coins every update is "at the end"; the total count starts once.
+    // With 0 coins every update is "at the end"; the total count starts once. It counts on
+    // from the score by the bonus, for a time in proportion to the bonus.
     if (newValue == coins_ && !totalCountStarted_) {
         totalCountStarted_ = true;
-        countUp(total_, "totalScoreDisplay");
+        const float share = total_ > 0 ? static_cast<float>(total_ - coins_) / static_cast<float>(total_) : 0;
+        countUp(coins_, total_, std::max(0.25f, 2 * share), "totalScoreDisplay");
     }
 }
 
 void levelCompleteScript::totalScoreDisplay(int newValue) {
     if (totalScoreText) totalScoreText->text = std::to_string(newValue);
     SoundManager::play(SoundManager::BUGAL);
-    if (newValue == total_ && !buttonsShown_) {
-        buttonsShown_ = true;
-        showBtns();
-    }
 }
 
 void levelCompleteScript::showBtns() {

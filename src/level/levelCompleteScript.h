@@ -48,7 +48,7 @@ private:
     void ingameScoreDisplay(int newValue);
     void totalScoreDisplay(int newValue);
     void showBtns();
-    void countUp(int to, const char* onUpdate);
+    void countUp(int from, int to, float seconds, const char* onUpdate);
 
     int coins_ = 0, total_ = 0;  // the HUD's values when the screen opened
     int awarded_ = 0;

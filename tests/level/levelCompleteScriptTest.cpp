@@ -99,17 +99,19 @@ TEST(levelCompleteScriptTest, TimelineFromOpeningToButtons) {
         EXPECT_EQ(r.prefs().getInt("TotalCoins"), 1350) << "credited once, at the opening";
         EXPECT_EQ(r.w->ads().count(tw::Ads::Kind::Show, "rewardedVideo"), s.ad ? 1 : 0);
     }
-    // The score count ends at 5 s and the total count follows; buttons only after it.
+    // The buttons grow in with the count, which ends at 5 s; the total keeps up with the
+    // score and then counts on by the bonus.
+    r.advanceTo(t0 + 3.9);
+    for (const char* b : {"CompleteHome", "CompleteRetry", "CompleteNext"}) EXPECT_NEAR(scaleOf(r, b), 1, 1e-4) << b;
+    for (double at = 3.2; at < 5.0; at += 0.3) {
+        r.advanceTo(t0 + at);
+        EXPECT_GE(std::stoi(textOf(r, "TotalText")), std::stoi(textOf(r, "ScoreText"))) << "TOTAL never below SCORE at " << at;
+    }
     r.advanceTo(t0 + 5.15);
     EXPECT_EQ(textOf(r, "ScoreText"), "300");
-    EXPECT_FLOAT_EQ(scaleOf(r, "CompleteNext"), 0);
-    r.advanceTo(t0 + 6.9);
-    EXPECT_NE(textOf(r, "TotalText"), "350");
-    EXPECT_FLOAT_EQ(scaleOf(r, "CompleteNext"), 0);
-    r.advanceTo(t0 + 7.25);
+    EXPECT_GE(std::stoi(textOf(r, "TotalText")), 300);
+    r.advanceTo(t0 + 5.8);
     EXPECT_EQ(textOf(r, "TotalText"), "350");
-    r.advanceTo(t0 + 9);
-    for (const char* b : {"CompleteHome", "CompleteRetry", "CompleteNext"}) EXPECT_NEAR(scaleOf(r, b), 1, 1e-4) << b;
     EXPECT_NEAR(scaleOf(r, "LevelUpBanner"), 1, 1e-4);
     EXPECT_GT(r.played("bugle"), 2);
     // Credited once.
