@@ -18,6 +18,7 @@
 #include "GlTestContext.h"
 #include "desktop/PngFile.h"
 #include "platform/Animator.h"
+#include "platform/Prefs.h"
 #include "platform/World.h"
 #include "session/LevelStatus.h"
 
@@ -305,4 +306,34 @@ TEST(DesktopApp, F2HandsTheHelmToTheDemoCaptainWhoWinsTheLevel) {
         won = LevelStatus::read(app.world()).outcome == "won";
     }
     EXPECT_TRUE(won);
+}
+
+TEST(DesktopApp, HandEditedSettingsAreAppliedReportedAndWrittenBack) {
+    if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    TempDir dir;
+    HeadlessOptions o;
+    o.assetDir = makeAssets(dir, "ButtonScene", kButtonScene);
+    o.scene = "ButtonScene";
+    o.dataDir = dir / "data";
+    o.width = 640;
+    o.height = 360;
+    o.frames = 2;
+    o.quiet = true;
+    o.network = "none";
+    fs::create_directories(o.dataDir);
+    std::ofstream(DesktopSettings::fileIn(o.dataDir)) << "quality = high\nmusic_volume = loud\nkey_horn = J\n";
+    DesktopApp app(o);
+    ASSERT_EQ(app.open(), DesktopApp::OpenResult::Ok) << app.error();
+    EXPECT_EQ(app.world().prefs().getInt("Quality"), 2) << "a quality written by hand wins over the stored one";
+    EXPECT_TRUE(app.world().log().contains("music_volume: \"loud\"")) << "the bad value is reported";
+    EXPECT_EQ(app.settings().musicVolume, 80) << "and defaulted";
+
+    app.world().prefs().setInt("Quality", 0);  // the menu's LOW button
+    ASSERT_EQ(app.run(), 0);
+    std::ifstream in(DesktopSettings::fileIn(o.dataDir));
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(file.find("quality = low"), std::string::npos) << file;
+    EXPECT_NE(file.find("music_volume = 80"), std::string::npos);
+    EXPECT_NE(file.find("key_horn = J"), std::string::npos) << "what was good is kept";
 }
