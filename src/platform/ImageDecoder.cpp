@@ -150,18 +150,18 @@ struct JpegProgress {
     int maxScans;
 };
 
-[[noreturn]] void jpegStop(j_common_ptr c, const std::string& why) {
-    auto* e = reinterpret_cast<JpegError*>(c->err);
-    std::snprintf(e->message, sizeof e->message, "%s", why.c_str());
-    std::longjmp(e->jump, 1);
-}
-
+// Nothing with a destructor may live in these frames: the jump skips it.
 void jpegProgress(j_common_ptr c) {
     auto* p = reinterpret_cast<JpegProgress*>(c->progress);
-    auto* d = reinterpret_cast<j_decompress_ptr>(c);
-    if (d->input_scan_number > p->maxScans)
-        jpegStop(c, "more than " + std::to_string(p->maxScans) + " scans");
-    if (const char* why = p->budget->stop()) jpegStop(c, why);
+    auto* e = reinterpret_cast<JpegError*>(c->err);
+    const char* why = p->budget->stop();
+    if (reinterpret_cast<j_decompress_ptr>(c)->input_scan_number > p->maxScans)
+        std::snprintf(e->message, sizeof e->message, "more than %d scans", p->maxScans);
+    else if (why)
+        std::snprintf(e->message, sizeof e->message, "%s", why);
+    else
+        return;
+    std::longjmp(e->jump, 1);
 }
 
 enum class JpegOutcome { Ok, TooLarge, Failed };

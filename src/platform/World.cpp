@@ -852,6 +852,13 @@ void World::flushDestroyed() {
     // Only the objects marked so far are torn down in this pass. What their moments destroy
     // is marked now and torn down in the next pass, after its own moments: freeing it here
     // would leave the next pass with freed objects.
+    // A child given to an object after it was marked goes with it: it would keep a freed parent.
+    for (size_t i = 0; i < toDestroy_.size(); ++i)
+        for (GameObject* c : toDestroy_[i]->children_)
+            if (!c->destroyed_) {
+                c->destroyed_ = true;
+                toDestroy_.push_back(c);
+            }
     std::vector<GameObject*> doomed;
     doomed.swap(toDestroy_);
     for (GameObject* g : doomed)

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -134,6 +135,25 @@ bool readInt(int fd, int& value) {
         got += static_cast<size_t>(n);
     }
     return true;
+}
+
+/// A child that sets "k<i>" = i from `first` on, adding 1 to "credits" with each, and reports i
+/// through the pipe once both returned; it runs until killed. The parent's ends of `fds` stay.
+pid_t startWriter(const fs::path& store, int first, int fds[2]) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        tw::Log log = quietLog();
+        tw::SqlitePrefs p(store.string(), log);
+        if (p.inMemory()) _exit(2);
+        for (int i = first;; ++i) {
+            p.setInt("k" + std::to_string(i), i);
+            p.addIntSaturating("credits", 1);
+            if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
+        }
+    }
+    close(fds[1]);
+    return pid;
 }
 
 /// Runs `body` in a child process without root's power to ignore file permissions, and
@@ -326,7 +346,7 @@ TEST_F(SqlitePrefs, ValuesSurviveReopeningWithoutComplaint) {
     sqlite3_close(db);
 }
 
-// A child writes "k<i>" = i and reports each i once setInt has returned; the parent kills it
+// A child writes "k<i>" = i and reports each i once it has returned; the parent kills it
 // with SIGKILL mid-loop and checks that every reported value is there. Three rounds, so a store
 // recovered from a kill is itself killed again.
 TEST_F(SqlitePrefs, KilledWriterLeavesEveryReportedValueIntact) {
@@ -335,19 +355,8 @@ TEST_F(SqlitePrefs, KilledWriterLeavesEveryReportedValueIntact) {
     for (int round = 0; round < 3; ++round) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
+        pid_t pid = startWriter(path_, next, fds);
         ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            tw::Log log = quietLog();
-            tw::SqlitePrefs p(path_.string(), log);
-            if (p.inMemory()) _exit(2);
-            for (int i = next;; ++i) {
-                p.setInt("k" + std::to_string(i), i);
-                if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
-            }
-        }
-        close(fds[1]);
         int reports = 0, last = next - 1, value = 0;
         // Reading goes on after the kill: values committed just before it are in the pipe.
         while (readInt(fds[0], value)) {
@@ -372,6 +381,55 @@ TEST_F(SqlitePrefs, KilledWriterLeavesEveryReportedValueIntact) {
         next = last + 1;
     }
     EXPECT_TRUE(asideFiles(path_).empty());
+}
+
+// The same at random moments, opening and recovery included, many times over: a writer setting
+// "k<i>" and adding to "credits" is killed after a random delay; every value it reported must
+// be there, and the credits count each reported add once (the add in flight at most once).
+// TW_STORE_KILL_ROUNDS sets the rounds (a long run for a report: 2000 or more).
+TEST_F(SqlitePrefs, WriterKilledAtRandomMomentsLosesNothingItReported) {
+    const char* env = std::getenv("TW_STORE_KILL_ROUNDS");
+    const int rounds = env ? std::max(1, std::atoi(env)) : 25;
+    const unsigned seed = 20261226;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayUs(0, 40000);
+    int next = 0, credits = 0, killedEarly = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = startWriter(path_, next, fds);
+        ASSERT_GE(pid, 0);
+        usleep(static_cast<useconds_t>(delayUs(random)));
+        kill(pid, SIGKILL);
+        int last = next - 1, value = 0;
+        while (readInt(fds[0], value)) last = value;
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        if (last < next) ++killedEarly;
+
+        tw::Log log = quietLog();
+        tw::SqlitePrefs p(path_.string(), log);
+        ASSERT_FALSE(p.inMemory());
+        ASSERT_EQ(errorsOf(log), "");
+        int missing = 0;
+        for (int i = 0; i <= last; ++i)
+            if (p.getInt("k" + std::to_string(i), -1) != i) ++missing;
+        ASSERT_EQ(missing, 0) << "of " << last + 1 << " reported values";
+        const int reported = credits + (last - next + 1);
+        const int stored = p.getInt("credits");
+        ASSERT_GE(stored, reported);
+        ASSERT_LE(stored, reported + 1);  // the add whose report the kill cut off
+        credits = stored;
+        // A value set after the last report may be there too; the next writer starts past it.
+        next = last + 1;
+        while (p.hasKey("k" + std::to_string(next))) ++next;
+    }
+    EXPECT_TRUE(asideFiles(path_).empty());
+    // Most rounds must get past opening, or the kills test little.
+    EXPECT_LT(killedEarly, rounds);
 }
 
 TEST_F(SqlitePrefs, DamagedFileIsSetAsideUntouchedAndAFreshStoreStarts) {
