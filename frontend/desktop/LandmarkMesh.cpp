@@ -1,8 +1,10 @@
 #include "desktop/LandmarkMesh.h"
 
-#include "desktop/MeshBuilder.h"
-
+#include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "desktop/MeshBuilder.h"
 
 using tw::Color;
 
@@ -11,6 +13,31 @@ constexpr Color kRed{0.78f, 0.14f, 0.12f, 1};
 constexpr Color kDark{0.12f, 0.12f, 0.13f, 1};
 constexpr Color kLantern{1.0f, 0.9f, 0.55f, 1};
 constexpr Color kStone{0.55f, 0.53f, 0.5f, 1};
+constexpr Color kFender{0.08f, 0.08f, 0.09f, 1};
+constexpr Color kCoping{0.85f, 0.84f, 0.8f, 1};
+constexpr Color kCraneYellow{0.93f, 0.7f, 0.1f, 1};
+constexpr Color kWindow{0.12f, 0.15f, 0.2f, 1};
+constexpr Color kWalls[4] = {{0.62f, 0.3f, 0.22f, 1}, {0.45f, 0.52f, 0.6f, 1}, {0.86f, 0.82f, 0.7f, 1}, {0.55f, 0.6f, 0.5f, 1}};
+constexpr Color kRoofs[2] = {{0.62f, 0.2f, 0.15f, 1}, {0.35f, 0.37f, 0.4f, 1}};
+
+// A building: walls, a row of windows on the long sides, a pitched roof along x.
+void building(MeshBuilder& b, tw::Vec3 lo, tw::Vec3 hi, Color wall, Color roof) {
+    const float eaves = lo.y + (hi.y - lo.y) * 0.72f;
+    b.box(lo, {hi.x, eaves, hi.z}, wall);
+    const float wy0 = lo.y + (eaves - lo.y) * 0.45f, wy1 = lo.y + (eaves - lo.y) * 0.75f;
+    for (float x = lo.x + 1.5f; x + 1.2f < hi.x - 0.8f; x += 3)
+        for (float z : {lo.z - 0.01f, hi.z + 0.01f})
+            b.quad({x, wy0, z}, {x + 1.2f, wy0, z}, {x + 1.2f, wy1, z}, {x, wy1, z}, {x + 0.6f, wy0, (lo.z + hi.z) * 0.5f}, kWindow);
+    // The roof as a prism along x: its gable a triangle in the y/z plane.
+    MeshBuilder prism;
+    prism.extrudeXY({{lo.z, eaves}, {hi.z, eaves}, {(lo.z + hi.z) * 0.5f, hi.y}}, {(lo.z + hi.z) * 0.5f, (2 * eaves + hi.y) / 3}, lo.x, hi.x, roof);
+    for (MeshVertex& v : prism.data.vertices) {  // (z, y, x) → (x, y, z)
+        std::swap(v.px, v.pz);
+        std::swap(v.nx, v.nz);
+    }
+    prism.orient();
+    b.append(prism.data);
+}
 }  // namespace
 
 void LandmarkMesh::lighthouse(MeshBuilder& b) {
@@ -36,4 +63,38 @@ void LandmarkMesh::lighthouse(MeshBuilder& b) {
               kDark);
     }
     b.cylinderY({0, y1 + 0.14f, 0}, 0.5f, 0.24f, 0.0f, kRed, 16);  // cap
+}
+
+void LandmarkMesh::quay(MeshBuilder& b, tw::Vec3 s) {
+    const float hx = s.x * 0.5f, hz = s.z * 0.5f, y0 = -s.y * 0.5f, deck = y0 + 3;
+    // The quay wall stands a fender's depth behind the box's water side, the fenders at it.
+    const float front = -hz + 0.3f;
+    b.box({-hx, y0, front}, {hx, deck, hz}, MeshBuilder::kTint);
+    b.box({-hx, deck - 0.25f, front - 0.05f}, {hx, deck + 0.05f, front + 0.8f}, kCoping);
+    for (float x = -hx + 4; x < hx - 2; x += 8) b.box({x - 0.4f, y0 + 0.4f, -hz}, {x + 0.4f, deck - 0.3f, front}, kFender);
+    for (float x = -hx + 8; x < hx - 4; x += 10) {
+        b.cylinderY({x, deck, front + 1.2f}, deck + 0.5f, 0.22f, 0.18f, kFender, 8);
+        b.cylinderY({x, deck + 0.5f, front + 1.2f}, deck + 0.62f, 0.3f, 0.3f, kFender, 8);
+    }
+    // Cranes on rails at the edge, their booms over the water.
+    const float top = s.y * 0.5f;
+    for (float cx : {-hx * 0.55f, -hx * 0.15f, hx * 0.45f}) {
+        const float z0 = front + 2, z1 = std::min(front + 11, hz - 1), beam = std::min(top - 2, deck + 14);
+        for (float x : {cx - 4, cx + 4})
+            for (float z : {z0, z1}) b.bar({x, deck, z}, {x, beam, z}, 0.5f, kCraneYellow);
+        for (float z : {z0, z1}) b.bar({cx - 4, beam, z}, {cx + 4, beam, z}, 0.5f, kCraneYellow);
+        b.box({cx - 1.5f, beam, z0 - 0.5f}, {cx + 1.5f, beam + 2.5f, z1}, kCraneYellow);  // machinery house
+        b.bar({cx, beam + 1.2f, z1}, {cx, beam + 1.2f, -hz + 0.3f}, 0.6f, kCraneYellow);       // boom
+        b.bar({cx, beam + 2.5f, z0}, {cx, top - 0.3f, z0 + 2}, 0.3f, kCraneYellow);           // mast
+        b.bar({cx, top - 0.3f, z0 + 2}, {cx, beam + 1.5f, -hz + 1}, 0.12f, kFender);           // stay
+    }
+    // Warehouses behind the cranes, houses at the ends.
+    const float back0 = std::min(front + 14, hz - 8);
+    int k = 0;
+    for (float x = -hx + 6; x + 26 < hx - 14; x += 34, ++k) {
+        const float h = std::min(top - deck - 0.1f, 8.0f + 3.0f * static_cast<float>(k % 3));
+        building(b, {x, deck, back0}, {x + 26, deck + h, std::min(back0 + 16, hz - 1)}, kWalls[k % 4], kRoofs[k % 2]);
+    }
+    for (float x : {hx - 12.0f, hx - 5.0f})
+        building(b, {x - 3, deck, hz - 8}, {x + 3, deck + std::min(6.0f, top - deck - 0.1f), hz - 2}, kWalls[2], kRoofs[0]);
 }

@@ -1,9 +1,14 @@
 #pragma once
 // Landmarks of the coast in the unit box: the lighthouse (a tapering banded tower, gallery,
-// glazed lantern and cap).
+// glazed lantern and cap) and the harbour quay: a 3 m concrete quay along the bottom of its
+// box, fenders and bollards along its water side (−z), cranes at the edge, warehouses and
+// houses behind, laid out in metres for the renderer's size ("quay@350x24x40").
+#include "platform/Math.h"
+
 class MeshBuilder;
 
 class LandmarkMesh {
 public:
     static void lighthouse(MeshBuilder& b);
+    static void quay(MeshBuilder& b, tw::Vec3 size);
 };

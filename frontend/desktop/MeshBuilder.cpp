@@ -364,7 +364,8 @@ bool MeshBuilder::known(std::string_view name) {
     std::string_view sized;
     tw::Vec3 size;
     if (LandMesh::sizedName(n, sized, size))
-        return sized == "shore" || sized == "terrain" || sized == "bridgedeck" || sized == "liftspan" || sized == "bridgetower";
+        return sized == "shore" || sized == "terrain" || sized == "bridgedeck" || sized == "liftspan" || sized == "bridgetower" ||
+               sized == "quay";
     for (const char* k : names)
         if (n == k) return true;
     return false;
@@ -380,6 +381,10 @@ MeshData MeshBuilder::build(std::string_view rawName) {
         LandMesh::shore(b, size);
     } else if (hasSize && sized == "terrain") {
         LandMesh::terrain(b, size);
+    } else if (hasSize && sized == "quay") {
+        LandmarkMesh::quay(b, size);
+        Vec3 centre, fitted;
+        fitUnitBox(b.data, centre, fitted);
     } else if (hasSize && (sized == "bridgedeck" || sized == "liftspan" || sized == "bridgetower")) {
         // Laid out in metres, then fitted: railings above the deck stay inside the box.
         if (sized == "bridgetower") BridgeMesh::tower(b, size);
