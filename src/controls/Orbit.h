@@ -27,8 +27,9 @@ public:
     void onStart() override;
     void onLateUpdate() override;
 
-    /// Unity-style angle interpolation: from `a` towards `b` by `t` (clamped to 0 … 1),
-    /// the shorter way round.
+    /// Angle interpolation in degrees: from `a` towards `b` by `t` (clamped to 0 … 1), the
+    /// shorter way round, so 350 → 10 passes through 0, not 180. The result is not wrapped
+    /// into 0 … 360 (350 → 10 at 1 gives 370).
     static float lerpAngle(float a, float b, float t);
 
     tw::GameObject* startAnchor() const { return startPos.get(); }
