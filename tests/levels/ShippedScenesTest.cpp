@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameTypes.h"
+#include "platform/Http.h"
 #include "platform/Light.h"
 #include "level/IngameUiManager.h"
 #include "platform/TypeRegistry.h"
@@ -120,6 +121,21 @@ TEST(ShippedScenes, APontoonFerryCarriesTheShipThatLiesAgainstIt) {
     const float travelled = pontoon->transform().position().x - from.x;
     EXPECT_GT(travelled, 4);
     EXPECT_GT(ship->transform().position().x - shipFrom.x, 0.8f * travelled) << "left behind";
+}
+
+// The long haul's harbour craft comes as a downloadable bundle; while it cannot come (no
+// such server here) the craft the game ships with stays at its berth.
+TEST(ShippedScenes, WithoutItsBundleTheHarbourKeepsTheBuiltInCraft) {
+    twtest::TestWorld w;
+    ASSERT_TRUE(w->loadSceneNow("Level8"));
+    tw::GameObject* builtIn = w->findAny("HarbourCraftBuiltIn");
+    ASSERT_NE(builtIn, nullptr);
+    for (int i = 0; i < 30; ++i) {
+        w.stepFrame();
+        w->finishFetches();
+    }
+    EXPECT_TRUE(w->log().contains("nothing placed"));
+    EXPECT_TRUE(builtIn->activeInHierarchy());
 }
 
 }  // namespace
