@@ -253,6 +253,11 @@ void DesktopApp::handleEvent(const SDL_Event& e) {
                 w.log().info(runner_->autopilot() ? "The demo captain has the helm (F2 to take it back)" : "You have the helm");
                 return;
             }
+            if (e.key.keysym.scancode == SDL_SCANCODE_F3 && !e.key.repeat) {
+                // The frame-rate read-out, where the scene carries one.
+                if (tw::GameObject* fps = w.findAny("FpsOverlay")) fps->setActive(!fps->activeSelf());
+                return;
+            }
             break;
         default: break;
     }

@@ -89,6 +89,7 @@ bool DesktopSettings::reserved(int sc) {
         case SDL_SCANCODE_SPACE:
         case SDL_SCANCODE_TAB:
         case SDL_SCANCODE_F2:
+        case SDL_SCANCODE_F3:
         case SDL_SCANCODE_F11:
         case SDL_SCANCODE_F12: return true;
         default: return sc <= SDL_SCANCODE_UNKNOWN || sc >= SDL_NUM_SCANCODES;
