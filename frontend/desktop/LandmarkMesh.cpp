@@ -98,3 +98,23 @@ void LandmarkMesh::quay(MeshBuilder& b, tw::Vec3 s) {
     for (float x : {hx - 12.0f, hx - 5.0f})
         building(b, {x - 3, deck, hz - 8}, {x + 3, deck + std::min(6.0f, top - deck - 0.1f), hz - 2}, kWalls[2], kRoofs[0]);
 }
+
+void LandmarkMesh::berth(MeshBuilder& b) {
+    constexpr Color kMark{1, 1, 1, 1};
+    const tw::Vec3 below{0, -1, 0};
+    auto flat = [&](float x0, float z0, float x1, float z1, Color c) { b.quad({x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}, below, c); };
+    constexpr float e = 0.07f;  // border width, a share of the box
+    flat(-0.5f + e, -0.5f + e * 0.5f, 0.5f - e, 0.5f - e * 0.5f, MeshBuilder::kTint);
+    flat(-0.5f, -0.5f, 0.5f, -0.5f + e * 0.5f, kMark);
+    flat(-0.5f, 0.5f - e * 0.5f, 0.5f, 0.5f, kMark);
+    flat(-0.5f, -0.5f + e * 0.5f, -0.5f + e, 0.5f - e * 0.5f, kMark);
+    flat(0.5f - e, -0.5f + e * 0.5f, 0.5f, 0.5f - e * 0.5f, kMark);
+    // Chevrons a little above the fill, so the two never fight over depth.
+    for (float z : {-0.25f, 0.0f, 0.25f})
+        for (int side = -1; side <= 1; side += 2) {
+            const float sx = static_cast<float>(side);
+            b.quad({0, 0.01f, z + 0.08f}, {sx * 0.3f, 0.01f, z - 0.06f}, {sx * 0.3f, 0.01f, z - 0.12f}, {0, 0.01f, z + 0.02f}, {0, -1, z},
+                   kMark);
+        }
+    b.data.twoSided = true;
+}

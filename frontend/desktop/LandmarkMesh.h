@@ -11,4 +11,7 @@ class LandmarkMesh {
 public:
     static void lighthouse(MeshBuilder& b);
     static void quay(MeshBuilder& b, tw::Vec3 size);
+    /// The parking berth's mark on the water: a fill in the renderer's colour inside a white
+    /// border, with chevrons pointing in (+z).
+    static void berth(MeshBuilder& b);
 };

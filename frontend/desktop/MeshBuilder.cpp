@@ -358,7 +358,7 @@ void MeshBuilder::bridge() {
 bool MeshBuilder::known(std::string_view name) {
     static const char* const names[] = {"box", "cube", "sphere", "cylinder", "capsule", "cone", "hull", "ship",
                                         "boat", "plane", "quad", "arrow", "star", "can", "fuel", "buoy", "ring",
-                                        "torus", "airplane", "aeroplane", "aircraft", "bridge", "wake", "spray", "wheelhouse", "lighthouse", "rock", "fire", "smoke", "debris"};
+                                        "torus", "airplane", "aeroplane", "aircraft", "bridge", "wake", "spray", "wheelhouse", "lighthouse", "rock", "fire", "smoke", "debris", "berth"};
     const std::string n = lower(name);
     if (ShipMesh::find(n)) return true;
     std::string_view sized;
@@ -398,6 +398,8 @@ MeshData MeshBuilder::build(std::string_view rawName) {
         else FireMesh::debris(b);
         Vec3 centre, size;
         fitUnitBox(b.data, centre, size);
+    } else if (name == "berth") {
+        LandmarkMesh::berth(b);
     } else if (name == "rock") {
         LandMesh::rock(b);
     } else if (name == "sphere") {
