@@ -87,9 +87,11 @@ std::vector<Tour::Shot> Tour::shots() {
         for (int i = 1; i < ship; ++i) shot.buttons.push_back("rightArrow");
         add(shot);
     }
-    add({.name = "level_selection", .scene = "LevelSelection", .lead = 3.5f, .prepare = [](tw::World& w) {
+    // A player some way in: four levels open, the first three won with three, two and one stars.
+    add({.name = "level_selection", .scene = "LevelSelection", .setup = [](tw::World& w) {
              w.prefs().setInt("TotalLevelUnlocked", 3);
-         }});
+             for (int level = 1; level <= 3; ++level) w.prefs().setInt("LevelStars" + std::to_string(level), 4 - level);
+         }, .lead = 3.5f});
     add({.name = "loading", .scene = "Loading", .level = 2, .lead = 1.5f});
     for (int level = 1; level <= 9; ++level)
         for (int view = 0; view < 4; ++view)
@@ -167,6 +169,7 @@ bool Tour::takeShot(const Shot& s, tw::Value::Object& entry) {
         return false;
     }
     tw::World& w = app.world();
+    if (s.setup) s.setup(w);
     std::unique_ptr<Autopilot> pilot;
     if (s.autopilot) pilot = std::make_unique<Autopilot>();
     const float dt = o.dt;

@@ -23,6 +23,8 @@ public:
         std::string scene;  ///< start scene
         int level = 0;      ///< running level number, when > 0
         int view = -1;      ///< camera view in a level (0 behind … 3 top); -1 as the scene starts
+        /// Before the first frame: stored progress the shot needs.
+        std::function<void(tw::World&)> setup;
         float lead = 1.0f;  ///< game seconds played before anything else
         bool autopilot = false;  ///< the demo captain drives from the start
         /// Played further (up to `untilLimit` game seconds) until this holds, then `after`.

@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "platform/Tween.h"
 #include "platform/World.h"
+#include "shell/GameEnums.h"
 #include "shell/GameManager.h"
 
 namespace {
@@ -83,6 +84,9 @@ tw::Routine levelCompleteScript::init() {
     co_await tw::WaitSeconds{1};
     IngameUiManager* hud = IngameUiManager::instance.get();
     awarded_ = starsFor(hud ? hud->coins : 0);
+    // The best result of each level, for its tile on the level selection.
+    const std::string best = GameEnums::levelStarsKey(LevelSelectionScript::levelIndexNo);
+    if (prefs().getInt(best) < awarded_) prefs().setInt(best, awarded_);
     for (int i = 0; i < awarded_; ++i) {
         if (i > 0) co_await tw::WaitSeconds{0.5f};
         // A screen with fewer star objects than the table awards shows what it has.

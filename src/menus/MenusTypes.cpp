@@ -1,5 +1,6 @@
 #include "menus/ButtonCalls.h"
 #include "menus/LevelSelectionScript.h"
+#include "menus/LevelTileStars.h"
 #include "menus/MenuBackdrop.h"
 #include "menus/MenuUi.h"
 #include "menus/Pause.h"
@@ -21,4 +22,5 @@ void registerMenusTypes(tw::TypeRegistry& r) {
     r.add<ButtonCalls>("ButtonCalls");
     r.add<VersionLabel>("VersionLabel");
     r.add<MenuBackdrop>("MenuBackdrop");
+    r.add<LevelTileStars>("LevelTileStars");
 }

@@ -14,6 +14,10 @@ struct GameEnums {
     static inline const std::string Train3_video_count = "Train3_video_count";
     static inline const std::string Train4_video_count = "Train4_video_count";
     static inline const std::string Train5_video_count = "Train5_video_count";
+    /// The most stars earned on level N (1 … 3; absent: never completed), under this prefix
+    /// followed by N: shown on the level selection's tiles.
+    static inline const std::string LevelStars = "LevelStars";
+    static std::string levelStarsKey(int level) { return LevelStars + std::to_string(level); }
     /// The level number last chosen on the level selection screen.
     static inline int currentLevel = 0;
 };

@@ -295,3 +295,21 @@ TEST(levelCompleteScriptTest, ScreensWithFewerStarsThanTheTableAwardsShowWhatThe
 }
 
 }  // namespace
+
+// The level selection's tiles show the best result of each level: a better run raises it,
+// a worse one leaves it.
+TEST(levelCompleteScriptTest, BestStarsOfTheLevelAreKeptForItsTile) {
+    struct Case {
+        int before, coins, after;
+    };
+    const Case cases[] = {{0, 300, 3}, {0, 150, 2}, {3, 100, 3}, {1, 200, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " then " + std::to_string(c.coins) + " coins");
+        LevelRun r;
+        r.start(2);
+        if (c.before) r.prefs().setInt("LevelStars2", c.before);
+        r.winWith(c.coins);
+        EXPECT_EQ(r.prefs().getInt("LevelStars2"), c.after);
+        EXPECT_FALSE(r.prefs().hasKey("LevelStars3")) << "only the level played";
+    }
+}
