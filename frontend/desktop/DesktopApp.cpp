@@ -11,11 +11,11 @@
 
 #include "desktop/AppIcon.h"
 #include "desktop/PngFile.h"
-#include "level/IngameUiManager.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "session/LevelStatus.h"
 
 namespace {
 bool envSet(const char* name) {
@@ -348,8 +348,7 @@ int DesktopApp::run() {
         if (!fixed) {
             // Play runs at the display's pace; a menu or a paused level is calm and redraws
             // at a lower rate, so a still screen leaves the CPU nearly idle.
-            IngameUiManager* hud = IngameUiManager::instance.get();
-            const bool inPlay = hud && &hud->world() == &world() && world().time().timeScale > 0;
+            const bool inPlay = LevelStatus::read(world()).inLevel && world().time().timeScale > 0;
             const Uint32 flags = SDL_GetWindowFlags(window_.sdl());
             const bool visible = !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
             FramePacer::sleepOut(now, FramePacer::periodFor(inPlay, visible));

@@ -14,6 +14,7 @@
 #include "platform/ScrollBar.h"
 #include "platform/UiLayout.h"
 #include "platform/World.h"
+#include "session/LevelStatus.h"
 
 using tw::Vec2;
 
@@ -92,8 +93,7 @@ Vec2 DesktopInput::toPixels(int x, int y) const {
 }
 
 bool DesktopInput::inPlay(tw::World& world) {
-    IngameUiManager* hud = IngameUiManager::instance.get();
-    return hud && hud->isActiveAndEnabled() && !hud->isGameOver && world.time().timeScale > 0.99f;
+    return LevelStatus::read(world).inPlay;
 }
 
 UiRenderer::Highlight DesktopInput::highlight() const {
