@@ -9,9 +9,10 @@
 //                       visibility test (today it walks every object of the scene, per ship).
 //   ShipBodiesOnly:     the same scene with BoatController and Buoyancy off: what the platform
 //                       (loop, physics scene, transforms) costs around Bullet for these bodies.
-//   BareBullet:         the same bodies (box off the lowered centre of mass, mass, inertia),
-//                       held up by one central spring force each (as bench_physics floats its
-//                       boxes), one stepSimulation.
+//   BareBullet:         the same bodies (box off the lowered centre of mass, mass, inertia,
+//                       and the kinematic feelers riding on each ship, moved with it), held up
+//                       by one central spring force each (as bench_physics floats its boxes),
+//                       one stepSimulation.
 //   BareBulletUnderWay: the same, sailing at 10 m/s, so Bullet's broadphase follows motion as
 //                       it does for the ships.
 //
@@ -49,6 +50,10 @@ struct ShipScene {
     std::unique_ptr<tw::World> world;
     tw::Vec3 size, center, centerOfMass;
     float mass = 1;
+    struct Rider {  // a kinematic body riding on the ship (its keel feelers): local place, box
+        tw::Vec3 position, size;
+    };
+    std::vector<Rider> riders;
 
     /// hideHulls: the hull renderers are switched off, so each ship's visibility test returns
     /// at once; the physics work is the same (the templates do not save work out of view).
@@ -72,6 +77,9 @@ struct ShipScene {
         center = first->getComponent<tw::BoxCollider>()->center();
         centerOfMass = first->getComponent<tw::Rigidbody>()->centerOfMass();
         mass = first->getComponent<tw::Rigidbody>()->mass;
+        for (tw::GameObject* c : first->children())
+            if (auto* rb = c->getComponent<tw::Rigidbody>(); rb && rb->isKinematic)
+                if (auto* box = c->getComponent<tw::BoxCollider>()) riders.push_back({c->transform().localPosition(), box->size()});
     }
     /// Ships first … first + count − 1 of a grid laid out for `gridOf`.
     void spawnShips(int first, int count, int gridOf) {
@@ -98,6 +106,10 @@ struct BulletScene {
     std::unique_ptr<btCompoundShape> shape;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     float mass;
+    // The ships' kinematic riders, moved with their ship every step as the game moves them.
+    std::vector<std::unique_ptr<btBoxShape>> riderShapes;
+    std::vector<std::unique_ptr<btRigidBody>> riders;  // riderCount per ship, ship by ship
+    std::vector<btVector3> riderOffsets;
 
     // The ship's body as the physics layer builds it: the box, off the centre of mass (which
     // the buoyancy lowers), in a one-child compound; box inertia about the centre of mass.
@@ -123,6 +135,19 @@ struct BulletScene {
             bodies.push_back(std::make_unique<btRigidBody>(info));
             bodies.back()->forceActivationState(DISABLE_DEACTIVATION);
             world.addRigidBody(bodies.back().get());
+            for (size_t k = 0; k < ship.riders.size(); ++k) {
+                if (i == 0) {
+                    const tw::Vec3 rh = ship.riders[k].size * 0.5f;
+                    riderShapes.push_back(std::make_unique<btBoxShape>(btVector3(rh.x, rh.y, rh.z)));
+                    riderOffsets.emplace_back(ship.riders[k].position.x, ship.riders[k].position.y - ship.centerOfMass.y,
+                                              ship.riders[k].position.z);
+                }
+                btRigidBody::btRigidBodyConstructionInfo ri(0, nullptr, riderShapes[k].get());
+                riders.push_back(std::make_unique<btRigidBody>(ri));
+                riders.back()->setCollisionFlags(riders.back()->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+                riders.back()->forceActivationState(DISABLE_DEACTIVATION);
+                world.addRigidBody(riders.back().get());
+            }
         }
     }
     float rest = 0;
@@ -132,8 +157,15 @@ struct BulletScene {
     }
     ~BulletScene() {
         for (auto& b : bodies) world.removeRigidBody(b.get());
+        for (auto& r : riders) world.removeRigidBody(r.get());
     }
     void step() {
+        const size_t per = riderOffsets.size();
+        for (size_t i = 0; per > 0 && i < bodies.size(); ++i) {
+            const btTransform& t = bodies[i]->getWorldTransform();
+            for (size_t k = 0; k < per; ++k)
+                riders[i * per + k]->setWorldTransform(btTransform(t.getRotation(), t * riderOffsets[k]));
+        }
         for (auto& b : bodies) {
             float y = b->getWorldTransform().getOrigin().y() - rest, vy = b->getLinearVelocity().y();
             b->applyCentralForce(btVector3(0, mass * (kG - 8 * y - 2 * vy), 0));
