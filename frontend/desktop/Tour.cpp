@@ -97,8 +97,10 @@ std::vector<Tour::Shot> Tour::shots() {
         for (int view = 0; view < 4; ++view)
             add({.name = "level" + std::to_string(level) + "_" + viewName(view), .scene = "Level" + std::to_string(level),
                  .level = level, .view = view, .lead = 4});
-    add({.name = "pause", .scene = "Level2", .level = 2, .lead = 4, .buttons = {"PauseButton"}});
-    add({.name = "complete", .scene = "Level2", .level = 2, .autopilot = true, .until = won, .after = 1.0f});
+    // The panel's frame and its three buttons pop in one after another.
+    add({.name = "pause", .scene = "Level2", .level = 2, .lead = 4, .buttons = {"PauseButton"}, .hold = 2.5f});
+    // Once the score and the total have counted up.
+    add({.name = "complete", .scene = "Level2", .level = 2, .autopilot = true, .until = won, .after = 4.0f});
     add({.name = "failed", .scene = "Level2", .level = 2, .lead = 3,
          .until = [](tw::World& w) { return active(w, "LevelFailed"); }, .after = 1.0f, .prepare = [](tw::World&) {
              if (IngameUiManager* hud = IngameUiManager::instance.get()) hud->damageControl(1.0f);
@@ -197,7 +199,7 @@ bool Tour::takeShot(const Shot& s, tw::Value::Object& entry) {
             error_ = "no active button named \"" + name + "\"";
             return false;
         }
-        play(0.6f);
+        play(s.hold);
     }
     if (s.view >= 0) {
         IngameUiManager* hud = IngameUiManager::instance.get();

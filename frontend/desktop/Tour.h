@@ -33,6 +33,7 @@ public:
         float after = 0;
         /// Buttons pressed one after another (by object name), 0.6 s apart, after the lead.
         std::vector<std::string> buttons;
+        float hold = 0.6f;  ///< seconds played after each button
         /// Reachability as --network takes it; "none" keeps every shot off the internet.
         std::string network = "none";
         /// Anything else the shot needs before the view is chosen.
