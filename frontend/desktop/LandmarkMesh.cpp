@@ -73,8 +73,9 @@ void LandmarkMesh::quay(MeshBuilder& b, tw::Vec3 s) {
     b.box({-hx, deck - 0.25f, front - 0.05f}, {hx, deck + 0.05f, front + 0.8f}, kCoping);
     for (float x = -hx + 4; x < hx - 2; x += 8) b.box({x - 0.4f, y0 + 0.4f, -hz}, {x + 0.4f, deck - 0.3f, front}, kFender);
     for (float x = -hx + 8; x < hx - 4; x += 10) {
-        b.cylinderY({x, deck, front + 1.2f}, deck + 0.5f, 0.22f, 0.18f, kFender, 8);
-        b.cylinderY({x, deck + 0.5f, front + 1.2f}, deck + 0.62f, 0.3f, 0.3f, kFender, 8);
+        // Boxes, not turned posts: at harbour distances the difference is a pixel, the cost is not.
+        b.box({x - 0.2f, deck, front + 1.0f}, {x + 0.2f, deck + 0.5f, front + 1.4f}, kFender);
+        b.box({x - 0.3f, deck + 0.5f, front + 0.9f}, {x + 0.3f, deck + 0.62f, front + 1.5f}, kFender);
     }
     // Cranes on rails at the edge, their booms over the water.
     const float top = s.y * 0.5f;

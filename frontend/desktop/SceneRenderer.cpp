@@ -60,6 +60,7 @@ void main() {
 const char* kSkyFragmentMain = R"(
 uniform vec2 uCloudShift;
 uniform float uCloudCover;
+uniform int uClouds;
 in vec3 vRay;
 out vec4 fragColor;
 void main() {
@@ -71,7 +72,7 @@ void main() {
     c += uSun.rgb * uSkyBrightness * (smoothstep(0.9994, 0.9998, s) * 2.5 + s8 * s2 * 0.12);
     // Clouds on a plane overhead: round puffs on three lattices of unrelated scales, which
     // together read as irregular; cheaper than noise on a software rasteriser.
-    if (h > 0.015) {
+    if (uClouds != 0 && h > 0.015) {
         vec2 q = d.xz / h * 0.22 + uCloudShift;
         vec2 f1 = fract(q) - 0.5, f2 = fract(q * 1.73 + vec2(0.37, 0.61)) - 0.5, f3 = fract(q * 2.91 + vec2(0.71, 0.13)) - 0.5;
         float n = max(0.0, 1.0 - 3.2 * dot(f1, f1)) * 0.5 + max(0.0, 1.0 - 3.6 * dot(f2, f2)) * 0.32 +
@@ -353,6 +354,7 @@ void SceneRenderer::drawSky(const Mat4& viewProj, const View& v, const Environme
     const float drift = static_cast<float>(std::fmod(env.clock, 4000.0)) * 0.004f;
     skyShader_.set("uCloudShift", tw::Vec2{drift, drift * 0.4f});
     skyShader_.set("uCloudCover", 0.25f * env.rain);
+    skyShader_.set("uClouds", high_ ? 1 : 0);  // per sky pixel: the low setting keeps the plain sky's cost
     // At the far plane, after everything else: only what nothing covered is shaded.
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);

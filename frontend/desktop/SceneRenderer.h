@@ -60,7 +60,7 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool init(std::string& error);
-    /// The "Quality" setting: high adds the sun's shadows and a finer sea.
+    /// The "Quality" setting: high adds the sun's shadows, clouds and a finer sea.
     void setHighQuality(bool high);
     bool highQuality() const { return high_; }
     /// Draws one view into its viewport of the bound framebuffer.
