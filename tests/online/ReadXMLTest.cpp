@@ -74,7 +74,8 @@ protected:
         });
         r.Get("/stall.xml", [this](const httplib::Request&, httplib::Response& res) {
             server.waitAtGate();
-            res.set_content(promoBody, "application/xml");
+            // The client gave up long ago; the fixture's strings may already be gone.
+            res.set_content("<tirmex/>", "application/xml");
         });
         r.Get("/late.png", [this](const httplib::Request&, httplib::Response& res) {
             server.waitAtGate();
