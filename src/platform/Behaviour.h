@@ -10,6 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/MethodTable.h"
+#include "platform/PointerEvent.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
 
@@ -22,13 +23,6 @@ class Random;
 class Input;
 class AudioSystem;
 struct TweenDef;
-
-/// A pointer (finger or mouse) over a control.
-struct PointerEvent {
-    Vec2 position;  ///< screen pixels, origin bottom left
-    Vec2 delta;     ///< movement since the last event
-    int pointerId = 0;
-};
 
 class Behaviour : public Component {
 public:

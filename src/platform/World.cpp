@@ -730,14 +730,25 @@ bool World::openLink(const std::string& url) {
 // --- pointer -----------------------------------------------------------------------------------
 
 void World::pointerEvent(GameObject* target, PointerPhase phase, const PointerEvent& e) {
-    if (!target || target->destroyed_ || !target->activeInHierarchy()) return;
-    for (size_t i = 0; i < target->components_.size(); ++i) {
-        auto b = dynamic_cast<Behaviour*>(target->components_[i].get());
-        if (!b || !b->isActiveAndEnabled()) continue;
-        switch (phase) {
-            case PointerPhase::Down: b->onPointerDown(e); break;
-            case PointerPhase::Drag: b->onPointerDrag(e); break;
-            case PointerPhase::Up: b->onPointerUp(e); break;
+    if (target) pointerQueue_.push_back({target, phase, e});
+}
+
+void World::deliverPointerEvents() {
+    // Events a handler queues wait for the next frame.
+    std::vector<QueuedPointer> queued;
+    queued.swap(pointerQueue_);
+    for (const QueuedPointer& q : queued) {
+        // Checked at delivery: an earlier event may have disabled or destroyed the target.
+        GameObject* target = q.target;
+        if (target->destroyed_ || !target->activeInHierarchy()) continue;
+        for (size_t i = 0; i < target->components_.size(); ++i) {
+            auto b = dynamic_cast<Behaviour*>(target->components_[i].get());
+            if (!b || !b->isActiveAndEnabled()) continue;
+            switch (q.phase) {
+                case PointerPhase::Down: b->onPointerDown(q.event); break;
+                case PointerPhase::Drag: b->onPointerDrag(q.event); break;
+                case PointerPhase::Up: b->onPointerUp(q.event); break;
+            }
         }
     }
 }
@@ -781,6 +792,7 @@ void World::frame(float dt) {
     time_.timeSinceSceneLoad += time_.deltaTime;
     ++time_.frameCount;
 
+    deliverPointerEvents();
     // Background work that ended is handed over now, before anything of this frame runs.
     if (http_) http_->poll();
     if (bundles_) bundles_->poll();
@@ -873,6 +885,10 @@ void World::flushDestroyed() {
             if (auto b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->created_) b->onDestroyed();
     std::sort(doomed.begin(), doomed.end());
     auto isDoomed = [&](const GameObject* g) { return std::binary_search(doomed.begin(), doomed.end(), g); };
+    // An event still queued for an object that goes now would reach freed memory.
+    pointerQueue_.erase(std::remove_if(pointerQueue_.begin(), pointerQueue_.end(),
+                                       [&](const QueuedPointer& q) { return isDoomed(q.target); }),
+                        pointerQueue_.end());
     // Routines of destroyed objects end now, while their owners still exist: a routine's
     // locals may reach their owner as they go.
     for (size_t i = 0; i < routines_.size(); ++i) {

@@ -37,6 +37,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MaterialLibrary.h"
+#include "platform/PointerEvent.h"
 #include "platform/Random.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
@@ -48,7 +49,6 @@
 namespace tw {
 
 class Behaviour;
-struct PointerEvent;
 class Prefs;
 class Camera;
 class PhysicsScene;
@@ -198,7 +198,12 @@ public:
 
     // --- pointer events to controls ---------------------------------------------------------
     enum class PointerPhase { Down, Drag, Up };
+    /// Queues an event for `target`'s behaviours; the next frame hands it over first thing,
+    /// so a control sees the same order whenever the frontend polled its window.
     void pointerEvent(GameObject* target, PointerPhase phase, const PointerEvent& e);
+    /// Hands the queued events over now, in the order they came (frame() does this first).
+    /// Tests of one control call it to see an event's effect without running a frame.
+    void deliverPointerEvents();
 
     // --- used by the platform ----------------------------------------------------------------
     void activate(GameObject* obj);            ///< gives a built object its first moments
@@ -276,6 +281,12 @@ private:
     std::vector<RunningRoutine> routines_;
     std::vector<GameObject*> toDestroy_;
     std::vector<Component*> componentsToDestroy_;
+    struct QueuedPointer {
+        GameObject* target;
+        PointerPhase phase;
+        PointerEvent event;
+    };
+    std::vector<QueuedPointer> pointerQueue_;
     std::string sceneName_;
     std::string pendingScene_;
     double physicsAccumulator_ = 0;

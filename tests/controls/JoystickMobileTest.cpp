@@ -22,6 +22,7 @@ protected:
     }
     void drag(JoystickMobile* j, tw::Vec2 p) {
         w->pointerEvent(j->gameObject(), tw::World::PointerPhase::Drag, tw::PointerEvent{p, {}, 0});
+        w->deliverPointerEvents();
     }
     twtest::TestWorld w;
 };
@@ -77,6 +78,7 @@ TEST_F(JoystickMobileTest, PointerUpReturnsTheKnobAndClearsDeltaAtOnce) {
     drag(j, {260, 90});
     ASSERT_NE(JoystickMobile::delta, (tw::Vec2{0, 0}));
     w->pointerEvent(j->gameObject(), tw::World::PointerPhase::Up, tw::PointerEvent{{260, 90}, {}, 0});
+    w->deliverPointerEvents();
     EXPECT_EQ(JoystickMobile::delta, (tw::Vec2{0, 0}));
     EXPECT_EQ(j->transform().position(), (tw::Vec3{200, 150, 0}));
 }
@@ -84,6 +86,7 @@ TEST_F(JoystickMobileTest, PointerUpReturnsTheKnobAndClearsDeltaAtOnce) {
 TEST_F(JoystickMobileTest, PointerDownAloneMovesNothing) {
     auto* j = knob(0);
     w->pointerEvent(j->gameObject(), tw::World::PointerPhase::Down, tw::PointerEvent{{400, 400}, {}, 0});
+    w->deliverPointerEvents();
     EXPECT_EQ(JoystickMobile::delta, (tw::Vec2{0, 0}));
     EXPECT_EQ(j->transform().position(), (tw::Vec3{200, 150, 0}));
 }

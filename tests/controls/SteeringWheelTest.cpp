@@ -24,6 +24,7 @@ protected:
     void pointer(Phase phase, float deg) {
         tw::Vec2 p{500 + 100 * std::cos(deg * tw::kDeg2Rad), 300 + 100 * std::sin(deg * tw::kDeg2Rad)};
         w->pointerEvent(wheel->gameObject(), phase, tw::PointerEvent{p, {}, 0});
+        w->deliverPointerEvents();
     }
     twtest::TestWorld w;
     SteeringWheel* wheel = nullptr;

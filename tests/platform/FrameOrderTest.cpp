@@ -55,6 +55,12 @@ public:
     void onGui() override { note(label + ".gui"); }
     void onDisabled() override { note(label + ".disabled"); }
     void onDestroyed() override { note(label + ".destroyed"); }
+    void onPointerDown(const tw::PointerEvent& e) override { note(label + ".down " + std::to_string(e.pointerId)); }
+    void onPointerDrag(const tw::PointerEvent& e) override { note(label + ".drag " + std::to_string(e.pointerId)); }
+    void onPointerUp(const tw::PointerEvent& e) override {
+        note(label + ".up " + std::to_string(e.pointerId));
+        if (victim) world().destroy(victim);
+    }
 
     void timed() { note(label + ".timed"); }
     void tweenUpdate(float) { note(label + ".tweenUpdate"); }
@@ -236,6 +242,41 @@ TEST_F(FrameOrderTest, NothingOnGameTimeElapsesAtTimeScaleZeroButRealTimeWaitsDo
     w->runFrames(7, 1.0f / 60);
     EXPECT_TRUE(s->game);
     EXPECT_TRUE(s->rang);
+}
+
+TEST_F(FrameOrderTest, PointerEventsBetweenFramesReachControlsAtTheStartOfTheNextFrame) {
+    using Phase = tw::World::PointerPhase;
+    w->types().add<Recorder>("Recorder");
+    Recorder* a = addRecorder("A");
+    Recorder* b = addRecorder("B");
+    w.stepFrame(0.02f);
+    gEvents.clear();
+
+    // Ids tell the events apart; B's drag comes after A's up, which destroys B.
+    w->pointerEvent(a->gameObject(), Phase::Down, {{10, 10}, {}, 1});
+    w->pointerEvent(a->gameObject(), Phase::Drag, {{12, 10}, {2, 0}, 2});
+    w->pointerEvent(b->gameObject(), Phase::Drag, {{12, 10}, {}, 3});
+    a->victim = b->gameObject();
+    w->pointerEvent(a->gameObject(), Phase::Up, {{12, 10}, {}, 4});
+    w->pointerEvent(b->gameObject(), Phase::Drag, {{12, 10}, {}, 5});
+    EXPECT_TRUE(gEvents.empty());  // nothing is handed over between frames
+
+    w.stepFrame(0.02f);
+    const std::vector<std::string> expected{
+        "A.down 1", "A.drag 2", "B.drag 3", "A.up 4",  // queued order, before anything else
+        "A.physics", "A.update", "A.late", "A.gui",    // B is marked: no drag 5, no more moments
+        "B.disabled", "B.destroyed",
+    };
+    EXPECT_EQ(gEvents, expected);
+
+    // An event still queued when its object is torn down with the scene is dropped.
+    a->victim = nullptr;
+    w->pointerEvent(a->gameObject(), Phase::Down, {{10, 10}, {}, 6});
+    ASSERT_TRUE(w->loadSceneNow("FrameOrderNext"));
+    gEvents.clear();
+    w.stepFrame(0.02f);
+    EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "A.down 6"), 0);
+    EXPECT_EQ(gEvents.front(), "N.start");
 }
 
 TEST_F(FrameOrderTest, SceneLoadRequestedMidFrameWaitsForTheEndOfThatFrame) {
