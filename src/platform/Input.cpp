@@ -22,4 +22,11 @@ void Input::setKey(std::string_view name, bool down) {
         keys_.erase(std::string(name));
 }
 
+void Input::applyCommands() {
+    std::vector<ControlCommand> due;
+    due.swap(commands_);  // a command applied may queue another: it waits for the next frame
+    if (!handler_) return;
+    for (const ControlCommand& c : due) handler_(c);
+}
+
 }  // namespace tw

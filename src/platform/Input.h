@@ -1,14 +1,30 @@
 #pragma once
 // Input as data pushed in by a frontend: virtual axes by name, device acceleration, keys,
-// the screen size. Pointer events on controls are dispatched by the world.
+// the screen size, and control commands. Pointer events on controls are dispatched by the world.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Math.h"
 
 namespace tw {
+
+/// What a player's hands, a script or the demo captain do to the ship's controls, as data.
+/// The game's control applier turns them into moves of the wheel, the lever and the HUD.
+struct ControlCommand {
+    enum class Kind {
+        Throttle,  ///< the lever to `value`, 0 (full astern) … 1 (full ahead)
+        Steer,     ///< the wheel held at `value` of its lock, -1 … 1 (right positive)
+        Release,   ///< the wheel let go: it springs back
+        Tilt,      ///< the device's acceleration becomes `tilt`
+    };
+    Kind kind = Kind::Throttle;
+    float value = 0;
+    Vec3 tilt{0, 0, -1};
+};
 
 class Input {
 public:
@@ -23,9 +39,20 @@ public:
     bool key(std::string_view name) const { return keys_.count(std::string(name)) > 0; }
     void setKey(std::string_view name, bool down);
 
+    /// Queues a command for the start of the next frame.
+    void push(const ControlCommand& c) { commands_.push_back(c); }
+    /// The game's applier; with none the commands of a frame are dropped.
+    void setCommandHandler(std::function<void(const ControlCommand&)> h) { handler_ = std::move(h); }
+    bool hasCommandHandler() const { return static_cast<bool>(handler_); }
+    /// Hands the queued commands to the applier in the order they came (the world calls it
+    /// first thing in a frame).
+    void applyCommands();
+
 private:
     std::map<std::string, float, std::less<>> axes_;
     std::set<std::string> keys_;
+    std::vector<ControlCommand> commands_;
+    std::function<void(const ControlCommand&)> handler_;
     Vec3 acceleration_{0, 0, -1};
     Vec2 screen_{1920, 1080};
 };

@@ -784,6 +784,8 @@ void World::forEachLive(unsigned char hook, F f) {
 }
 
 void World::frame(float dt) {
+    // The controls are where the commands put them before anything of this frame reads them.
+    input_.applyCommands();
     inFrame_ = true;
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;

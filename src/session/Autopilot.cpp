@@ -6,15 +6,12 @@
 #include <limits>
 #include <queue>
 
-#include "controls/SteeringWheel.h"
-#include "controls/ThrottleControl.h"
-#include "level/IngameUiManager.h"
 #include "level/PointerScript.h"
 #include "platform/BoxCollider.h"
 #include "platform/PhysicsScene.h"
 #include "platform/Rigidbody.h"
-#include "platform/ScrollBar.h"
 #include "platform/World.h"
+#include "session/LevelStatus.h"
 #include "ship/BoatController.h"
 
 namespace {
@@ -189,7 +186,6 @@ void Autopilot::reset() {
     shutSince_ = -1;
     chartRetryAt_ = 0;
     motion_.clear();
-    leverRef_ = nullptr;
     haveHeading_ = false;
     headingRate_ = 0;
     parkingRun_ = false;
@@ -277,10 +273,6 @@ void Autopilot::refreshScene(tw::World& w) {
     for (const auto& ob : obstacles_)
         if (auto it = motion_.find(ob.collider.get()); it != motion_.end()) kept.insert(*it);
     motion_.swap(kept);
-    leverRef_ = nullptr;
-    if (tw::GameObject* named = w.find("ThrottleLever"))
-        if (auto* sb = named->getComponent<tw::ScrollBar>(); sb && sb->enabled()) leverRef_ = sb;
-    if (!leverRef_) leverRef_ = ThrottleControl::activeLever(w);
     if (!parking_.valid) computeParking(w);
     buildRoute(w);
 }
@@ -470,8 +462,8 @@ float Autopilot::bestHeading(Vec2 s, float goalHeading, float len, float& hitAlo
 }
 
 tw::GameObject* Autopilot::choosePickup(tw::World& w, Vec2 s, Vec2 routeGoal) {
-    IngameUiManager* hud = IngameUiManager::instance.get();
-    const float fuel = hud ? hud->fuelLevel() : 1.0f;
+    const LevelStatus level = LevelStatus::read(w);
+    const float fuel = level.inLevel ? level.fuel : 1.0f;
     const double now = w.time().time;
     const float dST = (routeGoal - s).length();
     const float heading = headingOf(unit2(flat(ship_->transform().forward())));
@@ -544,8 +536,7 @@ void Autopilot::plan(tw::World& w) {
     tw::GameObject* ship = ship_.get();
     const Vec2 s = flat(ship->transform().position());
     const double now = w.time().time;
-    IngameUiManager* hud = IngameUiManager::instance.get();
-    const bool decided = hud && hud->isGameOver;
+    const bool decided = LevelStatus::read(w).over;
     const float m = rb_->getMass(), drag = std::max(0.05f, rb_->getDrag());
     // Slow enough that holding it takes less than the parking window's thrust of 10.
     const float vCrawl = std::max(0.3f, std::min(0.15f * vTop_, 8.0f / (m * drag)));
@@ -942,16 +933,8 @@ void Autopilot::applyControls(tw::World& w, float lever, float steer, float dt) 
     // scale the thrust down on the way (the thrust rule multiplies by a partial throttle).
     lever_ = std::clamp(lever, 0.0f, 1.0f);
     steer_ = approach(steer_, std::clamp(steer, -1.0f, 1.0f), set_.steerRate * std::max(dt, 0.0f));
-    tw::ScrollBar* sb = leverRef_.get();
-    if (sb && (!sb->isActiveAndEnabled() || sb->gameObject()->isDestroyed())) sb = nullptr;
-    if (sb) {
-        sb->setValueWithoutNotify(lever_);
-        sb->notify(lever_);
-    } else {
-        ThrottleControl::setThrottle(w, lever_);
-    }
-    if (SteeringWheel* wheel = SteeringWheel::current()) wheel->hold(steer_ * wheel->maxAngle);
-    else w.input().setAxis("Horizontal", steer_);
+    w.input().push({tw::ControlCommand::Kind::Throttle, lever_});
+    w.input().push({tw::ControlCommand::Kind::Steer, steer_});
 }
 
 void Autopilot::measure(float dt) {
@@ -1039,7 +1022,7 @@ void Autopilot::update(tw::World& w) {
         // Her controller is off (wrecked): nothing left to steer.
         if (phase_ != Phase::Finished) {
             phase_ = Phase::Finished;
-            if (SteeringWheel* wheel = SteeringWheel::current()) wheel->release();
+            w.input().push({tw::ControlCommand::Kind::Release});
         }
         return;
     }

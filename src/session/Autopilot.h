@@ -36,7 +36,6 @@ namespace tw {
 class BoxCollider;
 class GameObject;
 class Rigidbody;
-class ScrollBar;
 class World;
 }  // namespace tw
 class BoatController;
@@ -161,7 +160,6 @@ private:
     tw::Ref<tw::GameObject> ship_;
     tw::Ref<BoatController> boat_;
     tw::Ref<tw::Rigidbody> rb_;
-    tw::Ref<tw::ScrollBar> leverRef_;  ///< the lever moved, found now and then
     float halfWidth_ = 1.5f, halfLength_ = 4.5f, yLow_ = -1, yHigh_ = 2;
     float yawAuthority_ = 0.1f;  ///< rad/s² per unit of steering
     float yawDrag_ = 0.5f;       ///< 1/s

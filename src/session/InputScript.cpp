@@ -7,10 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "controls/SteeringWheel.h"
-#include "controls/ThrottleControl.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/World.h"
 
 namespace {
@@ -124,14 +123,13 @@ void InputScript::applyDue(tw::World& w, double gameTime) {
 void InputScript::apply(tw::World& w, const Command& c) const {
     switch (c.kind) {
         case Kind::Throttle:
-            ThrottleControl::setThrottle(w, c.value[0]);
+            w.input().push({tw::ControlCommand::Kind::Throttle, c.value[0]});
             break;
         case Kind::Steer:
-            if (SteeringWheel* wheel = SteeringWheel::current()) wheel->hold(c.value[0] * wheel->maxAngle);
-            else w.input().setAxis("Horizontal", c.value[0]);
+            w.input().push({tw::ControlCommand::Kind::Steer, c.value[0]});
             break;
         case Kind::Tilt:
-            w.input().setAcceleration({c.value[0], c.value[1], c.value[2]});
+            w.input().push({tw::ControlCommand::Kind::Tilt, 0, {c.value[0], c.value[1], c.value[2]}});
             break;
         case Kind::Button: {
             tw::GameObject* g = w.find(c.name);

@@ -19,6 +19,7 @@ LevelStatus LevelStatus::read(const tw::World& w) {
     }
     if (hud->levelFailedScreen && hud->levelFailedScreen->activeInHierarchy()) s.outcome = "lost";
     s.paused = hud->pausePanel && hud->pausePanel->activeInHierarchy();
+    s.over = hud->isGameOver;
     s.inPlay = hud->isActiveAndEnabled() && !hud->isGameOver && hud->time().timeScale > 0.99f;
     return s;
 }

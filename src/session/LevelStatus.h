@@ -15,6 +15,7 @@ struct LevelStatus {
     int stars = 0;                 ///< awarded by the complete screen
     bool inPlay = false;           ///< being played: not decided, not paused, not slowed down
     bool paused = false;           ///< the pause panel is open
+    bool over = false;             ///< the level is decided (won, failed or wrecked)
 
     /// Reads the world's running level; a default read-out outside a level.
     static LevelStatus read(const tw::World& w);

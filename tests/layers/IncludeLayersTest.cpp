@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The repository root, from this file's place in it (tests run from the build folder).
-const fs::path kRoot = fs::path(__FILE__).parent_path().parent_path().parent_path();
+// The repository root, from the test data folder's place in it (tests run from the build folder).
+const fs::path kRoot = fs::path(TW_TEST_DATA_DIR).parent_path().parent_path();
 
 struct Layer {
     std::string folder;                ///< under the root

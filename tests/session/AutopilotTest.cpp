@@ -66,6 +66,8 @@ protected:
         ASSERT_TRUE(err.empty()) << err;
         world().configureOcean(scene["ocean"]);
         world().spawn(scene["objects"]);
+        // What the surviving GameManager brings to every scene: the captain's commands reach the controls.
+        w->spawn(R"({"name": "Controls", "components": [{"type": "ControlApplier"}]})");
         ship = world().findAny("PlayerShip");
         ASSERT_NE(ship, nullptr);
         for (const auto& o : world().objects())
