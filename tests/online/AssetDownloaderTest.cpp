@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "TestServer.h"
+#include "support/TestServer.h"
 #include "online/AssetDownloader.h"
 #include "platform/AssetBundle.h"
 #include "platform/BundleCache.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "TestServer.h"
+#include "support/TestServer.h"
 #include "platform/AssetBundle.h"
 #include "platform/BundleCache.h"
 #include "platform/Http.h"

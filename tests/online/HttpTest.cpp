@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "TestImages.h"
-#include "TestServer.h"
+#include "support/TestImages.h"
+#include "support/TestServer.h"
 #include "platform/Behaviour.h"
 #include "platform/Http.h"
 #include "platform/Log.h"

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "TestImages.h"
+#include "support/TestImages.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Sprite.h"
 

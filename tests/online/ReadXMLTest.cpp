@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "TestImages.h"
-#include "TestServer.h"
+#include "support/TestImages.h"
+#include "support/TestServer.h"
 #include "online/ReadXML.h"
 #include "platform/Button.h"
 #include "platform/Http.h"

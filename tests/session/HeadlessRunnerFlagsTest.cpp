@@ -19,8 +19,8 @@
 #include "online/ReadXML.h"
 #include "platform/GameObject.h"
 #include "session/HeadlessRunner.h"
-#include "TestImages.h"
-#include "TestServer.h"
+#include "support/TestImages.h"
+#include "support/TestServer.h"
 
 namespace fs = std::filesystem;
 

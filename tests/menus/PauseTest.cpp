@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LevelRun.h"
+#include "level/LevelRun.h"
 #include "platform/Button.h"
 
 namespace {
