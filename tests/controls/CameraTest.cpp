@@ -17,6 +17,7 @@
 #include "platform/Material.h"
 #include "platform/Prefs.h"
 #include "platform/Renderer.h"
+#include "support/ClassWideState.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -67,7 +68,7 @@ protected:
         ASSERT_NE(hud, nullptr);
         ASSERT_NE(sw, nullptr);
     }
-    void TearDown() override { HelpManager::instance = nullptr; }
+    void TearDown() override { twtest::resetClassWideState(); }
 
     /// A part of the player's ship, else a scene object.
     tw::GameObject* obj(const char* name) {

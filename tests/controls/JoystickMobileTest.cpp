@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "controls/JoystickMobile.h"
+#include "support/ClassWideState.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 class JoystickMobileTest : public ::testing::Test {
 protected:
-    void SetUp() override { JoystickMobile::delta = {0, 0}; }
-    void TearDown() override { JoystickMobile::delta = {0, 0}; }
+    void SetUp() override { twtest::resetClassWideState(); }
+    void TearDown() override { twtest::resetClassWideState(); }
 
     // A knob resting at (200, 150) on a screen `width` pixels wide, after its first frame.
     JoystickMobile* knob(int axes, float width = 1080) {

@@ -14,6 +14,7 @@
 #include "platform/Input.h"
 #include "platform/Rigidbody.h"
 #include "platform/Text.h"
+#include "support/ClassWideState.h"
 
 namespace {
 
@@ -96,8 +97,8 @@ public:
 class HelpManagerTest : public ::testing::Test {
 protected:
     // The steering dismissal is once per application run; each test is a fresh run.
-    void SetUp() override { HelpManager::onlyOnce = false; }
-    void TearDown() override { HelpManager::onlyOnce = false; }
+    void SetUp() override { twtest::resetClassWideState(); }
+    void TearDown() override { twtest::resetClassWideState(); }
 };
 
 TEST_F(HelpManagerTest, StoredFlagDecidesBetweenHiddenControlsAndAFinishedTutorialThatLeavesAfterOneSecond) {

@@ -16,6 +16,7 @@
 #include "platform/World.h"
 #include "shell/GameEnums.h"
 #include "shell/GameManager.h"
+#include "support/ClassWideState.h"
 #include "support/TestWorld.h"
 
 namespace menutest {
@@ -26,12 +27,7 @@ protected:
 
     void SetUp() override {
         // Class-wide values outlive worlds; each test starts as a fresh run of the game.
-        LevelSelectionScript::levelIndexNo = 1;
-        GameEnums::currentLevel = 0;
-        GameManager::buttonClick = GameManager::menu;
-        ReadXML::rateme_text.clear();
-        ReadXML::downloadNow_gotolink.clear();
-        ReadXML::imgdownloadnow.reset();
+        twtest::resetClassWideState();
         w.spawn(R"([{"template": "GameManager"}, {"template": "SoundManager"}])");
         w.stepFrame();  // the game manager writes the first coins and ship locks
     }

@@ -7,6 +7,7 @@
 #include "platform/Image.h"
 #include "platform/Prefs.h"
 #include "platform/Sprite.h"
+#include "support/ClassWideState.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -22,14 +23,8 @@ std::shared_ptr<const tw::Texture> texture(int w, int h, std::string name) {
 
 class DownloadOtherGameScriptTest : public ::testing::Test {
 protected:
-    void SetUp() override { clearPromotion(); }
-    void TearDown() override { clearPromotion(); }
-    static void clearPromotion() {
-        ReadXML::imgDownloadOtherGame = {};
-        ReadXML::downloadOtherGameImage1_Link.clear();
-        ReadXML::downloadOtherGameImage2_Link.clear();
-        ReadXML::downloadOtherGameImage3_Link.clear();
-    }
+    void SetUp() override { twtest::resetClassWideState(); }
+    void TearDown() override { twtest::resetClassWideState(); }
 
     // The panel starts inactive, as in the shop, so placeholders can be set before it opens.
     DownloadOtherGameScript* spawnPanel() {

@@ -20,6 +20,7 @@
 #include "platform/Settings.h"
 #include "platform/Sprite.h"
 #include "shell/SplashScript.h"
+#include "support/ClassWideState.h"
 #include "support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -123,12 +124,9 @@ protected:
 
     // Class-wide values outlive a test; each test starts from a known "old" state.
     static void resetPromotionData(const std::string& old = "") {
-        ReadXML::xmlDoc.reset();
-        ReadXML::xmlDoc1.reset();
+        twtest::resetClassWideState();
         ReadXML::crossPromoLink = ReadXML::rateme_text = ReadXML::rateme_id = ReadXML::promocode = old;
         ReadXML::downloadNow_gotolink = old;
-        ReadXML::imgdownloadnow.reset();
-        ReadXML::imgDownloadOtherGame = {};
     }
 
     tw::World& makeWorld(tw::Reachability net = tw::Reachability::ReachableViaLocalArea) {

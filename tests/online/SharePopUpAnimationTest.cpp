@@ -12,6 +12,7 @@
 #include "platform/Prefs.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
+#include "support/ClassWideState.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -20,8 +21,8 @@ constexpr int kStart = 5000;
 
 class SharePopUpAnimationTest : public ::testing::Test {
 protected:
-    void SetUp() override { ReadXML::rateme_id.clear(); }
-    void TearDown() override { ReadXML::rateme_id.clear(); }
+    void SetUp() override { twtest::resetClassWideState(); }
+    void TearDown() override { twtest::resetClassWideState(); }
 
     // A shop with its coin text and the popup (closed), as in the ship selection scene.
     void build(twtest::TestWorld& w, bool withInterstitial = false) {

@@ -12,6 +12,7 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "shell/GameManager.h"
+#include "support/ClassWideState.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -21,7 +22,7 @@ protected:
     twtest::TestWorld w;
     LoadingScript* ls = nullptr;
     void SetUp() override {
-        LevelSelectionScript::levelIndexNo = 1;
+        twtest::resetClassWideState();
         w.spawn(R"([
             {"template": "GameManager"},
             {"name": "Bar", "components": [{"type": "Image", "fillAmount": 0}]},

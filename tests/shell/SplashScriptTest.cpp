@@ -7,6 +7,7 @@
 
 #include "online/ReadXML.h"
 #include "platform/World.h"
+#include "support/ClassWideState.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -19,7 +20,7 @@ protected:
         ASSERT_TRUE(w->loadSceneNow("Level1"));  // any scene that is not the menu
         splash = w.spawn(R"({"name": "Splash", "components": [{"type": "SplashScript"}]})")->getComponent<SplashScript>();
     }
-    void TearDown() override { ReadXML::crossPromoLink.clear(); }
+    void TearDown() override { twtest::resetClassWideState(); }
 };
 
 TEST_F(SplashScriptTest, RegistersAndPlaysTheTitleMovieWhenCreated) {

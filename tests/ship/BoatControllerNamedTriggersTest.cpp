@@ -14,6 +14,7 @@
 #include "platform/Time.h"
 #include "scenery/BridgeAnimation.h"
 #include "ship/CheckCollision.h"
+#include "support/ClassWideState.h"
 
 namespace {
 
@@ -64,12 +65,8 @@ enum class Left { Gone, ColliderOff, Stays };
 
 class BoatControllerNamedTriggersTest : public ::testing::Test {
 protected:
-    void SetUp() override { BridgeAnimation::is_animating = false; }
-    void TearDown() override {
-        // Class-wide state outlives the test's world.
-        BridgeAnimation::is_animating = false;
-        HelpManager::onlyOnce = false;
-    }
+    void SetUp() override { twtest::resetClassWideState(); }
+    void TearDown() override { twtest::resetClassWideState(); }
 };
 
 TEST_F(BoatControllerNamedTriggersTest, EachTriggerNameSetsOffItsEvent) {
