@@ -4,6 +4,7 @@
 
 // One registration table per subsystem folder.
 void registerShellTypes(tw::TypeRegistry& r);
+void registerAudioTypes(tw::TypeRegistry& r);
 void registerMenusTypes(tw::TypeRegistry& r);
 void registerOnlineTypes(tw::TypeRegistry& r);
 void registerControlsTypes(tw::TypeRegistry& r);
@@ -14,6 +15,7 @@ void registerSceneryTypes(tw::TypeRegistry& r);
 void registerGameTypes(tw::TypeRegistry& r) {
     tw::registerPlatformTypes(r);
     registerShellTypes(r);
+    registerAudioTypes(r);
     registerMenusTypes(r);
     registerOnlineTypes(r);
     registerControlsTypes(r);

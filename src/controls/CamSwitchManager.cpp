@@ -1,9 +1,9 @@
 #include "controls/CamSwitchManager.h"
 
+#include "audio/SoundManager.h"
 #include "controls/Orbit.h"
 #include "level/HelpManager.h"
 #include "level/IngameUiManager.h"
-#include "menus/SoundManager.h"
 #include "platform/Camera.h"
 #include "platform/FieldReader.h"
 #include "platform/Renderer.h"

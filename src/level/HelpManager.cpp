@@ -1,8 +1,8 @@
 #include "level/HelpManager.h"
 
+#include "audio/SoundManager.h"
 #include "controls/CamSwitchManager.h"
 #include "controls/ScrollBarAxis.h"
-#include "menus/SoundManager.h"
 #include "platform/Camera.h"
 #include "platform/FieldReader.h"
 #include "platform/Image.h"

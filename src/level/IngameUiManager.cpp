@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "audio/SoundManager.h"
 #include "controls/CamSwitchManager.h"
 #include "level/HelpManager.h"
 #include "menus/LevelSelectionScript.h"
-#include "menus/SoundManager.h"
 #include "platform/Ads.h"
 #include "platform/AdsInterstitial.h"
 #include "platform/Animator.h"

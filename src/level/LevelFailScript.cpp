@@ -1,8 +1,8 @@
 #include "level/LevelFailScript.h"
 
+#include "audio/SoundManager.h"
 #include "controls/ThrottleControl.h"
 #include "level/IngameUiManager.h"
-#include "menus/SoundManager.h"
 #include "platform/FieldReader.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"

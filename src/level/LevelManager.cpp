@@ -1,7 +1,7 @@
 #include "level/LevelManager.h"
 
+#include "audio/SoundManager.h"
 #include "controls/CamSwitchManager.h"
-#include "menus/SoundManager.h"
 #include "platform/AudioSource.h"
 #include "platform/FieldReader.h"
 #include "platform/Ocean.h"

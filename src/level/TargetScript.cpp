@@ -1,6 +1,6 @@
 #include "level/TargetScript.h"
 
-#include "menus/SoundManager.h"
+#include "audio/SoundManager.h"
 #include "platform/Tween.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <climits>
 #include <string>
 
+#include "audio/SoundManager.h"
 #include "controls/ThrottleControl.h"
 #include "level/IngameUiManager.h"
 #include "menus/LevelSelectionScript.h"
-#include "menus/SoundManager.h"
 #include "platform/FieldReader.h"
 #include "platform/Prefs.h"
 #include "platform/Text.h"

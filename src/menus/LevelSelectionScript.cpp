@@ -1,6 +1,6 @@
 #include "menus/LevelSelectionScript.h"
 
-#include "menus/SoundManager.h"
+#include "audio/SoundManager.h"
 #include "platform/AudioSource.h"
 #include "platform/FieldReader.h"
 #include "platform/Image.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "menus/SoundManager.h"
+#include "audio/SoundManager.h"
 #include "platform/AdsInterstitial.h"
 #include "platform/AudioSource.h"
 #include "platform/FieldReader.h"

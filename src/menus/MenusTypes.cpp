@@ -5,14 +5,12 @@
 #include "menus/MenuUi.h"
 #include "menus/Pause.h"
 #include "menus/PlaySound.h"
-#include "menus/SoundManager.h"
 #include "menus/UpgradeScript.h"
 #include "menus/VersionLabel.h"
 #include "menus/upgradeCameraScript.h"
 #include "platform/TypeRegistry.h"
 
 void registerMenusTypes(tw::TypeRegistry& r) {
-    r.add<SoundManager>("SoundManager");
     r.add<PlaySound>("PlaySound");
     r.add<LevelSelectionScript>("LevelSelectionScript");
     r.add<Pause>("Pause");

@@ -1,6 +1,6 @@
 #include "menus/PlaySound.h"
 
-#include "menus/SoundManager.h"
+#include "audio/SoundManager.h"
 
 const tw::MethodTable& PlaySound::methods() const {
     static const tw::MethodTable table{

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "menus/SoundManager.h"
+#include "audio/SoundManager.h"
 #include "menus/upgradeCameraScript.h"
 #include "online/ReadXML.h"
 #include "platform/AdsInterstitial.h"

@@ -1,6 +1,6 @@
 #include "online/SharePopUpAnimation.h"
 
-#include "menus/SoundManager.h"
+#include "audio/SoundManager.h"
 #include "menus/UpgradeScript.h"
 #include "online/ReadXML.h"
 #include "platform/AdsInterstitial.h"

@@ -11,6 +11,7 @@
 //                        "DestinationHelp", "BreakHelp"
 #include <string>
 
+#include "audio/SoundManager.h"
 #include "controls/CamSwitchManager.h"
 #include "controls/ThrottleControl.h"
 #include "level/HelpManager.h"
@@ -18,7 +19,6 @@
 #include "level/LevelManager.h"
 #include "level/PlaneCrashManager.h"
 #include "menus/LevelSelectionScript.h"
-#include "menus/SoundManager.h"
 #include "platform/BoxCollider.h"
 #include "platform/Image.h"
 #include "platform/Log.h"

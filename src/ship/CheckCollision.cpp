@@ -1,8 +1,8 @@
 #include "ship/CheckCollision.h"
 
+#include "audio/SoundManager.h"
 #include "controls/CamSwitchManager.h"
 #include "level/HelpManager.h"
-#include "menus/SoundManager.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"

@@ -23,7 +23,8 @@ struct Layer {
     std::vector<std::string> allowed;  ///< include prefixes it may use ("platform/" …)
 };
 
-const std::vector<std::string> kGame{"shell/", "ship/", "controls/", "level/", "menus/", "scenery/", "online/", "GameTypes.h"};
+const std::vector<std::string> kGame{"audio/",  "shell/",   "ship/",   "controls/", "level/",
+                                     "menus/",  "scenery/", "online/", "GameTypes.h"};
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -84,8 +85,11 @@ TEST(IncludeLayers, EveryFolderIncludesOnlyWhatItsLayerMay) {
         {"frontend/desktop", {"platform/", "session/", "desktop/"}},
     };
     // The game's folders may include each other (the rules call across them) and the platform.
+    // The game's sounds sit below them all, so every folder may play them without a cycle.
     for (const std::string& g : kGame)
-        if (g.back() == '/') layers.push_back({"src/" + g.substr(0, g.size() - 1), std::vector<std::string>{"platform/"} + kGame});
+        if (g.back() == '/' && g != "audio/")
+            layers.push_back({"src/" + g.substr(0, g.size() - 1), std::vector<std::string>{"platform/"} + kGame});
+    layers.push_back({"src/audio", {"platform/", "audio/"}});
 
     std::set<std::string> debtsSeen;
     std::vector<std::string> bad;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "LevelRun.h"
+#include "audio/SoundManager.h"
 #include "level/LevelManager.h"
-#include "menus/SoundManager.h"
 #include "platform/AudioSource.h"
 #include "platform/BoxCollider.h"
 #include "platform/Ocean.h"

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 
+#include "audio/SoundManager.h"
 #include "level/IngameUiManager.h"
 #include "level/LevelFailScript.h"
 #include "level/levelCompleteScript.h"
 #include "menus/LevelSelectionScript.h"
-#include "menus/SoundManager.h"
 #include "platform/Image.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"

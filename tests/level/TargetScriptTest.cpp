@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/SoundManager.h"
 #include "level/NotificationHandler.h"
-#include "menus/SoundManager.h"
 #include "platform/BoxCollider.h"
 #include "support/TestWorld.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "MenuSceneFixture.h"
-#include "menus/SoundManager.h"
+#include "audio/SoundManager.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "MenuSceneFixture.h"
-#include "menus/SoundManager.h"
+#include "audio/SoundManager.h"
 #include "platform/Ads.h"
 #include "platform/AudioListener.h"
 #include "platform/Settings.h"

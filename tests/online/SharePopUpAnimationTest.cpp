@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "menus/SoundManager.h"
+#include "audio/SoundManager.h"
 #include "menus/UpgradeScript.h"
 #include "online/ReadXML.h"
 #include "online/SharePopUpAnimation.h"

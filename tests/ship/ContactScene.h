@@ -8,9 +8,9 @@
 #include <string>
 #include <functional>
 
+#include "audio/SoundManager.h"
 #include "level/IngameUiManager.h"
 #include "level/LevelRun.h"
-#include "menus/SoundManager.h"
 #include "platform/AudioSource.h"
 #include "platform/BoxCollider.h"
 #include "platform/Material.h"

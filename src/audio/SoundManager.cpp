@@ -1,4 +1,4 @@
-#include "menus/SoundManager.h"
+#include "audio/SoundManager.h"
 
 #include "platform/AudioListener.h"
 #include "platform/FieldReader.h"

@@ -1,6 +1,6 @@
 // The sound manager on its real template: which source each identifier plays and how,
 // what muteSound touches, and how the "Music" setting reaches the main camera's listener.
-#include "menus/SoundManager.h"
+#include "audio/SoundManager.h"
 
 #include <gtest/gtest.h>
 
