@@ -9,13 +9,8 @@
 
 int main(int argc, char** argv) {
     HeadlessOptions opts;
-    std::string error;
-    bool help = false, headless = false;
-    if (!parseHeadlessOptions(argc, argv, opts, error, help, headless)) {
-        std::fprintf(help ? stdout : stderr, "%s\n", error.c_str());
-        if (!help) std::fprintf(stderr, "Run with --help for the list of flags.\n");
-        return help ? 0 : 2;
-    }
+    bool headless = false;
+    if (const int rc = parseCommandLine(argc, argv, opts, headless); rc >= 0) return rc;
     if (!opts.tourDir.empty()) {
         Tour tour(opts);
         const int rc = tour.run();

@@ -32,13 +32,8 @@ int handOverToDesktop(char** argv) {
 
 int main(int argc, char** argv) {
     HeadlessOptions opts;
-    std::string error;
-    bool help = false, headless = false;
-    if (!parseHeadlessOptions(argc, argv, opts, error, help, headless)) {
-        std::fprintf(help ? stdout : stderr, "%s\n", error.c_str());
-        if (!help) std::fprintf(stderr, "Run with --help for the list of flags.\n");
-        return help ? 0 : 2;
-    }
+    bool headless = false;
+    if (const int rc = parseCommandLine(argc, argv, opts, headless); rc >= 0) return rc;
 #ifdef TW_DESKTOP_PROGRAM
     if (!headless || !opts.tourDir.empty()) return handOverToDesktop(argv);
 #else

@@ -319,3 +319,12 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::stri
     }
     return true;
 }
+
+int parseCommandLine(int argc, char** argv, HeadlessOptions& out, bool& headless) {
+    std::string error;
+    bool help = false;
+    if (parseHeadlessOptions(argc, argv, out, error, help, headless)) return -1;
+    std::fprintf(help ? stdout : stderr, "%s\n", error.c_str());
+    if (!help) std::fprintf(stderr, "Run with --help for the list of flags.\n");
+    return help ? 0 : 2;
+}

@@ -93,3 +93,8 @@ private:
 /// help or version text with `helpShown`) when the run must not start.
 bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::string& error, bool& helpShown,
                           bool& headless);
+
+/// The programs' start: parses the command line, prints the help, version or error the way
+/// both programs do, and returns the exit code when the run must not start (0 after the help,
+/// 2 after a bad flag), or -1 when it may.
+int parseCommandLine(int argc, char** argv, HeadlessOptions& out, bool& headless);

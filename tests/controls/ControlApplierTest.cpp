@@ -52,10 +52,14 @@ TEST(ControlApplier, CommandsReachTheControlsAtTheNextFrameInTheOrderTheyCame) {
         in.push({K::Tilt, 0, {0.25f, 0, -1}});
         EXPECT_EQ(in.getAxis("Vertical"), 0) << "applied before the frame";
         w.stepFrame(0);
-        if (c.lever >= 0) EXPECT_FLOAT_EQ(w->findAny("Lever")->getComponent<tw::ScrollBar>()->value(), c.lever);
+        if (c.lever >= 0) {
+            EXPECT_FLOAT_EQ(w->findAny("Lever")->getComponent<tw::ScrollBar>()->value(), c.lever);
+        }
         EXPECT_NEAR(in.getAxis("Vertical"), c.vertical, 1e-6f);
         EXPECT_NEAR(in.getAxis("Horizontal"), c.horizontal, 1e-6f);
-        if (c.scene.wheel) EXPECT_NEAR(SteeringWheel::current()->angle(), c.wheelAngle, 1e-4f);
+        if (c.scene.wheel) {
+            EXPECT_NEAR(SteeringWheel::current()->angle(), c.wheelAngle, 1e-4f);
+        }
         EXPECT_EQ(in.acceleration().x, c.scene.applier ? 0.25f : 0.0f);
     }
 }

@@ -79,8 +79,11 @@ TEST(ShippedScenes, BlinkingLightsStartInTheirPhase) {
             if (!blink) continue;
             auto* light = o->getComponent<tw::Light>();
             ASSERT_NE(light, nullptr) << o->name();
-            if (o->activeInHierarchy()) EXPECT_EQ(light->enabled(), blink->is_Odd) << o->name();
-            else if (!blink->is_Odd) EXPECT_FALSE(light->enabled()) << o->name();
+            if (o->activeInHierarchy()) {
+                EXPECT_EQ(light->enabled(), blink->is_Odd) << o->name();
+            } else if (!blink->is_Odd) {
+                EXPECT_FALSE(light->enabled()) << o->name();
+            }
             ++lights;
         }
         EXPECT_GT(lights, 0);

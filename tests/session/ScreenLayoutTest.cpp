@@ -196,9 +196,10 @@ TEST(ScreenLayout, EveryScreenFitsFrom4x3To21x9) {
                 if (path.find("RadarCam") != std::string::npos) continue;
                 if (!(e.button || e.text) || e.rect.w * e.rect.h <= 0) continue;
                 // Parked off screen (a popup waiting to slide in) is fine; half on it is not.
-                if (e.rect.overlap(screen) > 0)
+                if (e.rect.overlap(screen) > 0) {
                     EXPECT_TRUE(e.rect.inside(screen)) << path << " is cut off: " << e.rect.x << "," << e.rect.y << " " << e.rect.w
                                                        << "x" << e.rect.h;
+                }
             }
             // A panel on a page of its own (not straight on the canvas) holds every button and
             // text of that page.
