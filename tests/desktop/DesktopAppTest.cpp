@@ -4,45 +4,27 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "GlTestContext.h"
 #include "desktop/PngFile.h"
 #include "platform/Animator.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
 #include "session/LevelStatus.h"
-
-extern char** environ;
+#include "support/DesktopTestApp.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tw-desktop-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return (fs::path(path_) / name).string(); }
-
-private:
-    std::string path_;
-};
+using twtest::GameRun;
+using twtest::runGame;
+using twtest::TempDir;
 
 // Assets with the game's templates and one scene of ours.
 std::string makeAssets(const TempDir& dir, const std::string& sceneName, const std::string& sceneJson) {
@@ -52,55 +34,6 @@ std::string makeAssets(const TempDir& dir, const std::string& sceneName, const s
     if (fs::exists(fs::path(TW_ASSET_DIR) / "settings.json")) fs::copy_file(fs::path(TW_ASSET_DIR) / "settings.json", root + "/settings.json");
     std::ofstream(root + "/scenes/" + sceneName + ".json") << sceneJson;
     return root;
-}
-
-struct GameRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-// Runs the game binary directly (no shell) with the environment given as NAME=VALUE overrides;
-// a bare NAME removes the variable.
-GameRun runGame(const TempDir& dir, std::vector<std::string> args, const std::vector<std::string>& envChanges) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string s = *e, name = s.substr(0, s.find('='));
-        bool changed = false;
-        for (const auto& c : envChanges) changed |= c.substr(0, c.find('=')) == name;
-        if (!changed) env.push_back(s);
-    }
-    for (const auto& c : envChanges)
-        if (c.find('=') != std::string::npos) env.push_back(c);
-    std::vector<char*> envp;
-    for (auto& s : env) envp.push_back(s.data());
-    envp.push_back(nullptr);
-
-    args.insert(args.begin(), TW_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid;
-    GameRun r;
-    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&fa);
-    auto slurp = [](const std::string& p) {
-        std::ifstream in(p);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    };
-    r.out = slurp(outPath);
-    r.err = slurp(errPath);
-    return r;
 }
 
 // A level with the first ship template on the sea and a camera behind it.
@@ -120,20 +53,14 @@ const char* kButtonScene = R"({"objects": [
       {"type": "Animator", "states": {"idle": {}, "gone": {}}, "transitions": [{"trigger": "go", "to": "gone"}]}]}
   ]}]})";
 
-bool offscreenWorks() {
-    static int ok = -1;
-    if (ok < 0) ok = twtest::GlTestContext(64, 64).ok() ? 1 : 0;
-    return ok == 1;
-}
-
 }  // namespace
 
 TEST(DesktopApp, ScreenshotOfALevelShowsSkySeaAndTheShip) {
-    if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
+    if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
     TempDir dir;
     const std::string assets = makeAssets(dir, "DesktopLevel", kLevel);
     const std::string shot = dir / "level.png";
-    GameRun r = runGame(dir, {"--assets", assets, "--scene", "DesktopLevel", "--screenshot", shot, "--frames", "30", "--width",
+    GameRun r = runGame(dir.path(), {"--assets", assets, "--scene", "DesktopLevel", "--screenshot", shot, "--frames", "30", "--width",
                           "480", "--height", "270", "--data-dir", dir / "data", "--quiet"},
                     {"SDL_VIDEODRIVER=offscreen"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -158,10 +85,10 @@ TEST(DesktopApp, ScreenshotOfALevelShowsSkySeaAndTheShip) {
 }
 
 TEST(DesktopApp, ScreenshotOfTheMenuDrawsItsUi) {
-    if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
+    if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
     TempDir dir;
     const std::string shot = dir / "menu.png";
-    GameRun r = runGame(dir, {"--scene", "Menu", "--screenshot", shot, "--frames", "120", "--width", "640", "--height", "360",
+    GameRun r = runGame(dir.path(), {"--scene", "Menu", "--screenshot", shot, "--frames", "120", "--width", "640", "--height", "360",
                           "--data-dir", dir / "data", "--quiet", "--network", "none"},
                     {"SDL_VIDEODRIVER=offscreen"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -181,7 +108,7 @@ TEST(DesktopApp, ScreenshotOfTheMenuDrawsItsUi) {
 
 TEST(DesktopApp, WithoutADisplayItSaysSoAndPlaysTheHeadlessDemo) {
     TempDir dir;
-    GameRun r = runGame(dir, {"--scene", "Menu", "--max-seconds", "0.5", "--data-dir", dir / "data", "--quiet", "--network", "none"},
+    GameRun r = runGame(dir.path(), {"--scene", "Menu", "--max-seconds", "0.5", "--data-dir", dir / "data", "--quiet", "--network", "none"},
                     {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("No display found: running the headless demo instead."), std::string::npos) << r.out;
@@ -189,9 +116,9 @@ TEST(DesktopApp, WithoutADisplayItSaysSoAndPlaysTheHeadlessDemo) {
 }
 
 TEST(DesktopApp, BadScreenshotPathIsAnErrorNotASuccess) {
-    if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
+    if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
     TempDir dir;
-    GameRun r = runGame(dir, {"--scene", "Menu", "--screenshot", dir / "no/such/dir/shot.png", "--frames", "1", "--data-dir",
+    GameRun r = runGame(dir.path(), {"--scene", "Menu", "--screenshot", dir / "no/such/dir/shot.png", "--frames", "1", "--data-dir",
                           dir / "data", "--quiet", "--network", "none"},
                     {"SDL_VIDEODRIVER=offscreen"});
     EXPECT_NE(r.exitCode, 0);
@@ -199,17 +126,10 @@ TEST(DesktopApp, BadScreenshotPathIsAnErrorNotASuccess) {
 }
 
 TEST(DesktopApp, PushedMouseEventsGoThroughTheLoopToTheButton) {
-    if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
     TempDir dir;
-    HeadlessOptions o;
+    HeadlessOptions o = twtest::desktopOptions(dir, "ButtonScene", 640, 360);
     o.assetDir = makeAssets(dir, "ButtonScene", kButtonScene);
-    o.scene = "ButtonScene";
-    o.dataDir = dir / "data";
-    o.width = 640;
-    o.height = 360;
-    o.quiet = true;
-    o.network = "none";
     DesktopApp app(o);
     ASSERT_EQ(app.open(), DesktopApp::OpenResult::Ok) << app.error();
     ASSERT_TRUE(app.frame(1.0f / 60));
@@ -240,35 +160,17 @@ TEST(DesktopApp, PushedMouseEventsGoThroughTheLoopToTheButton) {
     EXPECT_EQ(s.fullscreen, app.window().fullscreen());
 }
 
-namespace {
-// The game's assets with the short harbour run (a straight line into a berth) as Level1.
-std::string harbourAssets(const TempDir& dir) {
-    const std::string root = dir / "assets";
-    fs::copy(TW_ASSET_DIR, root, fs::copy_options::recursive);
-    fs::copy_file(fs::path(TW_TEST_DATA_DIR) / "scenes" / "ContactHarbour.json",
-                  root + "/scenes/Level1.json", fs::copy_options::overwrite_existing);
-    return root;
-}
-
-std::string lastLine(const std::string& text) {
-    std::istringstream in(text);
-    std::string line, last;
-    while (std::getline(in, line))
-        if (!line.empty()) last = line;
-    return last;
-}
-}  // namespace
 
 TEST(DesktopApp, AutopilotAndUntilEndTheWindowedRunAtTheWinWithTheSummary) {
-    if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
+    if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
     TempDir dir;
     const std::string shot = dir / "won.png";
-    GameRun r = runGame(dir, {"--assets", harbourAssets(dir), "--scene", "Level1", "--level", "1", "--autopilot", "--until",
+    GameRun r = runGame(dir.path(), {"--assets", twtest::harbourAssets(dir), "--scene", "Level1", "--level", "1", "--autopilot", "--until",
                               "won", "--screenshot", shot, "--frames", "4000", "--dt", "0.05", "--width", "320", "--height",
                               "180", "--data-dir", dir / "data", "--quiet", "--network", "none", "--ads", "none"},
                         {"SDL_VIDEODRIVER=offscreen"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const tw::Value s = tw::Value::parseJson(lastLine(r.out));
+    const tw::Value s = r.summary();
     ASSERT_TRUE(s.isObject()) << r.out;
     EXPECT_EQ(s["outcome"].asString(), "won");
     EXPECT_LT(s["frames"].asInt(), 4000) << "stopped at the win, not by the frame count";
@@ -276,19 +178,11 @@ TEST(DesktopApp, AutopilotAndUntilEndTheWindowedRunAtTheWinWithTheSummary) {
 }
 
 TEST(DesktopApp, F2HandsTheHelmToTheDemoCaptainWhoWinsTheLevel) {
-    if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
     TempDir dir;
-    HeadlessOptions o;
-    o.assetDir = harbourAssets(dir);
-    o.scene = "Level1";
-    o.level = 1;
-    o.dataDir = dir / "data";
-    o.width = 320;
-    o.height = 180;
+    HeadlessOptions o = twtest::desktopOptions(dir, "Level1", 320, 180, 1);
+    o.assetDir = twtest::harbourAssets(dir);
     o.frames = 1;  // no vsync
-    o.quiet = true;
-    o.network = "none";
     o.ads = "none";
     DesktopApp app(o);
     ASSERT_EQ(app.open(), DesktopApp::OpenResult::Ok) << app.error();
@@ -309,18 +203,11 @@ TEST(DesktopApp, F2HandsTheHelmToTheDemoCaptainWhoWinsTheLevel) {
 }
 
 TEST(DesktopApp, HandEditedSettingsAreAppliedReportedAndWrittenBack) {
-    if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
     TempDir dir;
-    HeadlessOptions o;
+    HeadlessOptions o = twtest::desktopOptions(dir, "ButtonScene", 640, 360);
     o.assetDir = makeAssets(dir, "ButtonScene", kButtonScene);
-    o.scene = "ButtonScene";
-    o.dataDir = dir / "data";
-    o.width = 640;
-    o.height = 360;
     o.frames = 2;
-    o.quiet = true;
-    o.network = "none";
     fs::create_directories(o.dataDir);
     std::ofstream(DesktopSettings::fileIn(o.dataDir)) << "quality = high\nmusic_volume = loud\nkey_horn = J\n";
     DesktopApp app(o);

@@ -9,29 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
+
+#include "support/GameProcess.h"
 
 namespace fs = std::filesystem;
 using Action = DesktopSettings::Action;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tw-settings-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    fs::path path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
+using twtest::TempDir;
 
 class EnvVar {
 public:
@@ -45,13 +31,6 @@ private:
     const char* name_;
     std::optional<std::string> old_;
 };
-
-std::string read(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 }  // namespace
 
@@ -77,7 +56,7 @@ TEST(DesktopSettings, WhatItWritesItReadsBackTheSame) {
     EXPECT_EQ(b.text(), a.text());
     EXPECT_EQ(b.keys, a.keys);
     EXPECT_TRUE(b.qualityGiven);
-    EXPECT_NE(read(DesktopSettings::fileIn(dir / "config")).find("key_horn = Keypad +"), std::string::npos)
+    EXPECT_NE(twtest::readFile(DesktopSettings::fileIn(dir / "config")).find("key_horn = Keypad +"), std::string::npos)
         << "keys are written by their scancode's name, readable by hand";
 }
 
@@ -202,9 +181,10 @@ TEST(DesktopSettings, ConfigDirectoryFollowsXdgConfigHomeElseHome) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.xdg ? r.xdg : "(unset)");
         std::string xdg = r.xdg ? r.xdg : "";
-        if (xdg.rfind("@", 0) == 0) xdg = tmp.path().string() + xdg.substr(1);
-        EnvVar home("HOME", (tmp.path() / "home").c_str());
+        if (xdg.rfind("@", 0) == 0) xdg = tmp.path() + xdg.substr(1);
+        const std::string homeDir = tmp / "home";
+        EnvVar home("HOME", homeDir.c_str());
         EnvVar cfg("XDG_CONFIG_HOME", r.xdg ? xdg.c_str() : nullptr);
-        EXPECT_EQ(fs::path(DesktopSettings::defaultConfigDir()), tmp.path() / r.expected);
+        EXPECT_EQ(fs::path(DesktopSettings::defaultConfigDir()), fs::path(tmp.path()) / r.expected);
     }
 }

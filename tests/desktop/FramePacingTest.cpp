@@ -8,17 +8,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "GlTestContext.h"
 #include "desktop/DesktopApp.h"
-#include "support/GameProcess.h"
+#include "support/DesktopTestApp.h"
 
 namespace {
-
-bool offscreenWorks() {
-    static int ok = -1;
-    if (ok < 0) ok = twtest::GlTestContext(64, 64).ok() ? 1 : 0;
-    return ok == 1;
-}
 
 // Resident memory of this process, megabytes.
 double residentMb() {
@@ -31,17 +24,9 @@ double residentMb() {
 }  // namespace
 
 TEST(FramePacing, MemoryStaysFlatOverTwoThousandOffscreenFrames) {
-    if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
     twtest::TempDir dir;
-    HeadlessOptions o;
-    o.scene = "Level2";
-    o.level = 2;
-    o.dataDir = dir / "data";
-    o.width = 640;
-    o.height = 360;
-    o.quiet = true;
-    o.network = "none";
+    HeadlessOptions o = twtest::desktopOptions(dir, "Level2", 640, 360, 2);
     o.ads = "none";
     o.screenshotFile = dir / "unused.png";
     DesktopApp app(o);

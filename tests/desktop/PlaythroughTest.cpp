@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 
-#include "GlTestContext.h"
 #include "controls/SteeringWheel.h"
 #include "desktop/DesktopApp.h"
 #include "level/IngameUiManager.h"
@@ -21,7 +20,7 @@
 #include "platform/ScrollBar.h"
 #include "platform/UiLayout.h"
 #include "platform/World.h"
-#include "support/GameProcess.h"
+#include "support/DesktopTestApp.h"
 
 namespace fs = std::filesystem;
 
@@ -29,13 +28,6 @@ namespace {
 
 constexpr int kW = 640, kH = 360;
 constexpr float kDt = 1.0f / 30;
-const fs::path kData = fs::path(TW_TEST_DATA_DIR);
-
-bool offscreenWorks() {
-    static int ok = -1;
-    if (ok < 0) ok = twtest::GlTestContext(64, 64).ok() ? 1 : 0;
-    return ok == 1;
-}
 
 // Window coordinates (from the top left) of a point given in UI pixels (from the bottom left).
 struct Point {
@@ -45,22 +37,10 @@ struct Point {
 class Playthrough : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // The game's assets with the harbour run as the first level.
-        const fs::path assets = dir / "assets";
-        fs::copy(TW_ASSET_DIR, assets, fs::copy_options::recursive);
-        fs::copy_file(kData / "scenes" / "ContactHarbour.json", assets / "scenes" / "Level1.json",
-                      fs::copy_options::overwrite_existing);
-        HeadlessOptions o;
-        o.assetDir = assets.string();
-        o.scene = "Menu";
-        o.dataDir = dir / "data";
-        o.width = kW;
-        o.height = kH;
+        if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
+        HeadlessOptions o = twtest::desktopOptions(dir, "Menu", kW, kH);
+        o.assetDir = twtest::harbourAssets(dir);
         o.frames = 1;  // no vsync: frames as fast as they go
-        o.quiet = true;
-        o.network = "none";
         o.ads = "none";
         app = std::make_unique<DesktopApp>(o);
         ASSERT_EQ(app->open(), DesktopApp::OpenResult::Ok) << app->error();

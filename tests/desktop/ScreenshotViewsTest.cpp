@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "GlTestContext.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/PngFile.h"
 #include "controls/SteeringWheel.h"
@@ -18,17 +17,11 @@
 #include "platform/GameObject.h"
 #include "platform/UiLayout.h"
 #include "platform/World.h"
-#include "support/GameProcess.h"
+#include "support/DesktopTestApp.h"
 
 namespace {
 
 constexpr int kW = 640, kH = 360;
-
-bool offscreenWorks() {
-    static int ok = -1;
-    if (ok < 0) ok = twtest::GlTestContext(64, 64).ok() ? 1 : 0;
-    return ok == 1;
-}
 
 // A frame as RGBA rows, top row first, with helpers in pixel rectangles (y from the top).
 struct Shot {
@@ -68,20 +61,12 @@ std::optional<PixRect> rectOf(tw::World& w, const char* path, int inset = 2) {
 class ScreenshotViews : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
     }
 
     // Opens the app on a scene; frames go to an own framebuffer of exactly kW × kH.
     std::unique_ptr<DesktopApp> open(const std::string& scene, int level = 0) {
-        HeadlessOptions o;
-        o.scene = scene;
-        o.level = level;
-        o.dataDir = dir / "data";
-        o.width = kW;
-        o.height = kH;
-        o.quiet = true;
-        o.network = "none";
+        HeadlessOptions o = twtest::desktopOptions(dir, scene, kW, kH, level);
         o.ads = "none";
         o.screenshotFile = dir / "unused.png";
         auto app = std::make_unique<DesktopApp>(o);

@@ -8,12 +8,11 @@
 
 #include <filesystem>
 
-#include "GlTestContext.h"
 #include "desktop/DesktopApp.h"
 #include "platform/Button.h"
 #include "platform/Text.h"
 #include "platform/World.h"
-#include "support/GameProcess.h"
+#include "support/DesktopTestApp.h"
 
 namespace {
 
@@ -23,16 +22,8 @@ using Hit = SettingsPanel::Hit;
 class SettingsPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!twtest::GlTestContext(64, 64).ok()) GTEST_SKIP() << "no GL context on the offscreen driver";
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        HeadlessOptions o;
-        o.scene = "Menu";
-        o.dataDir = dir / "data";
-        o.width = 1280;
-        o.height = 720;
-        o.quiet = true;
-        o.network = "none";
-        app = std::make_unique<DesktopApp>(o);
+        if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
+        app = std::make_unique<DesktopApp>(twtest::desktopOptions(dir, "Menu", 1280, 720));
         ASSERT_EQ(app->open(), DesktopApp::OpenResult::Ok) << app->error();
         // The menu's buttons slide in; then the settings page and its MORE page.
         for (int i = 0; i < 100; ++i) app->frame(1.0f / 20);

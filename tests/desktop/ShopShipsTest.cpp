@@ -6,28 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "GlTestContext.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/PngFile.h"
 #include "menus/UpgradeScript.h"
 #include "platform/World.h"
-#include "support/GameProcess.h"
+#include "support/DesktopTestApp.h"
 
 namespace {
 constexpr int kW = 480, kH = 270;
 }  // namespace
 
 TEST(ShopShips, TheFiveShipsDifferClearlyFromOneAnother) {
-    if (!twtest::GlTestContext(64, 64).ok()) GTEST_SKIP() << "no GL context on the offscreen driver";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
     twtest::TempDir dir;
-    HeadlessOptions o;
-    o.scene = "ShipSelection";
-    o.dataDir = dir / "data";
-    o.width = kW;
-    o.height = kH;
-    o.quiet = true;
-    o.network = "none";
+    HeadlessOptions o = twtest::desktopOptions(dir, "ShipSelection", kW, kH);
     o.ads = "none";
     o.screenshotFile = dir / "unused.png";
     DesktopApp app(o);

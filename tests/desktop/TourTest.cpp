@@ -7,18 +7,11 @@
 #include <cstdlib>
 #include <set>
 
-#include "GlTestContext.h"
 #include "desktop/PngFile.h"
 #include "platform/Value.h"
-#include "support/GameProcess.h"
+#include "support/DesktopTestApp.h"
 
 namespace {
-
-bool offscreenWorks() {
-    static int ok = -1;
-    if (ok < 0) ok = twtest::GlTestContext(64, 64).ok() ? 1 : 0;
-    return ok == 1;
-}
 
 // Distinct colours (4 bits a channel) of a picture: a blank or one-colour frame has a few.
 int colours(const PngFile& png) {
@@ -31,8 +24,7 @@ int colours(const PngFile& png) {
 }  // namespace
 
 TEST(Tour, RendersEveryNamedShotWithItsIndex) {
-    if (!offscreenWorks()) GTEST_SKIP() << "no GL context on the offscreen driver";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
     twtest::TempDir dir;
     const std::string out = dir / "tour";
     twtest::GameRun r = twtest::runGame(dir.path(), {"--tour", out, "--width", "320", "--height", "200", "--quiet"});

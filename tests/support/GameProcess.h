@@ -57,12 +57,28 @@ struct GameRun {
 };
 
 /// Runs `program` directly (no shell) with `args`; the streams go through files in `dir`.
-inline GameRun runProgram(const std::string& dir, const std::string& program, std::vector<std::string> args) {
+/// `envChanges` are NAME=VALUE overrides of this process's environment; a bare NAME removes
+/// the variable.
+inline GameRun runProgram(const std::string& dir, const std::string& program, std::vector<std::string> args,
+                          const std::vector<std::string>& envChanges = {}) {
     const std::string outPath = dir + "/stdout.txt", errPath = dir + "/stderr.txt";
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // Built before the fork: the child of a threaded test may only exec.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string s = *e, name = s.substr(0, s.find('='));
+        bool changed = false;
+        for (const auto& c : envChanges) changed |= c.substr(0, c.find('=')) == name;
+        if (!changed) env.push_back(s);
+    }
+    for (const auto& c : envChanges)
+        if (c.find('=') != std::string::npos) env.push_back(c);
+    std::vector<char*> envp;
+    for (auto& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -70,7 +86,7 @@ inline GameRun runProgram(const std::string& dir, const std::string& program, st
         if (o < 0 || e < 0) _exit(127);
         dup2(o, 1);
         dup2(e, 2);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     GameRun r;
@@ -81,9 +97,9 @@ inline GameRun runProgram(const std::string& dir, const std::string& program, st
     return r;
 }
 
-/// Runs the game binary of this build with `args`.
-inline GameRun runGame(const std::string& dir, std::vector<std::string> args) {
-    return runProgram(dir, TW_BINARY, std::move(args));
+/// Runs the game binary of this build with `args` (and `envChanges`, as runProgram takes them).
+inline GameRun runGame(const std::string& dir, std::vector<std::string> args, const std::vector<std::string>& envChanges = {}) {
+    return runProgram(dir, TW_BINARY, std::move(args), envChanges);
 }
 
 }  // namespace twtest
