@@ -3,7 +3,8 @@
 //
 // Scene data the rules recognise (exact tags and object names):
 //   pickups (triggers)   tag "Medal" (star, 100 coins), tag "Fuel" (fuel can)
-//   obstacles (solid)    tags "Bouy", "Ai", "smallAi", "ParkingArea"; anything else hurts most
+//   obstacles (solid)    tags "Bouy", "Ai", "smallAi", "ParkingArea"; anything else hurts most;
+//                        never the platform the ship rides on
 //   parking              trigger "Front" inside the marker "ParkHere" (material with "_TintColor")
 //   named triggers       "TideOn", "TideOff", "RainOff", "RainON", "PlaneTakeOff", "PlaneCrash",
 //                        "PlaneCrash Sound", "DestinationTrigger", "StartAnimation", "CameraHelp",
@@ -107,6 +108,13 @@ void moveTween(tw::GameObject* target, const tw::GameObject& dest, float delay, 
 tw::GameObject* copyAt(BoatController& ship, tw::GameObject* templ, tw::Vec3 position) {
     if (!tw::isAlive(templ)) return nullptr;
     return ship.world().instantiate(templ, position, tw::Quat::identity(), ship.gameObject());
+}
+
+// Whether `carrier` holds the ship among its children, as a riding platform does.
+bool ridesOn(const tw::GameObject& ship, const tw::GameObject* carrier) {
+    for (const tw::GameObject* p = ship.parent(); carrier && p; p = p->parent())
+        if (p == carrier) return true;
+    return false;
 }
 
 }  // namespace
@@ -327,6 +335,9 @@ void BoatController::onTriggerExit(tw::BoxCollider& other) {
 
 void BoatController::onCollisionEnter(const tw::Collision& c) {
     if (isPlayer) {
+        // A riding platform carries the ship as its child: lying against what carries it is
+        // no hit.
+        if (ridesOn(*gameObject(), c.gameObject)) return;
         CreateParticleOnCollision(c.contacts.empty() ? transform().position() : c.contacts.front().point);
         const DamageRow& row = damageRowFor(c.gameObject ? std::string_view(c.gameObject->tag()) : std::string_view());
         IngameUiManager* hud = IngameUiManager::instance.get();

@@ -105,8 +105,9 @@ TEST(ShippedScenes, EveryLevelGivesACompletionBonusThatGrowsWithTheLevels) {
     }
 }
 
-// A ship that comes alongside a shipped pontoon ferry rides with it while it touches it.
-TEST(ShippedScenes, APontoonFerryCarriesTheShipThatLiesAgainstIt) {
+// A ship that comes up to a shipped pontoon ferry crossing its route rides with it while it
+// touches it, and the ride costs no hull: a platform made to carry ships is no obstacle to them.
+TEST(ShippedScenes, APontoonFerryCarriesTheShipThatComesAgainstItUnharmed) {
     twtest::TestWorld w;
     ASSERT_TRUE(w->loadSceneNow("Level7"));
     w.stepFrame(0.02f);
@@ -115,15 +116,19 @@ TEST(ShippedScenes, APontoonFerryCarriesTheShipThatLiesAgainstIt) {
     tw::GameObject* ship = hud->playerObj.get();
     tw::GameObject* pontoon = w->findAny("Pontoon1");
     ASSERT_TRUE(ship && pontoon);
-    // Alongside, astern of the ferry's way: without a ride it would be left behind.
-    ship->transform().setPosition(pontoon->transform().position() + tw::Vec3(-8.6f, 0, 0));
-    w.simulate(0.2, 0.02f);
-    ASSERT_EQ(ship->parent(), pontoon);
+    // Just short of the ferry's south side as it leaves the west jetty, coming on slow ahead.
+    const tw::Vec3 p = pontoon->transform().position();
+    ship->transform().setPosition({p.x + 4, 0, p.z - 5 - 4.5f - 1});
+    w->input().setAxis("Vertical", 0.3f);
+    for (int i = 0; i < 200 && ship->parent() != pontoon; ++i) w.simulate(0.02, 0.02f);
+    ASSERT_EQ(ship->parent(), pontoon) << "the ferry never took the ship";
     const tw::Vec3 from = pontoon->transform().position(), shipFrom = ship->transform().position();
     w.simulate(2, 0.02f);
+    EXPECT_EQ(ship->parent(), pontoon) << "pushed off the ferry";
     const float travelled = pontoon->transform().position().x - from.x;
     EXPECT_GT(travelled, 4);
     EXPECT_GT(ship->transform().position().x - shipFrom.x, 0.8f * travelled) << "left behind";
+    EXPECT_FLOAT_EQ(hud->hullLevel(), 1) << "riding the ferry cost hull";
 }
 
 // The long haul's harbour craft comes as a downloadable bundle; while it cannot come (no
