@@ -1,10 +1,12 @@
 #include "menus/ButtonCalls.h"
 #include "menus/LevelSelectionScript.h"
 #include "menus/LevelTileStars.h"
+#include "menus/LoadingScript.h"
 #include "menus/MenuBackdrop.h"
 #include "menus/MenuUi.h"
 #include "menus/Pause.h"
 #include "menus/PlaySound.h"
+#include "menus/SharePopUpAnimation.h"
 #include "menus/UpgradeScript.h"
 #include "menus/VersionLabel.h"
 #include "menus/upgradeCameraScript.h"
@@ -21,4 +23,6 @@ void registerMenusTypes(tw::TypeRegistry& r) {
     r.add<VersionLabel>("VersionLabel");
     r.add<MenuBackdrop>("MenuBackdrop");
     r.add<LevelTileStars>("LevelTileStars");
+    r.add<LoadingScript>("LoadingScript");
+    r.add<SharePopUpAnimation>("SharePopUpAnimation");
 }

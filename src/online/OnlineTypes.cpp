@@ -1,12 +1,10 @@
 #include "online/AssetDownloader.h"
 #include "online/DownloadOtherGameScript.h"
 #include "online/ReadXML.h"
-#include "online/SharePopUpAnimation.h"
 #include "platform/TypeRegistry.h"
 
 void registerOnlineTypes(tw::TypeRegistry& r) {
     r.add<ReadXML>("ReadXML");
     r.add<DownloadOtherGameScript>("DownloadOtherGameScript");
     r.add<AssetDownloader>("AssetDownloader");
-    r.add<SharePopUpAnimation>("SharePopUpAnimation");
 }

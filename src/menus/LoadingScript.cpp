@@ -1,4 +1,4 @@
-#include "shell/LoadingScript.h"
+#include "menus/LoadingScript.h"
 
 #include "menus/LevelSelectionScript.h"
 #include "platform/FieldReader.h"

@@ -1,6 +1,6 @@
 // The loading screen: the bar and its percentage, the truck's steps, the single level
 // request, the spinning loaders, and the whole "Loading" scene reaching the level.
-#include "shell/LoadingScript.h"
+#include "menus/LoadingScript.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "audio/SoundManager.h"
 #include "menus/UpgradeScript.h"
 #include "online/ReadXML.h"
-#include "online/SharePopUpAnimation.h"
+#include "menus/SharePopUpAnimation.h"
 #include "platform/AudioSource.h"
 #include "platform/Prefs.h"
 #include "platform/Settings.h"

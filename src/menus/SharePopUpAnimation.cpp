@@ -1,4 +1,4 @@
-#include "online/SharePopUpAnimation.h"
+#include "menus/SharePopUpAnimation.h"
 
 #include "audio/SoundManager.h"
 #include "menus/UpgradeScript.h"
