@@ -4,7 +4,8 @@
 // Counter frame (seconds per frame, SI prefix) is the figure to watch, fps its inverse;
 // cpu_all_threads is the CPU time all threads spent per frame. BM_Frame/quality:0 is the low
 // setting, held to the old renderer's cost on 2 cores; quality:2 (shadows, finer sea) aims at
-// 60 fps on all cores. triangles and draw_calls count the 3D views' geometry of a frame. The
+// 60 fps on all cores; BM_FrameMultisampled adds the 4× multisampling a GPU gets at high
+// quality. triangles and draw_calls count the 3D views' geometry of a frame. The
 // scene is Level2 when the game has it, else a stand-in level: the first ship on the sea with
 // buoys, stars and fuel.
 #include <benchmark/benchmark.h>
@@ -124,14 +125,15 @@ void frameCounters(benchmark::State& state, double cpuSeconds) {
     state.counters["cpu_all_threads"] = n > 0 ? cpuSeconds / n : 0;
 }
 
-// The "Quality" setting as the menu stores it: 0 low, 2 high.
-void BM_Frame(benchmark::State& state) {
+// Frames of the world running at one "Quality" setting.
+void runFrames(benchmark::State& state, int quality, bool multisampleInSoftware) {
     Stage& s = stage();
     if (!s.error.empty()) {
         state.SkipWithError(s.error.c_str());
         return;
     }
-    s.world->prefs().setInt("Quality", static_cast<int>(state.range(0)));
+    s.world->prefs().setInt("Quality", quality);
+    s.renderer.multisampleInSoftware = multisampleInSoftware;
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
     const double cpu0 = processCpuSeconds();
     for (auto _ : state) {
@@ -140,9 +142,19 @@ void BM_Frame(benchmark::State& state) {
         glFinish();  // llvmpipe draws on its own threads; the frame is done when they are
     }
     frameCounters(state, processCpuSeconds() - cpu0);
+    state.counters["samples"] = s.renderer.samples();
     state.SetLabel(s.window.glRenderer() + ", " + s.scene);
+    s.renderer.multisampleInSoftware = false;
 }
+
+// The "Quality" setting as the menu stores it: 0 low, 2 high (multisampled on a GPU only).
+void BM_Frame(benchmark::State& state) { runFrames(state, static_cast<int>(state.range(0)), false); }
 BENCHMARK(BM_Frame)->ArgName("quality")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// High quality with 4× multisampling forced on, as a GPU draws it: what it costs a software
+// rasteriser, which shades every sample.
+void BM_FrameMultisampled(benchmark::State& state) { runFrames(state, 2, true); }
+BENCHMARK(BM_FrameMultisampled)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // The draw alone, the world standing still.
 void BM_DrawOnly(benchmark::State& state) {

@@ -51,7 +51,17 @@ float hash(uint32_t n) {
 
 }  // namespace
 
+FrameRenderer::~FrameRenderer() {
+    if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+    if (msColour_) glDeleteRenderbuffers(1, &msColour_);
+    if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+}
+
 bool FrameRenderer::init(const std::string& assetDir, std::string& error) {
+    if (const GLubyte* r = glGetString(GL_RENDERER)) {
+        const std::string name = reinterpret_cast<const char*>(r);
+        software_ = nameHas(name, "llvmpipe") || nameHas(name, "softpipe") || nameHas(name, "swrast") || nameHas(name, "swiftshader");
+    }
     return scene_.init(error) && ui_.init(assetDir, error);
 }
 
@@ -222,6 +232,35 @@ void FrameRenderer::drawWeather(tw::World& world, const Weather& w, int width, i
     ui_.end();
 }
 
+bool FrameRenderer::multisampleTarget(int width, int height, unsigned target) {
+    if (msFailed_) return false;
+    // A resolve needs the same colour format on both sides: the window's may lack alpha.
+    GLint alpha = 8;
+    if (target == 0) glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    const GLenum format = alpha > 0 ? GL_RGBA8 : GL_RGB8;
+    if (msFbo_ && msWidth_ == width && msHeight_ == height && msFormat_ == format) return true;
+    if (!msFbo_) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        msSamples_ = std::min(4, static_cast<int>(most));
+        if (msSamples_ < 2) return !(msFailed_ = true);
+        glGenFramebuffers(1, &msFbo_);
+        glGenRenderbuffers(1, &msColour_);
+        glGenRenderbuffers(1, &msDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, msColour_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msSamples_, format, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msSamples_, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    msFailed_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE;
+    msWidth_ = width, msHeight_ = height, msFormat_ = format;
+    return !msFailed_;
+}
+
 void FrameRenderer::render(tw::World& world, int width, int height, const UiRenderer::Highlight& h) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -232,8 +271,33 @@ void FrameRenderer::render(tw::World& world, int width, int height, const UiRend
     const SceneRenderer::Environment env = environment(world, w);
     scene_.resetCounts();
     scene_.setHighQuality(world.prefs().getInt("Quality") == 2);
-    if (!coveredByUi(world, screen))
+    samplesUsed_ = 1;
+    if (!coveredByUi(world, screen)) {
+        // High quality draws the 3D views multisampled and resolves them into the caller's
+        // framebuffer, under the weather and the UI, which stay sharp and single-sampled.
+        GLint bound = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+        const auto target = static_cast<GLuint>(bound);
+        const bool multisampled = scene_.highQuality() && (!software_ || multisampleInSoftware) && multisampleTarget(width, height, target);
+        glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? msFbo_ : target);
+        if (multisampled) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (const SceneRenderer::View& v : views(world, screen)) scene_.render(world, v, env);
+        if (multisampled) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+            for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {}
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            samplesUsed_ = msSamples_;
+            if (glGetError() != GL_NO_ERROR) {  // a driver that will not resolve here: draw single-sampled from now on
+                msFailed_ = true;
+                samplesUsed_ = 1;
+                scene_.resetCounts();
+                for (const SceneRenderer::View& v : views(world, screen)) scene_.render(world, v, env);
+            }
+        }
+        glViewport(0, 0, width, height);
+    }
     drawWeather(world, w, width, height);
     ui_.draw(world, width, height, h);
     if (titleCard > 0) drawTitleCard(width, height);

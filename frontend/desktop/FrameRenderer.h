@@ -13,6 +13,11 @@ namespace tw { class World; }
 
 class FrameRenderer {
 public:
+    FrameRenderer() = default;
+    ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
     /// Rain and lightning as the scene shows them.
     struct Weather {
         float rain = 0;   ///< 0 … 1
@@ -44,11 +49,26 @@ public:
 
     SceneRenderer& scene() { return scene_; }
     UiRenderer& ui() { return ui_; }
+    /// Samples per pixel of the last frame's 3D views: 1 unless high quality multisampled them.
+    int samples() const { return samplesUsed_; }
+    /// High quality multisamples where the GPU does it; a software rasteriser shades every
+    /// sample (about 2.5 times the frame), so there it needs asking for.
+    bool multisampleInSoftware = false;
+    bool softwareRasteriser() const { return software_; }
 
 private:
+    /// The multisampled target the 3D views draw into at high quality, made or resized on
+    /// demand; false where the driver has none (the views then draw straight to the target).
+    bool multisampleTarget(int width, int height, unsigned target);
     void drawWeather(tw::World& world, const Weather& w, int width, int height);
     void drawTitleCard(int width, int height);
 
     SceneRenderer scene_;
     UiRenderer ui_;
+    unsigned msFbo_ = 0, msColour_ = 0, msDepth_ = 0;
+    int msWidth_ = 0, msHeight_ = 0, msSamples_ = 0;
+    unsigned msFormat_ = 0;
+    bool msFailed_ = false;
+    bool software_ = false;
+    int samplesUsed_ = 1;
 };

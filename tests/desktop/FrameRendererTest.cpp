@@ -224,4 +224,50 @@ TEST_F(FrameRenderer, RainAndLightningShowWhileTheWeatherObjectsAreOn) {
         << "lightning lights everything up";
 }
 
+TEST_F(FrameRenderer, HighQualityMultisamplesTheViewsAndResolvesThemIntoTheTarget) {
+    // A yellow diamond in a radar view on its green clear colour, unlit: single-sampled every
+    // pixel is one or the other; multisampled, the diamond's slanted edges blend the two. The
+    // UI drawn after the resolve still lands on top.
+    auto frame = [&](int quality) {
+        twtest::TestWorld w;
+        w.spawn(kLevel);
+        w.spawn(R"([
+          {"name": "RadarCam", "position": [0, 100, 0], "rotation": [90, 0, 0],
+           "components": [{"type": "Camera", "depth": 5, "orthographic": true, "orthographicSize": 30,
+                           "rect": [0.6, 0.5, 0.4, 0.5], "cullingMask": ["Radar"], "clearColor": [0, 0.6, 0, 1]}]},
+          {"name": "Marker", "layer": "Radar", "position": [0, 10, 0], "rotation": [0, 30, 0],
+           "components": [{"type": "Renderer", "mesh": "box", "size": [20, 1, 20], "color": [1, 1, 0, 1],
+                           "material": {"name": "MarkerMat", "shader": "unlit"}}]},
+          {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Badge", "position": [0, 0, 0], "components": [{"type": "Image", "size": [200, 200], "color": [1, 0, 1, 1]}]}]}
+        ])");
+        w->prefs().setInt("Quality", quality);
+        w.stepFrame();
+        return draw(w);
+    };
+    auto blended = [](const std::vector<uint8_t>& px) {
+        int n = 0;  // radar pixels (right 40 %, top half) that are neither the green nor the yellow
+        for (int y = kH / 20; y < kH / 2 - kH / 20; ++y)
+            for (int x = kW * 13 / 20; x < kW * 19 / 20; ++x) {
+                const uint8_t* p = &px[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
+                const bool green = p[0] < 8 && p[2] < 8, yellow = p[0] > 247 && p[1] > 247 && p[2] < 8;
+                n += !green && !yellow;
+            }
+        return n;
+    };
+    renderer_->multisampleInSoftware = true;  // the test machine may have no GPU
+    const auto low = frame(0);
+    EXPECT_EQ(renderer_->samples(), 1);
+    const auto high = frame(2);
+    renderer_->multisampleInSoftware = false;
+    if (renderer_->samples() < 2) GTEST_SKIP() << "the driver has no multisampled framebuffers";
+    EXPECT_LT(blended(low), 10) << "single-sampled edges are hard";
+    EXPECT_GT(blended(high), 150) << "multisampled edges blend";
+    for (const auto* px : {&low, &high}) {
+        EXPECT_GT(twtest::countNear(*px, kW, kH, 0.65f, 0.05f, 0.95f, 0.45f, {1, 1, 0}, 0.05f), 2000) << "the marker is there";
+        EXPECT_GT(twtest::countNear(*px, kW, kH, 0.45f, 0.45f, 0.55f, 0.55f, {1, 0, 1}, 0.05f), 1000) << "the UI lands on top";
+        EXPECT_GT(twtest::meanColour(*px, kW, kH, 0, 0, 0.5f, 0.15f).luma(), 0.5f) << "the main view's sky is resolved too";
+    }
+}
+
 }  // namespace fixture
