@@ -8,7 +8,7 @@
 #include "headless/HeadlessApp.h"
 
 int main(int argc, char** argv) {
-    HeadlessOptions opts;
+    SessionOptions opts;
     bool headless = false;
     if (const int rc = parseCommandLine(argc, argv, opts, headless); rc >= 0) return rc;
     if (!opts.tourDir.empty()) {

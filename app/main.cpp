@@ -31,7 +31,7 @@ int handOverToDesktop(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    HeadlessOptions opts;
+    SessionOptions opts;
     bool headless = false;
     if (const int rc = parseCommandLine(argc, argv, opts, headless); rc >= 0) return rc;
 #ifdef TW_DESKTOP_PROGRAM

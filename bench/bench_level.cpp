@@ -13,12 +13,12 @@
 #include <string>
 
 #include "platform/World.h"
-#include "session/HeadlessRunner.h"
+#include "session/GameSession.h"
 
 namespace {
 
-HeadlessOptions levelOptions(int n, const std::string& dataDir) {
-    HeadlessOptions o;
+SessionOptions levelOptions(int n, const std::string& dataDir) {
+    SessionOptions o;
     o.scene = "Level" + std::to_string(n);
     o.level = n;
     o.autopilot = true;
@@ -47,7 +47,7 @@ std::string freshDataDir() {
 void LevelFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string dir = freshDataDir();
-    HeadlessRunner runner(levelOptions(n, dir));
+    GameSession runner(levelOptions(n, dir));
     if (!runner.start()) {
         state.SkipWithError(runner.error().c_str());
         return;
@@ -65,7 +65,7 @@ void LevelRun(benchmark::State& state) {
     double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
         const std::string dir = freshDataDir();
-        HeadlessRunner runner(levelOptions(n, dir));
+        GameSession runner(levelOptions(n, dir));
         if (!runner.start()) {
             state.SkipWithError(runner.error().c_str());
             return;

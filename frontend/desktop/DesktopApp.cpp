@@ -24,7 +24,7 @@ bool envSet(const char* name) {
 }
 }  // namespace
 
-DesktopApp::DesktopApp(HeadlessOptions opts) : opts_(std::move(opts)) {}
+DesktopApp::DesktopApp(SessionOptions opts) : opts_(std::move(opts)) {}
 
 DesktopApp::~DesktopApp() {
     if (window_.isOpen()) {
@@ -71,7 +71,7 @@ DesktopApp::OpenResult DesktopApp::open() {
         return OpenResult::NoDisplay;
     }
     showIcon();
-    runner_ = std::make_unique<HeadlessRunner>(opts_);
+    runner_ = std::make_unique<GameSession>(opts_);
     if (!runner_->start()) {
         error_ = runner_->error();
         return OpenResult::Failed;

@@ -19,7 +19,7 @@
 #include "desktop/FrameRenderer.h"
 #include "desktop/GlWindow.h"
 #include "desktop/SettingsPanel.h"
-#include "session/HeadlessRunner.h"
+#include "session/GameSession.h"
 
 union SDL_Event;
 
@@ -31,7 +31,7 @@ public:
         Failed,     ///< see error()
     };
 
-    explicit DesktopApp(HeadlessOptions opts);
+    explicit DesktopApp(SessionOptions opts);
     ~DesktopApp();
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
@@ -83,8 +83,8 @@ private:
     void screenshotKey();
     bool makeTarget(int w, int h);
 
-    HeadlessOptions opts_;
-    std::unique_ptr<HeadlessRunner> runner_;
+    SessionOptions opts_;
+    std::unique_ptr<GameSession> runner_;
     GlWindow window_;
     FrameRenderer renderer_;
     FramePacer pacer_;

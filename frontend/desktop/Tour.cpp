@@ -114,7 +114,7 @@ std::vector<Tour::Shot> Tour::shots() {
     return s;
 }
 
-Tour::Tour(HeadlessOptions base) : base_(std::move(base)), dir_(base_.tourDir) {}
+Tour::Tour(SessionOptions base) : base_(std::move(base)), dir_(base_.tourDir) {}
 
 int Tour::run(const std::string& only) {
     std::error_code ec;
@@ -147,7 +147,7 @@ int Tour::run(const std::string& only) {
 bool Tour::takeShot(const Shot& s, tw::Value::Object& entry) {
     using Clock = std::chrono::steady_clock;
     ShotData data;
-    HeadlessOptions o = base_;
+    SessionOptions o = base_;
     o.tourDir.clear();
     o.scene = s.scene;
     o.level = s.level;

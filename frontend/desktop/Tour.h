@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/Value.h"
-#include "session/HeadlessRunner.h"
+#include "session/GameSession.h"
 
 namespace tw { class World; }
 
@@ -44,7 +44,7 @@ public:
     static std::vector<Shot> shots();
 
     /// `base` carries the size, frame time, assets and quiet flag; its tour directory is DIR.
-    explicit Tour(HeadlessOptions base);
+    explicit Tour(SessionOptions base);
     /// Renders every shot (or those whose name starts with `only`); the process exit code.
     int run(const std::string& only = "");
     const std::string& error() const { return error_; }
@@ -56,7 +56,7 @@ private:
     bool takeShot(const Shot& s, tw::Value::Object& entry);
     bool writeIndex(const tw::Value::Array& entries);
 
-    HeadlessOptions base_;
+    SessionOptions base_;
     std::string dir_;
     std::string error_;
 };

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 int HeadlessApp::run() {
-    HeadlessRunner runner(opts_);
+    GameSession runner(opts_);
     if (!runner.start()) {
         std::fprintf(stderr, "error: %s\n", runner.error().c_str());
         return 2;

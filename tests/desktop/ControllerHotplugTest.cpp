@@ -8,7 +8,7 @@
 
 #include "desktop/DesktopInput.h"
 #include "desktop/DesktopSettings.h"
-#include "session/HeadlessRunner.h"
+#include "session/GameSession.h"
 #include "platform/World.h"
 
 namespace fs = std::filesystem;
@@ -21,13 +21,13 @@ protected:
         if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
         std::string pattern = (fs::temp_directory_path() / "tw-pad-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
-        HeadlessOptions o;
+        SessionOptions o;
         o.scene = "Level2";
         o.level = 2;
         o.dataDir = dir_;
         o.quiet = true;
         o.network = "none";
-        runner_ = std::make_unique<HeadlessRunner>(o);
+        runner_ = std::make_unique<GameSession>(o);
         ASSERT_TRUE(runner_->start()) << runner_->error();
         in_.setSizes({1280, 720}, {1280, 720});
         world().input().setScreenSize({1280, 720});
@@ -72,7 +72,7 @@ protected:
     float throttle() { return world().input().getAxis("Vertical"); }
 
     std::string dir_;
-    std::unique_ptr<HeadlessRunner> runner_;
+    std::unique_ptr<GameSession> runner_;
     DesktopInput in_;
     int pad_ = -1;
     SDL_Joystick* joystick_ = nullptr;

@@ -128,7 +128,7 @@ TEST(DesktopApp, BadScreenshotPathIsAnErrorNotASuccess) {
 TEST(DesktopApp, PushedMouseEventsGoThroughTheLoopToTheButton) {
     if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
     TempDir dir;
-    HeadlessOptions o = twtest::desktopOptions(dir, "ButtonScene", 640, 360);
+    SessionOptions o = twtest::desktopOptions(dir, "ButtonScene", 640, 360);
     o.assetDir = makeAssets(dir, "ButtonScene", kButtonScene);
     DesktopApp app(o);
     ASSERT_EQ(app.open(), DesktopApp::OpenResult::Ok) << app.error();
@@ -180,7 +180,7 @@ TEST(DesktopApp, AutopilotAndUntilEndTheWindowedRunAtTheWinWithTheSummary) {
 TEST(DesktopApp, F2HandsTheHelmToTheDemoCaptainWhoWinsTheLevel) {
     if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
     TempDir dir;
-    HeadlessOptions o = twtest::desktopOptions(dir, "Level1", 320, 180, 1);
+    SessionOptions o = twtest::desktopOptions(dir, "Level1", 320, 180, 1);
     o.assetDir = twtest::harbourAssets(dir);
     o.frames = 1;  // no vsync
     o.ads = "none";
@@ -205,7 +205,7 @@ TEST(DesktopApp, F2HandsTheHelmToTheDemoCaptainWhoWinsTheLevel) {
 TEST(DesktopApp, HandEditedSettingsAreAppliedReportedAndWrittenBack) {
     if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
     TempDir dir;
-    HeadlessOptions o = twtest::desktopOptions(dir, "ButtonScene", 640, 360);
+    SessionOptions o = twtest::desktopOptions(dir, "ButtonScene", 640, 360);
     o.assetDir = makeAssets(dir, "ButtonScene", kButtonScene);
     o.frames = 2;
     fs::create_directories(o.dataDir);

@@ -26,7 +26,7 @@ double residentMb() {
 TEST(FramePacing, MemoryStaysFlatOverTwoThousandOffscreenFrames) {
     if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
     twtest::TempDir dir;
-    HeadlessOptions o = twtest::desktopOptions(dir, "Level2", 640, 360, 2);
+    SessionOptions o = twtest::desktopOptions(dir, "Level2", 640, 360, 2);
     o.ads = "none";
     o.screenshotFile = dir / "unused.png";
     DesktopApp app(o);

@@ -38,7 +38,7 @@ class Playthrough : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
-        HeadlessOptions o = twtest::desktopOptions(dir, "Menu", kW, kH);
+        SessionOptions o = twtest::desktopOptions(dir, "Menu", kW, kH);
         o.assetDir = twtest::harbourAssets(dir);
         o.frames = 1;  // no vsync: frames as fast as they go
         o.ads = "none";

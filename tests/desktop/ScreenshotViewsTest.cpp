@@ -66,7 +66,7 @@ protected:
 
     // Opens the app on a scene; frames go to an own framebuffer of exactly kW × kH.
     std::unique_ptr<DesktopApp> open(const std::string& scene, int level = 0) {
-        HeadlessOptions o = twtest::desktopOptions(dir, scene, kW, kH, level);
+        SessionOptions o = twtest::desktopOptions(dir, scene, kW, kH, level);
         o.ads = "none";
         o.screenshotFile = dir / "unused.png";
         auto app = std::make_unique<DesktopApp>(o);

@@ -19,7 +19,7 @@ constexpr int kW = 480, kH = 270;
 TEST(ShopShips, TheFiveShipsDifferClearlyFromOneAnother) {
     if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
     twtest::TempDir dir;
-    HeadlessOptions o = twtest::desktopOptions(dir, "ShipSelection", kW, kH);
+    SessionOptions o = twtest::desktopOptions(dir, "ShipSelection", kW, kH);
     o.ads = "none";
     o.screenshotFile = dir / "unused.png";
     DesktopApp app(o);

@@ -15,7 +15,7 @@
 #include "platform/Rigidbody.h"
 #include "platform/Text.h"
 #include "platform/World.h"
-#include "session/HeadlessRunner.h"
+#include "session/GameSession.h"
 #include "support/GameProcess.h"
 
 namespace {
@@ -23,14 +23,14 @@ namespace {
 class HudFeedbackRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        HeadlessOptions o;
+        SessionOptions o;
         o.scene = "Level2";
         o.level = 2;
         o.dataDir = dir / "data";
         o.quiet = true;
         o.network = "none";
         o.ads = "none";
-        runner = std::make_unique<HeadlessRunner>(o);
+        runner = std::make_unique<GameSession>(o);
         ASSERT_TRUE(runner->start()) << runner->error();
         play(1);
         fb = HudFeedback::instance.get();
@@ -43,7 +43,7 @@ protected:
     tw::World& w() { return runner->world(); }
 
     twtest::TempDir dir;
-    std::unique_ptr<HeadlessRunner> runner;
+    std::unique_ptr<GameSession> runner;
     HudFeedback* fb = nullptr;
     IngameUiManager* hud = nullptr;
 };

@@ -13,7 +13,7 @@
 
 #include "LevelRun.h"
 #include "platform/Value.h"
-#include "session/HeadlessRunner.h"
+#include "session/GameSession.h"
 #include "support/GameProcess.h"
 
 namespace {
@@ -33,8 +33,8 @@ protected:
         return twtest::runGame(assets.path(), std::move(args));
     }
 
-    HeadlessOptions options(const std::string& until) const {
-        HeadlessOptions o;
+    SessionOptions options(const std::string& until) const {
+        SessionOptions o;
         o.scene = "Level1";
         o.level = 1;
         o.assetDir = assets.path();
@@ -73,7 +73,7 @@ TEST_F(LevelHeadlessTest, UntilTakesOnlyItsThreeForms) {
 }
 
 TEST_F(LevelHeadlessTest, WonRunEndsOnceTheCoinsAreCredited) {
-    HeadlessRunner runner(options("won"));
+    GameSession runner(options("won"));
     ASSERT_TRUE(runner.start()) << runner.error();
     runner.world().frame(1.0f / 60);
     IngameUiManager* hud = IngameUiManager::instance.get();
@@ -99,7 +99,7 @@ TEST_F(LevelHeadlessTest, WonRunEndsOnceTheCoinsAreCredited) {
 }
 
 TEST_F(LevelHeadlessTest, SceneConditionEndsTheRunWhenThatSceneIsActive) {
-    HeadlessRunner runner(options("scene:Menu"));
+    GameSession runner(options("scene:Menu"));
     ASSERT_TRUE(runner.start()) << runner.error();
     runner.world().frame(1.0f / 60);
     IngameUiManager::instance->OnButtonClick("pHOME");

@@ -6,17 +6,17 @@
 #include "platform/Image.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
-#include "session/HeadlessRunner.h"
+#include "session/GameSession.h"
 #include "support/GameProcess.h"
 
 TEST(LevelTileStars, OpenTilesLightTheirBestStars) {
     twtest::TempDir dir;
-    HeadlessOptions o;
+    SessionOptions o;
     o.scene = "LevelSelection";
     o.dataDir = dir / "data";
     o.quiet = true;
     o.network = "none";
-    HeadlessRunner runner(o);
+    GameSession runner(o);
     ASSERT_TRUE(runner.start()) << runner.error();
     tw::World& w = runner.world();
     w.prefs().setInt("TotalLevelUnlocked", 3);

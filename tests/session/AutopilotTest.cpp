@@ -15,7 +15,7 @@
 #include "platform/BoxCollider.h"
 #include "platform/Rigidbody.h"
 #include "platform/ScrollBar.h"
-#include "session/HeadlessRunner.h"
+#include "session/GameSession.h"
 #include "ship/BoatController.h"
 #include "support/TestWorld.h"
 
@@ -263,13 +263,13 @@ TEST_F(AutopilotTest, HeadlessRunWithTheAutopilotOptionParksTheShip) {
                                   "--assets", dir, "--data-dir", dir + "/data", "--max-seconds", "90", "--quiet"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
-    HeadlessOptions opts;
+    SessionOptions opts;
     std::string error;
     bool help = false, headless = false;
-    ASSERT_TRUE(parseHeadlessOptions(static_cast<int>(argv.size()), argv.data(), opts, error, help, headless)) << error;
+    ASSERT_TRUE(parseSessionOptions(static_cast<int>(argv.size()), argv.data(), opts, error, help, headless)) << error;
     EXPECT_TRUE(opts.autopilot);
     {
-        HeadlessRunner runner(opts);
+        GameSession runner(opts);
         ASSERT_TRUE(runner.start()) << runner.error();
         EXPECT_EQ(runner.run(), 0);
         tw::World& rw = runner.world();

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/World.h"
-#include "session/HeadlessRunner.h"
+#include "session/GameSession.h"
 #include "support/GameProcess.h"
 
 namespace {
@@ -24,12 +24,12 @@ TEST(HeadlessPacing, SlowedFramesKeepTheGamePaceAndRealTimeItsLength) {
     };
     for (const Case& c : cases) {
         twtest::TempDir dir;
-        HeadlessOptions o;
+        SessionOptions o;
         o.scene = "Menu";
         o.quiet = true;
         o.network = "none";
         o.dataDir = dir / "data";
-        HeadlessRunner runner(o);
+        GameSession runner(o);
         ASSERT_TRUE(runner.start()) << runner.error();
         tw::World& w = runner.world();
         runner.step();

@@ -17,7 +17,7 @@
 #include "platform/ScrollBar.h"
 #include "platform/Value.h"
 #include "platform/World.h"
-#include "session/HeadlessRunner.h"
+#include "session/GameSession.h"
 #include "session/InputScript.h"
 #include "support/GameProcess.h"
 
@@ -128,7 +128,7 @@ protected:
     // Runs the test scene for `seconds` at 0.25 s frames (exact in binary) with a script.
     void play(const std::string& script, double seconds) {
         writeFile(dir / "script.txt", script);
-        HeadlessOptions o;
+        SessionOptions o;
         o.scene = "ScriptedControls";
         o.assetDir = makeAssets(dir);
         o.dataDir = dir / "data";
@@ -136,7 +136,7 @@ protected:
         o.dt = 0.25f;
         o.maxSeconds = seconds;
         o.quiet = true;
-        runner = std::make_unique<HeadlessRunner>(o);
+        runner = std::make_unique<GameSession>(o);
         ASSERT_TRUE(runner->start()) << runner->error();
         runner->world().afterFrame = [this](tw::World& w) {
             auto* lever = w.find("ThrottleLever")->getComponent<tw::ScrollBar>();
@@ -146,7 +146,7 @@ protected:
         ASSERT_EQ(runner->run(), 0);
     }
     TempDir dir;
-    std::unique_ptr<HeadlessRunner> runner;
+    std::unique_ptr<GameSession> runner;
     std::vector<Seen> seen;
 };
 

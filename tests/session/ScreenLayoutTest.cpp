@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "session/Autopilot.h"
-#include "session/HeadlessRunner.h"
+#include "session/GameSession.h"
 #include "level/IngameUiManager.h"
 #include "level/levelCompleteScript.h"
 #include "platform/Button.h"
@@ -128,7 +128,7 @@ std::vector<Screen> screens() {
 }
 
 tw::Value runScreen(const Screen& s, Size size, const std::string& dataDir) {
-    HeadlessOptions o;
+    SessionOptions o;
     o.scene = s.scene;
     o.level = s.level;
     o.dataDir = dataDir;
@@ -137,7 +137,7 @@ tw::Value runScreen(const Screen& s, Size size, const std::string& dataDir) {
     o.ads = "none";
     o.width = size.w;
     o.height = size.h;
-    HeadlessRunner runner(o);
+    GameSession runner(o);
     if (!runner.start()) {
         ADD_FAILURE() << runner.error();
         return {};

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "desktop/GlTestContext.h"
-#include "session/HeadlessRunner.h"
+#include "session/GameSession.h"
 #include "support/GameProcess.h"
 
 namespace twtest {
@@ -22,8 +22,8 @@ inline bool offscreenGl() {
 
 /// Opens `scene` (with `level` as the running level when > 0) at width × height pixels, its
 /// saved state in dir/data, quiet and without a network.
-inline HeadlessOptions desktopOptions(const TempDir& dir, const std::string& scene, int width, int height, int level = 0) {
-    HeadlessOptions o;
+inline SessionOptions desktopOptions(const TempDir& dir, const std::string& scene, int width, int height, int level = 0) {
+    SessionOptions o;
     o.scene = scene;
     o.level = level;
     o.dataDir = dir / "data";

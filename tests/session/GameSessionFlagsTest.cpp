@@ -18,7 +18,7 @@
 #include "platform/World.h"
 #include "online/ReadXML.h"
 #include "platform/GameObject.h"
-#include "session/HeadlessRunner.h"
+#include "session/GameSession.h"
 #include "support/TestImages.h"
 #include "support/TestServer.h"
 
@@ -27,15 +27,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // Parses a command line as main() does.
-bool parse(std::vector<std::string> args, HeadlessOptions& out, std::string& error) {
+bool parse(std::vector<std::string> args, SessionOptions& out, std::string& error) {
     args.insert(args.begin(), "tidewright");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     bool help = false, headless = false;
-    return parseHeadlessOptions(static_cast<int>(argv.size()), argv.data(), out, error, help, headless);
+    return parseSessionOptions(static_cast<int>(argv.size()), argv.data(), out, error, help, headless);
 }
 
-class HeadlessRunnerTest : public ::testing::Test {
+class GameSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dataDir = fs::temp_directory_path() / ("tw_flags_" + std::to_string(::getpid()) + "_" +
@@ -46,15 +46,15 @@ protected:
     fs::path dataDir;
 };
 
-TEST_F(HeadlessRunnerTest, FlagsReachTheWorldBeforeTheFirstSceneStarts) {
-    HeadlessOptions o;
+TEST_F(GameSessionTest, FlagsReachTheWorldBeforeTheFirstSceneStarts) {
+    SessionOptions o;
     std::string error;
     ASSERT_TRUE(parse({"--headless", "--quiet", "--data-dir", dataDir.string(), "--network", "carrier", "--setting",
                        "promotionDocument=http://127.0.0.1:1/p.xml", "--setting", "storePage=https://s.example/x=y",
                        "--ads", "skipped", "--max-seconds", "0.5"},
                       o, error))
         << error;
-    HeadlessRunner runner(o);
+    GameSession runner(o);
     ASSERT_TRUE(runner.start()) << runner.error();
     tw::World& w = runner.world();
     EXPECT_EQ(w.network().reachability(), tw::Reachability::ReachableViaCarrier);
@@ -64,7 +64,7 @@ TEST_F(HeadlessRunnerTest, FlagsReachTheWorldBeforeTheFirstSceneStarts) {
     EXPECT_EQ(w.ads().fill("rewardedVideo"), tw::Ads::Fill::Skipped);
 }
 
-TEST_F(HeadlessRunnerTest, BadValuesStopTheRunBeforeItStarts) {
+TEST_F(GameSessionTest, BadValuesStopTheRunBeforeItStarts) {
     struct Case {
         std::vector<std::string> args;
         bool parses;  // false: refused by the parser; true: refused by start()
@@ -78,28 +78,28 @@ TEST_F(HeadlessRunnerTest, BadValuesStopTheRunBeforeItStarts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
-        HeadlessOptions o;
+        SessionOptions o;
         o.dataDir = dataDir.string();
         o.quiet = true;
         std::string error;
         const bool parsed = parse(c.args, o, error);
         EXPECT_EQ(parsed, c.parses) << error;
         if (parsed) {
-            HeadlessRunner runner(o);
+            GameSession runner(o);
             EXPECT_FALSE(runner.start());
             EXPECT_NE(runner.error().find("--setting"), std::string::npos) << runner.error();
         }
     }
 }
 
-TEST_F(HeadlessRunnerTest, WithoutANetworkTheSplashSceneMovesToTheMenuAtOnce) {
-    HeadlessOptions o;
+TEST_F(GameSessionTest, WithoutANetworkTheSplashSceneMovesToTheMenuAtOnce) {
+    SessionOptions o;
     std::string error;
     ASSERT_TRUE(parse({"--headless", "--quiet", "--data-dir", dataDir.string(), "--network", "none", "--max-seconds",
                        "0.1"},
                       o, error))
         << error;
-    HeadlessRunner runner(o);
+    GameSession runner(o);
     ASSERT_TRUE(runner.start()) << runner.error();
     EXPECT_EQ(runner.run(), 0);
     EXPECT_EQ(runner.world().sceneName(), "Menu");
@@ -110,7 +110,7 @@ TEST_F(HeadlessRunnerTest, WithoutANetworkTheSplashSceneMovesToTheMenuAtOnce) {
 // Game time runs far ahead of the clock headless; a slow answer (a loaded machine, a busy
 // server) must not change what the run shows. Each answer here takes a tenth of a second,
 // while two seconds of splash take a few milliseconds to run.
-TEST_F(HeadlessRunnerTest, AgainstASlowLocalServerEveryRunShowsThePromotionTheSameWay) {
+TEST_F(GameSessionTest, AgainstASlowLocalServerEveryRunShowsThePromotionTheSameWay) {
     twtest::TestServer server;
     auto slow = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
     std::string base;
@@ -137,14 +137,14 @@ TEST_F(HeadlessRunnerTest, AgainstASlowLocalServerEveryRunShowsThePromotionTheSa
         SCOPED_TRACE("run " + std::to_string(run));
         ReadXML::xmlDoc.reset();
         ReadXML::crossPromoLink.clear();
-        HeadlessOptions o;
+        SessionOptions o;
         std::string error;
         ASSERT_TRUE(parse({"--headless", "--quiet", "--data-dir", (dataDir / std::to_string(run)).string(), "--network", "lan",
                            "--setting", "promotionDocument=" + server.url("/promo.xml"), "--setting",
                            "otherGamesDocument=" + server.url("/other.xml"), "--max-seconds", "2"},
                           o, error))
             << error;
-        HeadlessRunner runner(o);
+        GameSession runner(o);
         ASSERT_TRUE(runner.start()) << runner.error();
         EXPECT_EQ(runner.run(), 0);
         tw::World& w = runner.world();

@@ -1,6 +1,7 @@
 #pragma once
-// The headless game: the real loop at a fixed frame time, no window or audio device. Tests,
-// benchmarks and demos use it; it ends with a one-line JSON summary.
+// The game session both frontends run: it creates the world, registers the types, applies the
+// overrides, spawns the start-up objects and steps frames; tests, benchmarks and demos run it
+// without a window, and a run ends with a one-line JSON summary.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -12,7 +13,7 @@ namespace tw { class World; }
 class InputScript;
 class Autopilot;
 
-struct HeadlessOptions {
+struct SessionOptions {
     std::string scene;        ///< start scene; the first scene when empty
     int level = 0;            ///< sets the running level number first when > 0
     double maxSeconds = 600;  ///< game seconds before the run stops
@@ -41,13 +42,13 @@ struct HeadlessOptions {
     std::string tourDir;         ///< renders the named screens of the game into this folder, exits
 };
 
-class HeadlessRunner {
+class GameSession {
 public:
     /// The scene a normal launch starts with.
     static constexpr const char* kFirstScene = "Splash";
 
-    explicit HeadlessRunner(HeadlessOptions opts);
-    ~HeadlessRunner();
+    explicit GameSession(SessionOptions opts);
+    ~GameSession();
 
     /// Creates the world and the start scene; false (with `error()`) when that fails.
     bool start();
@@ -74,7 +75,7 @@ private:
     void reportProgress();
     bool applyDemo();
 
-    HeadlessOptions opts_;
+    SessionOptions opts_;
     std::unique_ptr<tw::World> world_;
     std::unique_ptr<InputScript> input_;
     std::unique_ptr<Autopilot> autopilot_;
@@ -91,10 +92,10 @@ private:
 
 /// Parses the command line into options; returns false with a message in `error` (or the
 /// help or version text with `helpShown`) when the run must not start.
-bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::string& error, bool& helpShown,
+bool parseSessionOptions(int argc, char** argv, SessionOptions& out, std::string& error, bool& helpShown,
                           bool& headless);
 
 /// The programs' start: parses the command line, prints the help, version or error the way
 /// both programs do, and returns the exit code when the run must not start (0 after the help,
 /// 2 after a bad flag), or -1 when it may.
-int parseCommandLine(int argc, char** argv, HeadlessOptions& out, bool& headless);
+int parseCommandLine(int argc, char** argv, SessionOptions& out, bool& headless);

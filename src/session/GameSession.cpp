@@ -1,4 +1,4 @@
-#include "session/HeadlessRunner.h"
+#include "session/GameSession.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -24,9 +24,9 @@
 #include "session/LevelStatus.h"
 #include "shell/GameManager.h"
 
-HeadlessRunner::HeadlessRunner(HeadlessOptions opts) : opts_(std::move(opts)) {}
+GameSession::GameSession(SessionOptions opts) : opts_(std::move(opts)) {}
 
-HeadlessRunner::~HeadlessRunner() {
+GameSession::~GameSession() {
     world_.reset();
     if (!demoDir_.empty()) {
         std::error_code ec;
@@ -34,7 +34,7 @@ HeadlessRunner::~HeadlessRunner() {
     }
 }
 
-bool HeadlessRunner::applyDemo() {
+bool GameSession::applyDemo() {
     // A new player's game in a folder of its own, so the demo never touches a saved game
     // and always takes the same road: the menus into the first level, won by the captain.
     opts_.autopilot = true;
@@ -54,7 +54,7 @@ bool HeadlessRunner::applyDemo() {
     return true;
 }
 
-bool HeadlessRunner::start() {
+bool GameSession::start() {
     if (opts_.demo && !applyDemo()) return false;
     if (!opts_.inputFile.empty()) {
         // A bad script stops the run before anything starts.
@@ -113,7 +113,7 @@ bool HeadlessRunner::start() {
     return true;
 }
 
-float HeadlessRunner::frameTime() const {
+float GameSession::frameTime() const {
     // While the game runs slowed (the tutorial's slow-motion lessons at a tenth of the pace) a
     // frame covers dt / scale of real time, so it still moves game time on by dt: a lesson then
     // costs no more frames than play. The time scale, game-time waits and real-time tweens all
@@ -122,9 +122,9 @@ float HeadlessRunner::frameTime() const {
     return scale > 0 && scale < 1 ? opts_.dt / std::max(scale, 0.1f) : opts_.dt;
 }
 
-void HeadlessRunner::step() { step(frameTime()); }
+void GameSession::step() { step(frameTime()); }
 
-void HeadlessRunner::step(float dt) {
+void GameSession::step(float dt) {
     tw::World& w = *world_;
     if (opts_.autopilot && !autopilot_) autopilot_ = std::make_unique<Autopilot>();
     // Scripted commands apply at the start of the first frame whose game time reaches
@@ -136,12 +136,12 @@ void HeadlessRunner::step(float dt) {
     if (opts_.progress) reportProgress();
 }
 
-void HeadlessRunner::setAutopilot(bool on) {
+void GameSession::setAutopilot(bool on) {
     opts_.autopilot = on;
     if (!on) autopilot_.reset();
 }
 
-void HeadlessRunner::reportProgress() {
+void GameSession::reportProgress() {
     tw::World& w = *world_;
     const LevelStatus s = LevelStatus::read(w);
     char stamp[32];
@@ -172,7 +172,7 @@ void HeadlessRunner::reportProgress() {
     }
 }
 
-int HeadlessRunner::run() {
+int GameSession::run() {
     const auto t0 = std::chrono::steady_clock::now();
     tw::World& w = *world_;
     // Time scale 0 freezes game time; the frame budget keeps such a run finite.
@@ -203,13 +203,13 @@ int HeadlessRunner::run() {
     return 0;
 }
 
-bool HeadlessRunner::untilReached() const {
+bool GameSession::untilReached() const {
     if (opts_.until.empty() || !world_) return false;
     if (opts_.until.rfind("scene:", 0) == 0) return world_->sceneName() == opts_.until.substr(6);
     return LevelStatus::read(*world_).outcome == opts_.until;
 }
 
-tw::Value HeadlessRunner::summary() const {
+tw::Value GameSession::summary() const {
     tw::Value::Object o;
     o.emplace_back("scene", world_ ? world_->sceneName() : "");
     o.emplace_back("game_time", world_ ? world_->time().time : 0.0);
@@ -251,7 +251,7 @@ tw::Value HeadlessRunner::summary() const {
     return tw::Value(std::move(o));
 }
 
-bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::string& error, bool& helpShown,
+bool parseSessionOptions(int argc, char** argv, SessionOptions& out, std::string& error, bool& helpShown,
                           bool& headless) {
     CLI::App app{"Tidewright: steer a passenger ship across an animated sea."};
     app.set_version_flag("--version", std::string(tw::kGameName) + " " + std::string(tw::gameVersion()),
@@ -320,10 +320,10 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& out, std::stri
     return true;
 }
 
-int parseCommandLine(int argc, char** argv, HeadlessOptions& out, bool& headless) {
+int parseCommandLine(int argc, char** argv, SessionOptions& out, bool& headless) {
     std::string error;
     bool help = false;
-    if (parseHeadlessOptions(argc, argv, out, error, help, headless)) return -1;
+    if (parseSessionOptions(argc, argv, out, error, help, headless)) return -1;
     std::fprintf(help ? stdout : stderr, "%s\n", error.c_str());
     if (!help) std::fprintf(stderr, "Run with --help for the list of flags.\n");
     return help ? 0 : 2;
