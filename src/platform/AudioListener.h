@@ -4,7 +4,7 @@
 
 namespace tw {
 
-class AudioListener : public Component {
+class AudioListener final : public Component {
 public:
     std::string_view typeName() const override { return "AudioListener"; }
 };

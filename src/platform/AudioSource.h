@@ -5,7 +5,7 @@
 
 namespace tw {
 
-class AudioSource : public Component {
+class AudioSource final : public Component {
 public:
     std::string_view typeName() const override { return "AudioSource"; }
     void fields(FieldReader& f) override;

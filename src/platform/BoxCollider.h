@@ -10,7 +10,7 @@ namespace tw {
 class Rigidbody;
 class PhysicsScene;
 
-class BoxCollider : public Component {
+class BoxCollider final : public Component {
 public:
     ~BoxCollider() override;
     std::string_view typeName() const override { return "BoxCollider"; }

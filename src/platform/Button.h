@@ -9,7 +9,7 @@
 
 namespace tw {
 
-class Button : public Component {
+class Button final : public Component {
 public:
     std::string_view typeName() const override { return "Button"; }
     void fields(FieldReader& f) override;

@@ -12,7 +12,7 @@
 
 namespace tw {
 
-class Camera : public Component {
+class Camera final : public Component {
 public:
     static constexpr int kEverything = -1;
 

@@ -13,7 +13,7 @@ namespace tw {
 
 class Camera;
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     enum class RenderMode {
         Overlay,  ///< over the whole screen, on top of every camera

@@ -2,6 +2,8 @@
 // A scene object: name, tag, layer, active flag, parent and children, transform, components.
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,16 @@ namespace tw {
 
 class World;
 class Behaviour;
+
+/// `c` as a T, or nullptr. A final T has no subclasses, so comparing the exact type answers
+/// the same as dynamic_cast without walking the class hierarchy (lookups run every frame).
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_final_v<T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 class GameObject : public Live {
 public:
@@ -58,14 +70,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto t = dynamic_cast<T*>(c.get())) return t;
+            if (auto t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto t = componentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     /// This object and its descendants, depth first.
@@ -104,7 +116,7 @@ private:
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
-            if (auto t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto t = componentAs<T>(c.get())) out.push_back(t);
         for (auto* ch : children_) ch->collectInChildren<T>(out, includeInactive);
     }
     void refreshActivation();

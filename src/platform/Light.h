@@ -6,7 +6,7 @@
 
 namespace tw {
 
-class Light : public Component {
+class Light final : public Component {
 public:
     enum class Type { Directional, Point, Spot };
 

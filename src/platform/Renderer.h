@@ -22,7 +22,7 @@ struct Bounds {
     Vec3 max() const { return center + extents; }
 };
 
-class Renderer : public Component {
+class Renderer final : public Component {
 public:
     std::string_view typeName() const override { return "Renderer"; }
     /// {"mesh": "box", "size": [x,y,z], "center": [x,y,z], "color": [r,g,b,a],

@@ -10,7 +10,7 @@ namespace tw {
 
 class PhysicsScene;
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     ~Rigidbody() override;
     std::string_view typeName() const override { return "Rigidbody"; }

@@ -11,7 +11,7 @@
 
 namespace tw {
 
-class ScrollBar : public Component {
+class ScrollBar final : public Component {
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 

@@ -8,7 +8,7 @@
 
 namespace tw {
 
-class Text : public Component {
+class Text final : public Component {
 public:
     std::string_view typeName() const override { return "Text"; }
     void fields(FieldReader& f) override;
