@@ -1,9 +1,8 @@
 #include "controls/CamSwitchManager.h"
 
 #include "audio/SoundManager.h"
+#include "controls/CameraHud.h"
 #include "controls/Orbit.h"
-#include "level/HelpManager.h"
-#include "level/IngameUiManager.h"
 #include "platform/Camera.h"
 #include "platform/FieldReader.h"
 #include "platform/Renderer.h"
@@ -18,7 +17,7 @@ tw::GameObject* shipPart(tw::World& w, std::string_view name) {
     return w.findAny(name);
 }
 
-bool tutorialRunning() { return HelpManager::instance.get() != nullptr; }
+bool tutorialRunning() { return CamSwitchManager::tutorial.get() != nullptr; }
 
 // A view's camera object on or off; switched on, its camera renders even when the ship's
 // template keeps the camera component itself off until needed.
@@ -77,7 +76,7 @@ void CamSwitchManager::resolveShipParts() {
 }
 
 void CamSwitchManager::HideMainUI(bool _wantToHide) {
-    IngameUiManager* hud = IngameUiManager::instance.get();
+    CameraHud* hud = CameraHud::current.get();
     if (!hud) return;
     for (tw::GameObject* g : hud->UI_To_Hide)
         if (tw::isAlive(g)) g->setActive(_wantToHide);
@@ -85,17 +84,12 @@ void CamSwitchManager::HideMainUI(bool _wantToHide) {
 
 void CamSwitchManager::SwitchCamera() {
     if (SoundManager* s = SoundManager::instance.get()) s->PlayOneShot(SoundManager::BUTTON);
-    IngameUiManager* hud = IngameUiManager::instance.get();
+    CameraHud* hud = CameraHud::current.get();
     const int view = hud ? hud->camCount : 0;
     if (view < 0 || view > 3) return;
 
     if (view == 3)
-        if (HelpManager* help = HelpManager::instance.get()) {
-            // The tutorial's camera lesson ends once the player reaches the top view.
-            world().time().timeScale = 1;
-            help->call("HideFaded", std::string());
-            if (tw::isAlive(help->Camera)) help->Camera->setActive(false);
-        }
+        if (tw::Behaviour* help = tutorial.get()) help->call("topViewReached");
 
     resolveShipParts();
     const bool outside = view == 0 || view == 2;

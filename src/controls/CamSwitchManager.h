@@ -1,5 +1,5 @@
 #pragma once
-// Applies a camera view (IngameUiManager::camCount: 0 behind, 1 cabin, 2 side, 3 top): which
+// Applies a camera view (CameraHud::camCount: 0 behind, 1 cabin, 2 side, 3 top): which
 // camera renders, whether the cabin overlay and the hull are shown, where the radar's
 // viewport sits, and whether the main HUD is shown. One per level scene.
 #include "platform/Behaviour.h"
@@ -11,6 +11,10 @@ class CamSwitchManager : public tw::Behaviour {
 public:
     /// Registered before the first frame.
     static inline tw::Ref<CamSwitchManager> instance;
+    /// The running tutorial, which registers itself here as it is created (it sits in the
+    /// level, above the cameras): while it runs the radar waits for it and the cabin view
+    /// leaves the HUD to it; reaching the top view tells it "topViewReached".
+    static inline tw::Ref<tw::Behaviour> tutorial;
 
     // --- set-up (scene); the ship's parts are looked up on it when the scene leaves them out
     tw::Ref<tw::GameObject> CabinCanvas;    ///< the cabin overlay; found by name "CabinCanvas"
@@ -32,7 +36,7 @@ public:
     void onCreated() override;
     void onStart() override;
 
-    /// Applies the view named by IngameUiManager::instance->camCount; other numbers only
+    /// Applies the view named by the HUD's camCount (CameraHud::current); other numbers only
     /// play the button sound.
     void SwitchCamera();
     /// Sets the active state of every object in the HUD's UI_To_Hide list: true shows the

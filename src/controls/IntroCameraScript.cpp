@@ -1,6 +1,6 @@
 #include "controls/IntroCameraScript.h"
 
-#include "level/IngameUiManager.h"
+#include "controls/CameraHud.h"
 #include "platform/FieldReader.h"
 
 void IntroCameraScript::fields(tw::FieldReader& f) { f.field("camObj", camObj); }
@@ -15,7 +15,7 @@ const tw::MethodTable& IntroCameraScript::methods() const {
 }
 
 void IntroCameraScript::showEyesBlink() {
-    if (IngameUiManager* hud = IngameUiManager::instance.get()) hud->screenEyesBlinkEffect();
+    if (CameraHud* hud = CameraHud::current.get()) hud->screenEyesBlinkEffect();
     startRoutine("switchCam");
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "level/IngameUiManager.h"
+#include "controls/CameraHud.h"
 #include "platform/FieldReader.h"
 #include "platform/World.h"
 
@@ -41,7 +41,7 @@ float Orbit::lerpAngle(float a, float b, float t) {
 
 void Orbit::onLateUpdate() {
     if (!player) return;
-    IngameUiManager* hud = IngameUiManager::instance.get();
+    CameraHud* hud = CameraHud::current.get();
     const int view = hud ? hud->camCount : 0;
     const bool side = view == 1 || view == 2;
     tw::GameObject* anchor = side ? sidePos.get() : startPos.get();

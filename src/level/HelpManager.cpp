@@ -60,6 +60,7 @@ const tw::MethodTable& HelpManager::methods() const {
         tw::method<&HelpManager::showTutorial>("showTutorial"),
         tw::method<&HelpManager::HideFaded>("HideFaded"),
         tw::method<&HelpManager::HideFadedForSteering>("HideFadedForSteering"),
+        tw::method<&HelpManager::topViewReached>("topViewReached"),
         tw::method<&HelpManager::fadeOut>("fadeOut"),
         tw::method<&HelpManager::delayTime>("delayTime"),
         tw::method<&HelpManager::delay>("delay"),
@@ -75,6 +76,7 @@ void HelpManager::storeTutorialComplete(tw::Prefs& prefs) { prefs.setInt(kTutori
 
 void HelpManager::onCreated() {
     instance = this;
+    CamSwitchManager::tutorial = this;
     tw::Prefs& p = prefs();
     const bool stored = p.hasKey(kTutorialCompleteKey);
     if (stored && p.getInt(kTutorialCompleteKey) == 1) {
@@ -175,6 +177,12 @@ void HelpManager::delay() {
 }
 
 // --- dismissals -------------------------------------------------------------------------------
+
+void HelpManager::topViewReached() {
+    world().time().timeScale = 1;
+    HideFaded(std::string());
+    setActive(Camera, false);
+}
 
 void HelpManager::HideFaded(std::string btnName) {
     // Until the stop lesson the tutorial drives the ship: full ahead on every dismissal.

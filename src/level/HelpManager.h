@@ -5,8 +5,9 @@
 // `instance` holds a live object; once "TutorialComplete" is stored as 1 the level starts
 // with every control shown and the manager removes itself after 1 s.
 //
-// The HUD, the camera switcher, the hint markers and the ship's named triggers reach it by
-// name ("showTutorial", "HideFaded", "HideFadedForSteering") or through its public fields.
+// The HUD, the hint markers and the ship's named triggers reach it by name ("showTutorial",
+// "HideFaded", "HideFadedForSteering") or through its public fields; the camera switcher,
+// below the level, only by name ("topViewReached", through CamSwitchManager::tutorial).
 //
 // Scene data (all references; any may be left out):
 //   {"type": "HelpManager", "faded": "@Faded", "Throttle": "@MainThrottle", "Break": "@StopButton",
@@ -85,6 +86,9 @@ public:
     void HideFaded(std::string btnName);
     /// Dismisses the backdrop once per application run (the steering lesson's binding).
     void HideFadedForSteering();
+    /// The camera switch reached the top view: the camera lesson ends (full speed, backdrop
+    /// dismissed, the camera button hidden).
+    void topViewReached();
 
 private:
     void fadeOut();

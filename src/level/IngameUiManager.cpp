@@ -17,8 +17,6 @@
 #include "platform/Tween.h"
 #include "platform/World.h"
 #include "shell/GameManager.h"
-#include "ship/BoatController.h"
-#include "ship/Buoyancy.h"
 
 namespace {
 
@@ -106,6 +104,7 @@ void IngameUiManager::onDestroyed() {
 
 void IngameUiManager::onStart() {
     instance = this;
+    CameraHud::current = this;
     newValue = 1;
     parking = world().find("ParkHere");
     if (tw::AdsInterstitial* ai = tw::AdsInterstitial::find(world()); ai && ai->isBannerShowing()) ai->destroyBanner();
@@ -332,25 +331,15 @@ tw::GameObject* IngameUiManager::spawnShip(const std::string& templ, tw::Vec3 po
     tw::GameObject* ship = world().instantiate(templ, pos, rot);
     if (!ship) return nullptr;  // the platform has logged the missing template
     ship->setTag("Player");
-    // The ship's own start runs next frame, after these are set.
-    if (auto* bc = ship->getComponent<BoatController>()) {
-        bc->isPlayer = true;
-        bc->setEnabled(true);
-        if (tw::isAlive(bc->blastEffect)) bc->blastEffect->setActive(false);
-    }
-    if (auto* b = ship->getComponent<Buoyancy>()) b->setEnabled(true);
+    // The ship's own start runs next frame, after it has become the player's.
+    ship->sendMessage("becomePlayerShip");
     return ship;
 }
 
 void IngameUiManager::wreckShip() {
     tw::GameObject* ship = playerObj.get();
     if (!ship) return;
-    // No power and no floating: the hull drifts and sinks under its blast.
-    if (auto* bc = ship->getComponent<BoatController>()) {
-        if (tw::isAlive(bc->blastEffect)) bc->blastEffect->setActive(true);
-        bc->setEnabled(false);
-    }
-    if (auto* b = ship->getComponent<Buoyancy>()) b->setEnabled(false);
+    ship->sendMessage("wreck");  // no power and no floating: the hull sinks under its blast
 }
 
 void IngameUiManager::switchCamera() {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
+#include "controls/CameraHud.h"
 
 namespace tw {
 class Animator;
@@ -15,7 +15,7 @@ class ScrollBar;
 class Text;
 }  // namespace tw
 
-class IngameUiManager : public tw::Behaviour {
+class IngameUiManager : public CameraHud {
 public:
     /// The registered HUD of the running level; set before the first frame.
     static inline tw::Ref<IngameUiManager> instance;
@@ -32,7 +32,6 @@ public:
     tw::GameObject* levelCompleteScreen = nullptr;  ///< inactive until shown
     tw::GameObject* levelFailedScreen = nullptr;    ///< inactive until shown
     tw::Text* captainsSpeechText = nullptr;         ///< the subtitle line of the popup
-    std::vector<tw::GameObject*> UI_To_Hide;        ///< hidden in the cabin view
     tw::Image* star = nullptr;             ///< flies to the star tray on a pickup
     tw::ScrollBar* MainViewScroll = nullptr;   ///< throttle lever of the outside views
     tw::ScrollBar* CabinViewScroll = nullptr;  ///< throttle lever of the cabin view
@@ -51,7 +50,7 @@ public:
     std::string fuelOverText, engineBurstText;
 
     // --- run state, read and changed by the level's other behaviours -----------------------
-    int camCount = 0;          ///< camera view 0 behind, 1 cabin, 2 side, 3 top
+    // camCount (the camera view) and UI_To_Hide (set-up) come with CameraHud.
     bool isGameOver = false;   ///< set once the level is decided, won or lost
     int coins = 0;             ///< coins collected in this run (100 per star)
     int total_coins = 0;       ///< coins + bonus_coins, set by the complete screen
@@ -81,7 +80,7 @@ public:
     /// The HUD's named buttons ("pRETRY", "pNEXT", "pHOME", "pCLOSE", "hornBtn", "steer", "stopBtn").
     void OnButtonClick(std::string _str);
     /// Fade to black and back.
-    void screenEyesBlinkEffect();
+    void screenEyesBlinkEffect() override;
 
     /// The start announcement of level speechNo + 1.
     tw::Routine playCaptainsVoice(int speechNo);

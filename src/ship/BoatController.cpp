@@ -6,6 +6,7 @@
 #include "platform/FieldReader.h"
 #include "platform/Input.h"
 #include "platform/Tween.h"
+#include "ship/Buoyancy.h"
 
 namespace {
 constexpr float kNormalDrag = 2;          // the ship's drag in the water, restored after a hit
@@ -41,6 +42,8 @@ const tw::MethodTable& BoatController::methods() const {
         tw::MethodTable t{
             tw::method<&BoatController::resetDrag>("resetDrag"),
             tw::method<&BoatController::alphaValue>("alphaValue"),
+            tw::method<&BoatController::becomePlayerShip>("becomePlayerShip"),
+            tw::method<&BoatController::wreck>("wreck"),
         };
         addContactMethods(t);  // the contact rules' timed calls (BoatControllerContacts.cpp)
         return t;
@@ -62,6 +65,19 @@ void BoatController::onStart() {
     m_rigidbody = gameObject()->getComponent<tw::Rigidbody>();
     accelBreak = static_cast<float>(m_FinalSpeed * 0.3);  // 30 for 100, not the float product 30.000002
     if (isPlayer) setTint(particleMat, 0);  // the forward wake starts invisible
+}
+
+void BoatController::becomePlayerShip() {
+    isPlayer = true;
+    setEnabled(true);
+    if (tw::isAlive(blastEffect)) blastEffect->setActive(false);
+    if (auto* b = gameObject()->getComponent<Buoyancy>()) b->setEnabled(true);
+}
+
+void BoatController::wreck() {
+    if (tw::isAlive(blastEffect)) blastEffect->setActive(true);
+    setEnabled(false);
+    if (auto* b = gameObject()->getComponent<Buoyancy>()) b->setEnabled(false);
 }
 
 void BoatController::setInputs(float iVerticalInput, float iHorizontalInput) {

@@ -39,7 +39,7 @@ public:
     tw::GameObject* _Particle = nullptr;  ///< spark effect template; on a non-player ship its running effect
     tw::GameObject* _crackers = nullptr;  ///< star effect template; on a non-player ship its explosion
     tw::GameObject* _fuelParticle = nullptr;
-    tw::GameObject* blastEffect = nullptr;  ///< the player's explosion, switched on by the HUD
+    tw::GameObject* blastEffect = nullptr;  ///< the player's explosion, shown on the HUD's "wreck"
 
     // --- run-time state ---------------------------------------------------------------
     float m_verticalInput = 0;    ///< throttle, -1 … 1, positive forward
@@ -57,6 +57,14 @@ public:
     void onUpdate() override;
     void onPhysicsStep() override;
     void onDisabled() override;
+
+    // Messages from the level's HUD, which sits below the ship's folder and so reaches the
+    // ship by name (sendMessage) instead of by type.
+    /// "becomePlayerShip": the HUD created this ship for the player: it drives and floats,
+    /// its blast hidden.
+    void becomePlayerShip();
+    /// "wreck": the hull gave out: no power, no floating, the hull sinks under its blast.
+    void wreck();
 
     void setInputs(float iVerticalInput, float iHorizontalInput);
     /// The rigid body's drag back to 2, the ship's normal "in the water" drag.

@@ -24,9 +24,6 @@ const std::vector<std::string> kGameFolders{"audio", "shell", "ship", "controls"
 // folder -> included folder -> the lines ("src/ship/X.cpp:12: level/Y.h") that make the edge.
 using Graph = std::map<std::string, std::map<std::string, std::vector<std::string>>>;
 
-// Folder edges that still close a cycle, each a debt against the order; the list may only shrink.
-const std::set<std::string> kKnownDebts{"controls -> level", "level -> ship"};
-
 Graph folderGraph(const fs::path& src) {
     static const std::regex quoted(R"(^\s*#\s*include\s*"([^"/]+)/[^"]+\")");
     const std::set<std::string> game(kGameFolders.begin(), kGameFolders.end());
@@ -93,11 +90,7 @@ std::string describe(const Graph& g, const std::vector<std::string>& cycle) {
 
 TEST(FolderCycles, TheGameFoldersIncludeEachOtherWithoutACycle) {
     ASSERT_TRUE(fs::exists(kRoot / "src" / "platform")) << kRoot;
-    Graph g = folderGraph(kRoot / "src");
-    for (const std::string& d : kKnownDebts) {
-        const std::string from = d.substr(0, d.find(' ')), to = d.substr(d.rfind(' ') + 1);
-        EXPECT_TRUE(g[from].erase(to)) << "no longer there, strike it: " << d;
-    }
+    const Graph g = folderGraph(kRoot / "src");
     std::string list;
     for (const auto& c : cycles(g)) list += "\n  " + describe(g, c);
     EXPECT_TRUE(list.empty()) << "the game's folders include each other in a cycle (the order is in ARCHITECTURE.md):"

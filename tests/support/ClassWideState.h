@@ -1,6 +1,7 @@
 #pragma once
 // The game's class-wide values outlive a test's world. Fixtures call this in SetUp (and in
 // TearDown where a test changes them) so each test starts as a fresh run of the game.
+#include "controls/CamSwitchManager.h"
 #include "controls/JoystickMobile.h"
 #include "level/HelpManager.h"
 #include "menus/LevelSelectionScript.h"
@@ -16,6 +17,7 @@ inline void resetClassWideState() {
     GameEnums::currentLevel = 0;
     GameManager::buttonClick = GameManager::menu;
     HelpManager::instance = nullptr;
+    CamSwitchManager::tutorial = nullptr;
     HelpManager::onlyOnce = false;
     BridgeAnimation::is_animating = false;
     JoystickMobile::delta = {0, 0};
