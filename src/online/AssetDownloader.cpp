@@ -3,6 +3,7 @@
 #include "platform/BundleCache.h"
 #include "platform/FieldReader.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "platform/World.h"
 
 void AssetDownloader::fields(tw::FieldReader& f) {
@@ -27,10 +28,19 @@ void AssetDownloader::Load(std::string watercraftName) {
     startRoutine(LoadBundle(std::move(watercraftName)));
 }
 
+std::string AssetDownloader::address() const {
+    if (url.find("://") != std::string::npos) return url;
+    // The scene names the bundle; the build's settings say where bundles are served.
+    std::string base = world().settings().get(tw::Settings::kAssetBundles);
+    if (base.empty()) return {};
+    if (base.back() != '/') base += '/';
+    return base + url;
+}
+
 tw::Routine AssetDownloader::LoadBundle(std::string watercraftName) {
     while (!world().bundles().ready()) co_await tw::NextFrame{};
     log().info("start to download");
-    tw::BundleLoad bundle = co_await world().bundles().load(url, 0);
+    tw::BundleLoad bundle = co_await world().bundles().load(address(), 0);
     if (!bundle.ok()) {
         // The cache has dropped a corrupt bundle already; the cover stays up.
         log().warning("vessel bundle not loaded, nothing placed: " + bundle.error());

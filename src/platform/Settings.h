@@ -18,6 +18,7 @@ public:
     static constexpr std::string_view kStorePage = "storePage";
     static constexpr std::string_view kChannelPage = "channelPage";   ///< the subscribe link
     static constexpr std::string_view kLikePage = "likePage";         ///< the page to like
+    static constexpr std::string_view kAssetBundles = "assetBundles";   ///< where the scenes' bundles are served
     static constexpr std::string_view kConnectTimeout = "httpConnectTimeoutSeconds";
     static constexpr std::string_view kTimeout = "httpTimeoutSeconds";
 

@@ -14,6 +14,7 @@
 #include "platform/AssetBundle.h"
 #include "platform/BundleCache.h"
 #include "platform/Http.h"
+#include "platform/Settings.h"
 #include "support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -169,6 +170,38 @@ TEST_F(AssetDownloaderTest, BundleThatCannotServeTheVesselLeavesTheCoverUpWithAL
     runFrames(7);
     EXPECT_NE(placed("Harbour"), nullptr);
     EXPECT_FALSE(coverShown());
+}
+
+// A scene may name its bundle instead of giving a whole address: the name is looked up where
+// the settings say bundles are served; with no such setting nothing is fetched.
+TEST_F(AssetDownloaderTest, ABundleNamedByTheSceneComesFromTheSettingsBase) {
+    struct Case {
+        const char* url;   // the scene's
+        const char* base;  // the settings' "assetBundles"; null: not set
+        const char* address;
+    };
+    const Case cases[] = {
+        {"https://cdn.example/a.bundle", "http://h.example/b/", "https://cdn.example/a.bundle"},
+        {"a.bundle", "http://h.example/b/", "http://h.example/b/a.bundle"},
+        {"a.bundle", "http://h.example/b", "http://h.example/b/a.bundle"},
+        {"a.bundle", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.url) + " under " + (c.base ? c.base : "(none)"));
+        tw::World& w = startGame();
+        w.settings().set("assetBundles", c.base ? c.base : "");
+        ASSERT_TRUE(w.loadSceneNow("Harbour"));
+        downloader()->url = c.url;
+        EXPECT_EQ(downloader()->address(), c.address);
+    }
+    // Served from the configured place, the named bundle is placed as a whole address would be.
+    tw::World& w = startGame();
+    w.settings().set("assetBundles", server.url("/"));
+    ASSERT_TRUE(w.loadSceneNow("Harbour"));
+    downloader()->url = "vessels.bundle";  // before its first frame, when it starts loading
+    runFrames(8);
+    EXPECT_NE(placed("Harbour"), nullptr);
+    EXPECT_EQ(server.requests("/vessels.bundle"), 1);
 }
 
 }  // namespace

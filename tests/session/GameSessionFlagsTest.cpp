@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Ads.h"
+#include "platform/AssetBundle.h"
 #include "platform/Http.h"
 #include "platform/Network.h"
 #include "platform/Settings.h"
@@ -159,6 +160,49 @@ TEST_F(GameSessionTest, AgainstASlowLocalServerEveryRunShowsThePromotionTheSameW
     }
     ReadXML::xmlDoc.reset();
     ReadXML::crossPromoLink.clear();
+}
+
+// The same for a scene's bundle: the long haul's harbour craft, served late from where the
+// settings say bundles are, is placed the same way on every run.
+TEST_F(GameSessionTest, AgainstASlowLocalServerEveryRunPlacesTheBundledCraftTheSameWay) {
+    std::vector<std::string> sources;
+    for (const auto& e : fs::directory_iterator(fs::path(TW_ASSET_DIR) / "bundles" / "harbour-craft"))
+        sources.push_back(e.path().string());
+    std::string error;
+    const std::string bundle = tw::AssetBundle::writeFromFiles(sources, &error);
+    ASSERT_FALSE(bundle.empty()) << error;
+    twtest::TestServer server;
+    server.routes().Get("/bundles/harbour-craft.bundle", [&](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        res.set_content(bundle, "application/octet-stream");
+    });
+    server.start();
+    ASSERT_GT(server.port(), 0);
+    std::string first;
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        SessionOptions o;
+        ASSERT_TRUE(parse({"--headless", "--quiet", "--data-dir", (dataDir / std::to_string(run)).string(), "--network", "lan",
+                           "--setting", "assetBundles=" + server.url("/bundles"), "--scene", "Level8", "--level", "8",
+                           "--max-seconds", "3"},
+                          o, error))
+            << error;
+        GameSession runner(o);
+        ASSERT_TRUE(runner.start()) << runner.error();
+        EXPECT_EQ(runner.run(), 0);
+        tw::World& w = runner.world();
+        ASSERT_EQ(w.sceneName(), "Level8");
+        tw::GameObject* builtIn = w.findAny("HarbourCraftBuiltIn");
+        ASSERT_NE(builtIn, nullptr);
+        EXPECT_FALSE(builtIn->activeSelf()) << "the built-in craft still covers the berth";
+        tw::GameObject* craft = w.findAny("HarbourCraft");
+        ASSERT_NE(craft, nullptr) << "the bundled craft was not placed";
+        EXPECT_EQ(craft->transform().position(), w.findAny("HarbourCraftBerth")->transform().position());
+        const std::string result = w.dumpScene().toJson();
+        if (run == 0) first = result;
+        else EXPECT_EQ(result, first) << "a run differs from the first";
+    }
+    EXPECT_EQ(server.requests("/bundles/harbour-craft.bundle"), 10) << "one download per fresh data directory";
 }
 
 }  // namespace
