@@ -199,6 +199,13 @@ SceneRenderer::Environment FrameRenderer::environment(tw::World& world, const We
             env.points.push_back({g.transform().position(), {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 1}, l.range});
         }
     });
+    // The lights come on as the sun sets, as the sky goes dark or in a storm.
+    const float dusk = std::clamp((0.3f - env.toSun.y) / 0.25f, 0.0f, 1.0f);
+    const float darkSky = std::clamp((0.35f - env.skyBrightness) / 0.2f, 0.0f, 1.0f);
+    env.lights = std::max({dusk, darkSky, weather.rain});
+    // After dark the sun's light fades from what it shone on, as it has from the sky.
+    const float night = std::max(dusk * 0.6f, darkSky), day = 1 - 0.75f * night;
+    env.sun = {env.sun.r * day, env.sun.g * day, env.sun.b * day, 1};
     if (env.toSun.y < 0.05f) env.toSun = Vec3{env.toSun.x, 0.05f, env.toSun.z}.normalized();
     env.ambient = {env.ambient.r * std::min(1.0f, env.skyBrightness), env.ambient.g * std::min(1.0f, env.skyBrightness),
                    env.ambient.b * std::min(1.0f, env.skyBrightness), 1};

@@ -11,7 +11,7 @@ using tw::Color;
 namespace {
 constexpr Color kRed{0.78f, 0.14f, 0.12f, 1};
 constexpr Color kDark{0.12f, 0.12f, 0.13f, 1};
-constexpr Color kLantern{1.0f, 0.9f, 0.55f, 1};
+constexpr Color kLantern{0.42f, 0.5f, 0.52f, 1};  // glass by day; the renderer lights it after dark
 constexpr Color kStone{0.55f, 0.53f, 0.5f, 1};
 constexpr Color kFender{0.08f, 0.08f, 0.09f, 1};
 constexpr Color kCoping{0.85f, 0.84f, 0.8f, 1};
@@ -56,13 +56,15 @@ void LandmarkMesh::lighthouse(MeshBuilder& b) {
         const float a = 2 * tw::kPi * static_cast<float>(k) / 12;
         b.bar({0.34f * std::cos(a), y1, 0.34f * std::sin(a)}, {0.34f * std::cos(a), y1 + 0.06f, 0.34f * std::sin(a)}, 0.015f, kDark);
     }
-    b.cylinderY({0, y1 + 0.025f, 0}, y1 + 0.14f, 0.2f, 0.2f, kLantern, 16);  // the lit lantern
+    // The lantern on the gallery floor, centred where the renderer puts its light.
+    const float l0 = y1 + 0.025f, l1 = 2 * kLanternCentre.y - l0, r = kLanternRadius;
+    b.cylinderY({0, l0, 0}, l1, r, r, kLantern, 16);
     for (int k = 0; k < 6; ++k) {  // its glazing bars
         const float a = 2 * tw::kPi * static_cast<float>(k) / 6;
-        b.bar({0.205f * std::cos(a), y1 + 0.025f, 0.205f * std::sin(a)}, {0.205f * std::cos(a), y1 + 0.14f, 0.205f * std::sin(a)}, 0.012f,
-              kDark);
+        b.bar({(r + 0.005f) * std::cos(a), l0, (r + 0.005f) * std::sin(a)}, {(r + 0.005f) * std::cos(a), l1, (r + 0.005f) * std::sin(a)},
+              0.012f, kDark);
     }
-    b.cylinderY({0, y1 + 0.14f, 0}, 0.5f, 0.24f, 0.0f, kRed, 16);  // cap
+    b.cylinderY({0, l1, 0}, 0.5f, 0.24f, 0.0f, kRed, 16);  // cap
 }
 
 void LandmarkMesh::quay(MeshBuilder& b, tw::Vec3 s) {

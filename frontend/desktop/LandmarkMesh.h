@@ -9,6 +9,9 @@ class MeshBuilder;
 
 class LandmarkMesh {
 public:
+    /// The lantern's centre in the unit box, where the renderer hangs its light after dark.
+    static constexpr tw::Vec3 kLanternCentre{0, 0.3625f, 0};
+    static constexpr float kLanternRadius = 0.2f;
     static void lighthouse(MeshBuilder& b);
     static void quay(MeshBuilder& b, tw::Vec3 size);
     /// The parking berth's mark on the water: a fill in the renderer's colour inside a white

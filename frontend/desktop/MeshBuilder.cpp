@@ -6,6 +6,7 @@
 #include "desktop/FoamMesh.h"
 #include "desktop/LandMesh.h"
 #include "desktop/LandmarkMesh.h"
+#include "desktop/LightMesh.h"
 #include "desktop/ShipMesh.h"
 
 #include <algorithm>
@@ -324,7 +325,7 @@ void MeshBuilder::buoy() {
     cylinderY({0, -0.5f, 0}, -0.28f, 0.5f, 0.45f, kTint);
     cylinderY({0, -0.28f, 0}, 0.28f, 0.3f, 0.12f, kTint, 16);
     cylinderY({0, -0.02f, 0}, 0.1f, 0.248f, 0.212f, kWhite, 16, false);
-    sphere({0, 0.36f, 0}, {0.12f, 0.12f, 0.12f}, kLamp, 12, 8);
+    sphere(kBuoyLamp, {kBuoyLampRadius, kBuoyLampRadius, kBuoyLampRadius}, kLamp, 12, 8);
 }
 
 void MeshBuilder::can() {
@@ -358,7 +359,7 @@ void MeshBuilder::bridge() {
 bool MeshBuilder::known(std::string_view name) {
     static const char* const names[] = {"box", "cube", "sphere", "cylinder", "capsule", "cone", "hull", "ship",
                                         "boat", "plane", "quad", "arrow", "star", "can", "fuel", "buoy", "ring",
-                                        "torus", "airplane", "aeroplane", "aircraft", "bridge", "wake", "spray", "wheelhouse", "lighthouse", "rock", "fire", "smoke", "debris", "berth"};
+                                        "torus", "airplane", "aeroplane", "aircraft", "bridge", "wake", "spray", "wheelhouse", "lighthouse", "rock", "fire", "smoke", "debris", "berth", "halo", "beam"};
     const std::string n = lower(name);
     if (ShipMesh::find(n)) return true;
     std::string_view sized;
@@ -451,6 +452,10 @@ MeshData MeshBuilder::build(std::string_view rawName) {
         FoamMesh::wake(b);
     } else if (name == "spray") {
         FoamMesh::spray(b);
+    } else if (name == "halo") {
+        LightMesh::halo(b);
+    } else if (name == "beam") {
+        LightMesh::beam(b);
     } else if (const ShipDesign* ship = ShipMesh::find(name)) {
         ShipMesh::build(b, *ship);
     } else {

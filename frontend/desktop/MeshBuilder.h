@@ -26,6 +26,9 @@ class MeshBuilder {
 public:
     /// Paint that keeps the renderer's colour.
     static constexpr tw::Color kTint{1, 1, 1, 0};
+    /// The centre of the buoy's lamp in the unit box.
+    static constexpr tw::Vec3 kBuoyLamp{0, 0.36f, 0};
+    static constexpr float kBuoyLampRadius = 0.12f;
 
     /// The mesh for a primitive name; unknown names give a box.
     static MeshData build(std::string_view name);

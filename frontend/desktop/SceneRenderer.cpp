@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "desktop/LandmarkMesh.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/Material.h"
@@ -403,7 +404,7 @@ void SceneRenderer::drawSea(tw::World& world, const Mat4& viewProj, const View& 
     ++counts_.drawCalls;
 }
 
-void SceneRenderer::collect(tw::World& world, const View& v, std::vector<Draw>& out) {
+void SceneRenderer::collect(tw::World& world, const View& v, const Environment& env, std::vector<Draw>& out) {
     const Mat4 viewProj = projection(v) * Mat4::view(v.eye, v.rotation);
     bool anyRenderer = false;
     for (const auto& obj : world.objects()) {
@@ -432,6 +433,7 @@ void SceneRenderer::collect(tw::World& world, const View& v, std::vector<Draw>& 
             d.castsShadow = !d.transparent && !d.unlit && d.distance < 160 && std::max(bounds.extents.x, bounds.extents.z) < 20 &&
                             bounds.min().y < 2 && bounds.max().y > 0.5f;
             out.push_back(d);
+            if (env.lights > 0.01f && (r->mesh == "lighthouse" || r->mesh == "buoy")) addLights(d, r->mesh == "lighthouse", v, env, out);
         }
     }
     if (anyRenderer) return;
@@ -451,6 +453,42 @@ void SceneRenderer::collect(tw::World& world, const View& v, std::vector<Draw>& 
             out.push_back(d);
         }
     }
+}
+
+void SceneRenderer::addLights(const Draw& body, bool lighthouse, const View& v, const Environment& env, std::vector<Draw>& out) {
+    const Vec3 lamp = body.model.transformPoint(lighthouse ? LandmarkMesh::kLanternCentre : MeshBuilder::kBuoyLamp);
+    const Vec3 toEye = v.eye - lamp;
+    const float distance = std::max(toEye.length(), 0.1f);
+    const float width = (body.model.transformPoint({1, 0, 0}) - body.model.transformPoint({0, 0, 0})).length();
+    const float lampRadius = width * (lighthouse ? LandmarkMesh::kLanternRadius : MeshBuilder::kBuoyLampRadius);
+    float strength = env.lights;
+    if (!lighthouse) {
+        // Buoys blink, each on its own beat: a flash every 2.5 s, dimmer between.
+        const float phase = std::fmod(static_cast<float>(env.clock) / 2.5f + std::fabs(lamp.x * 0.37f + lamp.z * 0.61f), 1.0f);
+        strength *= 0.6f + 0.4f * std::max(0.0f, 1 - std::fabs(phase - 0.15f) * 6);
+    }
+    // A halo turned to the camera, in front of the lamp so its glass glows too; never smaller
+    // than a point of light seen across the harbour.
+    const float size = std::max(lampRadius * (lighthouse ? 10.0f : 16.0f), distance * (lighthouse ? 0.014f : 0.008f));
+    Draw halo;
+    halo.mesh = &mesh("halo");
+    halo.model = Mat4::translation(lamp + toEye * (lampRadius * 1.5f / distance)) * Mat4::rotation(v.rotation) * Mat4::scaling({size, size, size});
+    halo.color = lighthouse ? Color{1.0f, 0.78f, 0.4f, strength} : Color{1.0f, 0.72f, 0.3f, strength};
+    halo.unlit = halo.additive = halo.transparent = true;
+    halo.distance = distance - lampRadius * 1.5f;
+    out.push_back(halo);
+    if (!lighthouse) return;
+    // The beam sweeps round once every 8 s and reaches fourteen tower heights.
+    const float height = (body.model.transformPoint({0, 1, 0}) - body.model.transformPoint({0, 0, 0})).length();
+    const float reach = 14 * height, spread = 2 * 0.07f * reach;
+    const float turn = static_cast<float>(std::fmod(env.clock, 8.0)) / 8.0f * 360.0f;
+    Draw beam;
+    beam.mesh = &mesh("beam");
+    beam.model = Mat4::translation(lamp) * Mat4::rotation(tw::Quat::axisAngle({0, 1, 0}, turn)) * Mat4::scaling({spread, spread * 0.5f, 2 * reach});
+    beam.color = Color{1.0f, 0.88f, 0.6f, 0.3f * env.lights};
+    beam.unlit = beam.additive = beam.transparent = true;
+    beam.distance = distance;
+    out.push_back(beam);
 }
 
 void SceneRenderer::render(tw::World& world, const View& v, const Environment& env) {
@@ -478,7 +516,7 @@ void SceneRenderer::render(tw::World& world, const View& v, const Environment& e
         fogless_ = drawsWorld && SeaMesh::seesOnlySea(seaView(v, corners), world.ocean().enabled() ? world.ocean().seaLevel() : 0.0f);
     }
     std::vector<Draw> draws;
-    collect(world, v, draws);
+    collect(world, v, env, draws);
     std::stable_partition(draws.begin(), draws.end(), [](const Draw& d) { return !d.transparent; });
     const auto firstTransparent = std::find_if(draws.begin(), draws.end(), [](const Draw& d) { return d.transparent; });
     // Opaque nearest first, so the depth test spares the pixels behind; transparent farthest first.

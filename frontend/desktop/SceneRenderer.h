@@ -3,7 +3,8 @@
 // mesh with fog to the horizon and the sky (gradient, sun, the "_Tint" of the sky material).
 // Drawn front to back for the depth test's sake: opaque objects nearest first, the sea, the
 // sky behind both, then the transparent objects farthest first. The sea and sky belong to the
-// default layer; a camera without it (the radar) clears to its own colour instead.
+// default layer; a camera without it (the radar) clears to its own colour instead. After
+// dark and in storms lanterns and buoy lamps glow and lighthouse beams turn.
 #include <map>
 #include <memory>
 #include <string>
@@ -45,7 +46,8 @@ public:
         float skyBrightness = 1;  ///< from the sky material's "_Tint"
         float rain = 0;           ///< 0 … 1, darkens the sky
         float flash = 0;          ///< lightning, 0 … 1
-        double clock = 0;         ///< seconds of game time: the clouds drift by it
+        double clock = 0;         ///< seconds of game time: the clouds drift by it, beams turn by it
+        float lights = 0;         ///< 0 by day … 1 at night or in a storm: lanterns, beams and buoy lamps shine
         struct PointLight {
             tw::Vec3 position;
             tw::Color color;
@@ -99,7 +101,9 @@ private:
     void setCommon(ShaderProgram& p, const Mat4& viewProj, const View& v, const Environment& env);
     void drawSky(const Mat4& viewProj, const View& v, const Environment& env);
     void drawSea(tw::World& world, const Mat4& viewProj, const View& v, const Environment& env);
-    void collect(tw::World& world, const View& v, std::vector<Draw>& out);
+    void collect(tw::World& world, const View& v, const Environment& env, std::vector<Draw>& out);
+    /// After dark: the halo of a lighthouse's lantern and its turning beam, or a buoy's blinking lamp.
+    void addLights(const Draw& body, bool lighthouse, const View& v, const Environment& env, std::vector<Draw>& out);
     static SeaMesh::View seaView(const View& v, tw::Vec3 (&corners)[4]);
     void drawObjects(const std::vector<Draw>& draws, size_t from, size_t to, const Mat4& viewProj, const View& v,
                      const Environment& env);

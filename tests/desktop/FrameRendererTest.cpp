@@ -62,7 +62,7 @@ protected:
         if (!context_->ok()) GTEST_SKIP() << "no GL context: " << context_->error();
         ASSERT_TRUE(renderer_) << initError_;
     }
-    std::vector<uint8_t> draw(twtest::TestWorld& w) {
+    std::vector<uint8_t> draw(twtest::TestWorld& w, const std::string& tag = {}) {
         w->input().setScreenSize({kW, kH});
         context_->bind();
         renderer_->render(w.world(), kW, kH);
@@ -70,7 +70,7 @@ protected:
         // TW_TEST_SHOTS=DIR keeps each frame as DIR/<test>.png, to look at by eye.
         if (const char* dir = std::getenv("TW_TEST_SHOTS")) {
             std::string err;
-            PngFile::write(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png",
+            PngFile::write(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + tag + ".png",
                            kW, kH, px, err);
         }
         return px;
@@ -267,6 +267,54 @@ TEST_F(FrameRenderer, HighQualityMultisamplesTheViewsAndResolvesThemIntoTheTarge
         EXPECT_GT(twtest::countNear(*px, kW, kH, 0.65f, 0.05f, 0.95f, 0.45f, {1, 1, 0}, 0.05f), 2000) << "the marker is there";
         EXPECT_GT(twtest::countNear(*px, kW, kH, 0.45f, 0.45f, 0.55f, 0.55f, {1, 0, 1}, 0.05f), 1000) << "the UI lands on top";
         EXPECT_GT(twtest::meanColour(*px, kW, kH, 0, 0, 0.5f, 0.15f).luma(), 0.5f) << "the main view's sky is resolved too";
+    }
+}
+
+TEST_F(FrameRenderer, LighthouseAndBuoyLampsShineAtNightAndInStormsOnly) {
+    // By day the lantern is glass and the buoy's lamp a yellow cap; after dark (the sky's tint
+    // low), at a low sun or in rain, a halo glows round each and the beam sweeps out.
+    enum class When { Day, Night, Dusk, Storm };
+    auto frame = [&](When when) {
+        twtest::TestWorld w;
+        w.spawn(kLevel);
+        w->find("Ship")->setActive(false);
+        w.spawn(R"([
+          {"name": "Light", "position": [-12, 0, 40], "components": [{"type": "Renderer", "mesh": "lighthouse", "size": [5, 16, 5],
+                                                                      "color": [0.95, 0.95, 0.92, 1], "center": [0, 8, 0]}]},
+          {"name": "Buoy", "position": [6, 0.5, 10], "components": [{"type": "Renderer", "mesh": "buoy", "size": [1.6, 3, 1.6],
+                                                                     "color": [0.1, 0.6, 0.2, 1]}]}
+        ])");
+        if (when == When::Night) w->materials().get("Sky")->setColor("_Tint", {0.05f, 0.05f, 0.05f, 1});
+        if (when == When::Dusk)
+            w.spawn(R"({"name": "Sun", "rotation": [4, 30, 0], "components": [{"type": "Light", "lightType": "directional"}]})");
+        if (when == When::Storm) w.spawn(R"({"name": "OrbitRain"})");
+        w.stepFrame();
+        return draw(w, std::to_string(static_cast<int>(when)));
+    };
+    // Lamplight: yellow to orange, red well above blue (neither the sea, the sky nor the red bands).
+    auto warm = [](const uint8_t* p) { return p[0] > 90 && p[0] > p[2] + 40 && 2 * p[1] > p[0]; };
+    struct Case {
+        When when;
+        bool lit;
+    };
+    int dayLantern = 0;
+    float dayWarmth = 0;  // red over blue just above the buoy's lamp
+    for (const Case c : {Case{When::Day, false}, Case{When::Night, true}, Case{When::Dusk, true}, Case{When::Storm, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.when));
+        const auto px = frame(c.when);
+        // The lantern stands left of the middle near the horizon; the buoy's lamp right of the
+        // middle, a little below it, with open water just above it.
+        const int lantern = countWhere(px, 0.2f, 0.1f, 0.45f, 0.45f, warm);
+        const Rgb aboveLamp = twtest::meanColour(px, kW, kH, 0.572f, 0.402f, 0.597f, 0.42f);
+        if (!c.lit) {
+            dayLantern = lantern;
+            EXPECT_LT(lantern, 5) << "no light in the lantern by day";
+            EXPECT_LT(aboveLamp.r, aboveLamp.b) << "nor round the buoy's lamp: the sea shows blue";
+            dayWarmth = aboveLamp.r - aboveLamp.b;
+            continue;
+        }
+        EXPECT_GT(lantern, dayLantern + 60) << "the lantern's halo and beam";
+        EXPECT_GT(aboveLamp.r - aboveLamp.b, dayWarmth + 0.08f) << "the buoy's lamp glows warm round itself";
     }
 }
 
