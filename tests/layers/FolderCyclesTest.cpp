@@ -1,6 +1,7 @@
 // The game's folders include each other in one order only (ARCHITECTURE.md lists it): read
-// from the sources, the folder graph has no cycle. A failure names each cycle and the
-// include lines that close it, so the fix can start from the right file.
+// from the sources, the folder graph has no cycle and follows the written order. A failure
+// names each cycle or out-of-order include and its lines, so the fix can start from the right
+// file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,38 @@ TEST(FolderCycles, TheGameFoldersIncludeEachOtherWithoutACycle) {
     std::string list;
     for (const auto& c : cycles(g)) list += "\n  " + describe(g, c);
     EXPECT_TRUE(list.empty()) << "the game's folders include each other in a cycle (the order is in ARCHITECTURE.md):"
+                              << list;
+}
+
+// The order ARCHITECTURE.md draws ("audio  <  online  <  ..."), bottom first.
+std::vector<std::string> documentedOrder() {
+    std::ifstream in(kRoot / "ARCHITECTURE.md");
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(" < ") == std::string::npos || line.rfind("audio", 0) != 0) continue;
+        std::vector<std::string> order;
+        std::istringstream words(line);
+        for (std::string w; words >> w;)
+            if (w != "<") order.push_back(w);
+        return order;
+    }
+    return {};
+}
+
+// The written order is the one the code keeps: every include points to a folder left of
+// its own, so the drawing cannot drift from the sources.
+TEST(FolderCycles, EveryIncludeFollowsTheOrderArchitectureGives) {
+    const std::vector<std::string> order = documentedOrder();
+    ASSERT_EQ(std::set<std::string>(order.begin(), order.end()),
+              std::set<std::string>(kGameFolders.begin(), kGameFolders.end()))
+        << "ARCHITECTURE.md lists the game folders on one line, \"audio  <  …\"";
+    const auto rank = [&](const std::string& f) { return std::find(order.begin(), order.end(), f) - order.begin(); };
+    std::string list;
+    for (const auto& [from, edges] : folderGraph(kRoot / "src"))
+        for (const auto& [to, lines] : edges)
+            if (rank(to) > rank(from))
+                for (const std::string& line : lines) list += "\n  " + line + "  (" + from + " is below " + to + ")";
+    EXPECT_TRUE(list.empty()) << "includes against the folders' order in ARCHITECTURE.md (send a message, move the "
+                                 "shared piece down, or change the order if no cycle follows):"
                               << list;
 }
 
