@@ -34,6 +34,7 @@ SpriteIcons::Icon SpriteIcons::match(std::string_view sprite) {
         Icon icon;
     };
     static const Rule rules[] = {
+        {"scope", Icon::Scope},
         {"ship", Icon::Ship},      {"boat", Icon::Ship},       {"gull", Icon::Gulls},    {"bird", Icon::Gulls},
         {"sea", Icon::Sea},        {"wave", Icon::Sea},        {"water", Icon::Sea},     {"banner", Icon::Banner},
         {"ribbon", Icon::Banner},  {"title", Icon::Banner},   {"captain", Icon::Captain}, {"face", Icon::Captain},
@@ -175,6 +176,36 @@ void SpriteIcons::picture(UiRenderer& ui, Icon icon, Rect r, Color tint) {
             }
             break;
         }
+        case Icon::Scope: {
+            // A round screen in a square housing: the housing covers the viewport's corners,
+            // a bright ring its edge; range ring and cross hairs on the screen, north marked.
+            const float side = std::min(r.width, r.height), hole = side * 0.45f;
+            const Vec2 o{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+            const Color housing = times({0.07f, 0.11f, 0.18f, 1}, tint), rim = times({0.62f, 0.7f, 0.78f, 1}, tint);
+            const Color grid = times({0.35f, 0.95f, 0.75f, 0.3f}, tint);
+            constexpr float pi = tw::kPi;
+            constexpr int kSteps = 16;
+            for (int q = 0; q < 4; ++q) {
+                // The quadrant's corner sees all of its part outside the disc.
+                const float sx = (q == 0 || q == 3) ? 1.0f : -1.0f, sy = q < 2 ? 1.0f : -1.0f;
+                const Vec2 corner{sx > 0 ? r.x + r.width : r.x, sy > 0 ? r.y + r.height : r.y};
+                std::vector<Vec2> edge{{corner.x, o.y}};
+                for (int i = 0; i <= kSteps; ++i) {
+                    const float a = static_cast<float>(i) / kSteps * pi * 0.5f;
+                    edge.push_back({o.x + sx * std::cos(a) * hole, o.y + sy * std::sin(a) * hole});
+                }
+                edge.push_back({o.x, corner.y});
+                for (size_t i = 0; i + 1 < edge.size(); ++i) ui.triangle(corner, edge[i], edge[i + 1], housing);
+            }
+            ui.arc(o, hole * 0.5f - 1, hole * 0.5f + 1, 0, 2 * pi, grid);
+            ui.line({o.x - hole, o.y}, {o.x + hole, o.y}, 2, grid);
+            ui.line({o.x, o.y - hole}, {o.x, o.y + hole}, 2, grid);
+            ui.arc(o, hole - side * 0.01f, hole + side * 0.025f, 0, 2 * pi, rim);
+            const float t = side * 0.035f;
+            ui.triangle({o.x, o.y + hole - t * 0.2f}, {o.x - t * 0.6f, o.y + hole + t}, {o.x + t * 0.6f, o.y + hole + t},
+                        times({1.0f, 0.82f, 0.2f, 1}, tint));
+            break;
+        }
         case Icon::Captain: {
             // The captain: a face under a peaked cap with a gold badge, on a sea-blue disc.
             const float side = std::min(r.width, r.height);
@@ -215,7 +246,8 @@ void SpriteIcons::glyph(UiRenderer& ui, Icon icon, Vec2 o, float s, Color c) {
         case Icon::Sea:
         case Icon::Banner:
         case Icon::Captain:
-        case Icon::Rain: picture(ui, icon, {o.x - s * 0.5f, o.y - s * 0.5f, s, s}, c); break;
+        case Icon::Rain:
+        case Icon::Scope: picture(ui, icon, {o.x - s * 0.5f, o.y - s * 0.5f, s, s}, c); break;
         case Icon::Star: {
             std::vector<Vec2> pts;
             for (int i = 0; i < 10; ++i) {

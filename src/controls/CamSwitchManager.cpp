@@ -6,6 +6,7 @@
 #include "platform/Camera.h"
 #include "platform/FieldReader.h"
 #include "platform/Renderer.h"
+#include "platform/UiLayout.h"
 #include "platform/World.h"
 
 namespace {
@@ -37,6 +38,7 @@ void CamSwitchManager::fields(tw::FieldReader& f) {
     f.field("top_camera", top_camera);
     f.field("BodyMesh", BodyMesh);
     f.field("OrbitCamera", OrbitCamera);
+    f.field("radarFrame", radarFrame);
 }
 
 const tw::MethodTable& CamSwitchManager::methods() const {
@@ -58,8 +60,21 @@ void CamSwitchManager::onCreated() {
 void CamSwitchManager::onStart() {
     instance = this;
     resolveShipParts();
+    // The HUD is created after this object; by the first frame it is there.
+    if (!radarFrame) radarFrame = world().findAny("RadarFrame");
     // During the tutorial the radar appears later, when the tutorial shows it.
     if (RadarCam) RadarCam->gameObject()->setActive(!tutorialRunning());
+}
+
+void CamSwitchManager::onLateUpdate() {
+    if (!RadarCam || !radarFrame) return;
+    const bool shown = !cabinView_ && RadarCam->gameObject()->activeInHierarchy();
+    if (radarFrame->activeSelf() != shown) radarFrame->setActive(shown);
+    const tw::Vec2 screen = world().input().screenSize();
+    if (!shown || screen.x <= 0 || screen.y <= 0) return;
+    // Every frame, before drawing: the window may have changed its size.
+    if (auto r = tw::UiLayout::screenRect(radarFrame.get(), screen))
+        RadarCam->rect = {r->x / screen.x, r->y / screen.y, r->width / screen.x, r->height / screen.y};
 }
 
 void CamSwitchManager::resolveShipParts() {
@@ -99,6 +114,7 @@ void CamSwitchManager::SwitchCamera() {
     showCamera(cabin_camera.get(), cabin);
     showCamera(top_camera.get(), view == 3);
     if (CabinCanvas) CabinCanvas->setActive(cabin);
+    cabinView_ = cabin;
     if (RadarCam) RadarCam->rect = cabin ? kRadarCabin : kRadarOutside;
     if (BodyMesh)
         if (auto* r = BodyMesh->getComponent<tw::Renderer>()) r->setEnabled(!cabin);

@@ -23,6 +23,10 @@ public:
     tw::Ref<tw::GameObject> top_camera;     ///< the top camera; else "TopCam"
     tw::Ref<tw::GameObject> BodyMesh;       ///< the hull, hidden in the cabin view; else "BodyMesh" (or "Hull") on the ship
     tw::Ref<tw::GameObject> OrbitCamera;    ///< the orbit camera; found by name "OrbitCamera"
+    /// The HUD's radar bezel; found by name "RadarFrame". In the outside views the radar's
+    /// viewport follows its rectangle (square, under the corner buttons, on every screen
+    /// shape) and it shows only while the radar does; without one, kRadarOutside holds.
+    tw::Ref<tw::GameObject> radarFrame;
 
     /// The radar's viewport (x, y, width, height in screen fractions) in the outside views
     /// (right-hand fifth, between the throttle lever below and the corner buttons above, on
@@ -35,6 +39,7 @@ public:
     const tw::MethodTable& methods() const override;
     void onCreated() override;
     void onStart() override;
+    void onLateUpdate() override;
 
     /// Applies the view named by the HUD's camCount (CameraHud::current); other numbers only
     /// play the button sound.
@@ -45,4 +50,5 @@ public:
 
 private:
     void resolveShipParts();
+    bool cabinView_ = false;
 };

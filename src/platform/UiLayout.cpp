@@ -59,6 +59,13 @@ std::optional<Frame> frameOf(Canvas* c, Vec2 screen) {
     return Frame{c, area, s, {area.width / s, area.height / s}};
 }
 
+// The object's centre in canvas units from the canvas's bottom-left corner.
+Vec2 centreIn(const Frame& f, const GameObject* g) {
+    const Vec3 p = f.canvas->gameObject()->transform().inverseTransformPoint(g->transform().position());
+    const Vec2 a = anchorOf(g, f.canvas->gameObject());
+    return {a.x * f.units.x + p.x, a.y * f.units.y + p.y};
+}
+
 std::optional<Rect> rectIn(const Frame& f, const GameObject* g) {
     auto size = sizeOf(g);
     if (!size) return std::nullopt;
@@ -67,12 +74,10 @@ std::optional<Rect> rectIn(const Frame& f, const GameObject* g) {
         if (i->stretchHeight) size->y = f.units.y;
     }
     const Transform& ct = f.canvas->gameObject()->transform();
-    Vec3 p = ct.inverseTransformPoint(g->transform().position());
     Vec3 es = g->transform().lossyScale(), cs = ct.lossyScale();
     auto rel = [](float e, float c) { return c != 0 ? std::fabs(e / c) : 0.0f; };
     Vec2 half{size->x * 0.5f * rel(es.x, cs.x), size->y * 0.5f * rel(es.y, cs.y)};
-    Vec2 a = anchorOf(g, f.canvas->gameObject());
-    Vec2 centre{a.x * f.units.x + p.x, a.y * f.units.y + p.y};
+    const Vec2 centre = centreIn(f, g);
     return Rect{f.area.x + (centre.x - half.x) * f.scale, f.area.y + (centre.y - half.y) * f.scale,
                 2 * half.x * f.scale, 2 * half.y * f.scale};
 }
@@ -110,6 +115,24 @@ std::optional<Rect> UiLayout::screenRect(const GameObject* obj, Vec2 screen) {
     auto f = frameOf(canvasOf(obj), screen);
     if (!f) return std::nullopt;
     return rectIn(*f, obj);
+}
+
+std::optional<Vec3> UiLayout::localPositionOver(const GameObject* obj, const GameObject* target, Vec2 screen) {
+    if (!obj || !target) return std::nullopt;
+    Canvas* c = canvasOf(obj);
+    if (c != canvasOf(target)) return std::nullopt;
+    auto f = frameOf(c, screen);
+    if (!f) return std::nullopt;
+    // Moving the object by the gap between the two centres, in canvas units, lands it there
+    // whatever anchors the two carry.
+    const Vec2 gap = centreIn(*f, target) - centreIn(*f, obj);
+    const Transform& ct = c->gameObject()->transform();
+    const Vec3 at = ct.inverseTransformPoint(obj->transform().position()) + Vec3{gap.x, gap.y, 0};
+    const Vec3 world = ct.transformPoint(at);
+    const GameObject* parent = obj->parent();
+    Vec3 local = parent ? parent->transform().inverseTransformPoint(world) : world;
+    local.z = obj->transform().localPosition().z;
+    return local;
 }
 
 std::vector<UiElement> UiLayout::drawList(World& world, Vec2 screen) {

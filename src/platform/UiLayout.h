@@ -37,6 +37,10 @@ public:
     /// The element's rectangle on screen; nothing when it is no element or its canvas is not
     /// drawn (world mode, canvas off, its camera off).
     static std::optional<Rect> screenRect(const GameObject* obj, Vec2 screenSize);
+    /// The local position that puts the object's centre on the target's centre, on a screen
+    /// of that size (an icon flying to a HUD part anchored to another corner); nothing when
+    /// the two are not on the same drawn canvas. The local z is kept.
+    static std::optional<Vec3> localPositionOver(const GameObject* obj, const GameObject* target, Vec2 screenSize);
     /// Every active element of every drawn canvas, in draw order (last is on top).
     static std::vector<UiElement> drawList(World& world, Vec2 screenSize);
     /// The top-most active raycast target under the point: an object with an enabled Image

@@ -27,6 +27,7 @@
 #include "platform/Prefs.h"
 #include "platform/Renderer.h"
 #include "platform/Tween.h"
+#include "platform/UiLayout.h"
 #include "platform/World.h"
 #include "scenery/BridgeAnimation.h"
 #include "ship/BoatController.h"
@@ -92,9 +93,12 @@ void scaleTween(tw::GameObject* target, tw::Vec3 to, float delay, float duration
     target->world().tweens().add(t);
 }
 
-// Local move to x and y of `dest` (default ease), keeping the mover's own z.
+// Local move onto `dest` as it is drawn (default ease), keeping the mover's own z.
 void moveTween(tw::GameObject* target, const tw::GameObject& dest, float delay, float duration) {
-    const tw::Vec3 d = dest.transform().localPosition();
+    // To where the tray or bar is drawn on this screen: the HUD's corners are anchored apart
+    // from the centre the icon starts at, so their local positions alone do not meet.
+    const tw::Vec3 d = tw::UiLayout::localPositionOver(target, &dest, target->world().input().screenSize())
+                           .value_or(dest.transform().localPosition());
     tw::TweenDef t;
     t.target = target;
     t.property = tw::TweenProperty::Position;

@@ -17,6 +17,8 @@
 #include "platform/Material.h"
 #include "platform/Prefs.h"
 #include "platform/Renderer.h"
+#include "platform/UiLayout.h"
+#include "platform/World.h"
 #include "support/ClassWideState.h"
 #include "support/TestWorld.h"
 
@@ -157,6 +159,43 @@ TEST_F(CamSwitchManagerTest, ViewNumberOutsideTheTableOnlyPlaysTheSound) {
     EXPECT_EQ(buttonClicks() - before, 1);
     EXPECT_TRUE(obj("CabinCam")->activeSelf());
     EXPECT_EQ(cam("RadarCam")->rect, CamSwitchManager::kRadarCabin);
+}
+
+TEST_F(CamSwitchManagerTest, OutsideTheRadarFillsTheHudBezelOnEveryScreenShape) {
+    ASSERT_NO_FATAL_FAILURE(build());
+    tw::GameObject* canvas = w.spawn(R"({"name": "Hud", "components": [{"type": "Canvas",
+        "referenceResolution": [1920, 1080], "screenMatchMode": "shrink"}], "children": [{"name": "RadarFrame",
+        "position": [-205, -330, 0], "components": [{"type": "Image", "size": [360, 360], "anchor": [1, 1]}]}]})");
+    tw::GameObject* frame = canvas->findChild("RadarFrame");
+    sw->radarFrame = frame;
+    for (tw::Vec2 screen : {tw::Vec2{1024, 768}, tw::Vec2{1280, 720}, tw::Vec2{2560, 1080}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        w->input().setScreenSize(screen);
+        hud->camCount = 0;
+        sw->SwitchCamera();
+        w.stepFrame();
+        EXPECT_TRUE(frame->activeSelf());
+        const auto want = tw::UiLayout::screenRect(frame, screen);
+        ASSERT_TRUE(want);
+        const tw::Rect got = cam("RadarCam")->rect;
+        EXPECT_NEAR(got.x * screen.x, want->x, 0.5f);
+        EXPECT_NEAR(got.y * screen.y, want->y, 0.5f);
+        EXPECT_NEAR(got.width * screen.x, got.height * screen.y, 0.5f) << "square, so the bezel's screen is round";
+        EXPECT_NEAR((got.x + got.width) * screen.x, screen.x - 25 * want->width / 360, 0.5f) << "at the right edge";
+
+        // The cabin's console screen is its own; the bezel goes with the outside views.
+        hud->camCount = 1;
+        sw->SwitchCamera();
+        w.stepFrame();
+        EXPECT_EQ(cam("RadarCam")->rect, CamSwitchManager::kRadarCabin);
+        EXPECT_FALSE(frame->activeSelf());
+    }
+    // No radar (the tutorial has not shown it yet): no empty bezel either.
+    obj("RadarCam")->setActive(false);
+    hud->camCount = 0;
+    sw->SwitchCamera();
+    w.stepFrame();
+    EXPECT_FALSE(frame->activeSelf());
 }
 
 TEST_F(CabinCanvasManagerTest, CabinOverlayBindsToTheCabinCameraWhenFirstShown) {

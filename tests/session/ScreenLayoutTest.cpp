@@ -3,6 +3,7 @@
 // the level HUD's parts keep clear of each other.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -93,6 +94,7 @@ struct Screen {
     std::function<bool(tw::World&)> until;      // then played (autopilot on) until this holds
     float after;                                // and this long
     std::vector<const char*> mustShow;          // names that must be on screen
+    std::vector<std::pair<const char*, const char*>> apart = {};  // pairs of these that must not overlap
 };
 
 bool won(tw::World&) {
@@ -103,7 +105,22 @@ bool won(tw::World&) {
 const std::vector<const char*> kHudParts = {"FuelLabel", "FuelBarBack", "DamageLabel", "DamageBarBack", "StarSlot1",
                                             "StarSlot2", "StarSlot3", "MainThrottle", "SteeringWheel", "PauseButton",
                                             "CameraButton", "HornButton", "CaptainPopUp", "RadarCam", "SpeedText",
-                                            "LeverAhead", "LeverStop", "LeverAstern"};
+                                            "LeverAhead", "LeverStop", "LeverAstern", "TargetPopUp"};
+
+// The HUD's parts that sit in a corner or at the middle of an edge of the screen: on every
+// shape they stay there, not where a 16:9 layout centred on the screen would put them.
+enum class Edge { Start, Middle, End };
+struct Corner {
+    const char* name;
+    Edge x, y;      // y from the top
+    float maxGap;   // to the screen's edges, as a share of the screen's height
+};
+const Corner kCorners[] = {
+    {"FuelLabel", Edge::Start, Edge::Start, 0.1f},  {"DamageLabel", Edge::Start, Edge::Start, 0.15f},
+    {"StarSlot2", Edge::Middle, Edge::Start, 0.1f}, {"PauseButton", Edge::End, Edge::Start, 0.1f},
+    {"RadarCam", Edge::End, Edge::Start, 0.2f},     {"SteeringWheel", Edge::Start, Edge::End, 0.15f},
+    {"MainThrottle", Edge::End, Edge::End, 0.15f},  {"CaptainPopUp", Edge::Middle, Edge::End, 0.1f},
+};
 
 std::vector<Screen> screens() {
     return {
@@ -114,7 +131,11 @@ std::vector<Screen> screens() {
         {"levels", "LevelSelection", 0, 3.5f, {}, nullptr, nullptr, 0, {"BackBtn"}},
         {"loading", "Loading", 2, 1, {}, nullptr, nullptr, 0, {"LoadingBar", "LoadingPercentage"}},
         {"hud", "Level2", 2, 4, {}, nullptr, nullptr, 0, kHudParts},
-        {"pause", "Level2", 2, 3, {"PauseButton"}, nullptr, nullptr, 3, {"PauseMenu", "PauseResume", "PauseRetry", "PauseHome"}},
+        {"tutorial", "Level1", 1, 4, {}, nullptr, nullptr, 0, {"SkipButton", "SpeedText", "FuelLabel"},
+         {{"SkipButton", "SpeedText"}, {"SkipButton", "DamageLabel"}}},
+        {"pause", "Level2", 2, 3, {"PauseButton"}, nullptr, nullptr, 3,
+         {"PauseMenu", "PauseResume", "PauseRetry", "PauseHome", "TargetPopUp"},
+         {{"TargetPopUp", "PauseMenu"}, {"TargetPopUp", "StarSlot1"}, {"CaptainPopUp", "PauseMenu"}}},
         {"failed", "Level2", 2, 3, {}, [](tw::World&) { IngameUiManager::instance->damageControl(1.0f); },
          [](tw::World& w) {
              tw::GameObject* g = w.find("LevelFailed");
@@ -211,7 +232,29 @@ TEST(ScreenLayout, EveryScreenFitsFrom4x3To21x9) {
                     EXPECT_TRUE(e.rect.inside(p.rect, 1.0f)) << path << " lies inside " << panelPath;
                 }
             }
+            for (const auto& [a, b] : s.apart) {
+                const Shown* ea = byName(a);
+                const Shown* eb = byName(b);
+                ASSERT_TRUE(ea && eb) << a << ", " << b;
+                EXPECT_LE(ea->rect.overlap(eb->rect), 1.0f) << a << " overlaps " << b;
+            }
             if (std::string(s.name) == "hud") {
+                for (const Corner& c : kCorners) {
+                    const Shown* e = byName(c.name);
+                    ASSERT_TRUE(e) << c.name;
+                    Box r = e->rect;
+                    if (std::string(c.name) == "RadarCam") r = {r.x * size.w, (1 - r.y - r.h) * size.h, r.w * size.w, r.h * size.h};
+                    const float limit = c.maxGap * static_cast<float>(size.h);
+                    auto gap = [&](Edge edge, float lo, float len, float screen) {
+                        if (edge == Edge::Start) return lo;
+                        if (edge == Edge::End) return screen - (lo + len);
+                        return std::fabs(lo + len * 0.5f - screen * 0.5f);
+                    };
+                    EXPECT_LE(gap(c.x, r.x, r.w, static_cast<float>(size.w)), c.x == Edge::Middle ? 2.0f : limit)
+                        << c.name << " keeps to its side: " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+                    EXPECT_LE(gap(c.y, r.y, r.h, static_cast<float>(size.h)), limit)
+                        << c.name << " keeps to its edge: " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+                }
                 std::vector<std::pair<std::string, Box>> parts;
                 for (const char* name : kHudParts) {
                     const Shown* e = byName(name);

@@ -9,6 +9,8 @@
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/ScrollBar.h"
+#include "platform/UiLayout.h"
+#include "platform/World.h"
 #include "ship/Buoyancy.h"
 
 namespace {
@@ -19,6 +21,23 @@ bool shown(tw::GameObject* g) { return g && g->activeInHierarchy(); }
 bool enabledImage(ContactScene& s, const char* name) {
     tw::GameObject* g = s.run.any(name);
     return g && g->getComponent<tw::Image>()->enabled();
+}
+// Where the HUD part is drawn (pixels), shown or not: the flying icons are hidden as they land.
+tw::Vec2 drawnCentre(ContactScene& s, const char* name) {
+    tw::GameObject* g = s.run.any(name);
+    auto* image = g ? g->getComponent<tw::Image>() : nullptr;
+    if (!image) return {-1, -1};
+    const bool was = image->enabled();
+    image->setEnabled(true);
+    const auto r = tw::UiLayout::screenRect(g, s.run.w->input().screenSize());
+    image->setEnabled(was);
+    return r ? tw::Vec2{r->x + r->width * 0.5f, r->y + r->height * 0.5f} : tw::Vec2{-1, -1};
+}
+void expectOver(ContactScene& s, const char* icon, const char* part) {
+    const tw::Vec2 a = drawnCentre(s, icon), b = drawnCentre(s, part);
+    EXPECT_GE(b.x, 0) << part << " is drawn";
+    EXPECT_NEAR(a.x, b.x, 1.0f) << icon << " over " << part;
+    EXPECT_NEAR(a.y, b.y, 1.0f) << icon << " over " << part;
 }
 const tw::Color kCyan{0, 1, 1, 0.3f};
 const tw::Color kGreen{0, 1, 0, 0.3f};
@@ -58,13 +77,30 @@ TEST(BoatControllerContacts, StarAddsHundredCoinsThenFlashesAndLightsTheFirstSlo
     EXPECT_FALSE(shown(s.run.any("StarLit2")));
     EXPECT_EQ(s.boat()->starCount, 1);
 
-    // The icon grew to 3, shrank to 0.1 and flew to slot 1 (-100, 470 in the HUD).
+    // The icon grew to 3, shrank to 0.1 and flew onto slot 1 as it is drawn.
     s.advanceTo(taken + 1.1);
     const tw::Transform& star = s.run.any("FlyingStar")->transform();
     EXPECT_NEAR(star.localScale().x, 0.1f, 1e-3f);
     EXPECT_NEAR(star.localScale().y, 0.1f, 1e-3f);
-    EXPECT_NEAR(star.localPosition().x, -100, 0.5f);
-    EXPECT_NEAR(star.localPosition().y, 470, 0.5f);
+    expectOver(s, "FlyingStar", "StarSlot1");
+}
+
+TEST(BoatControllerContacts, StarAndFuelIconsLandOnTheirHudPartsFrom4x3To21x9) {
+    // The tray and the bars are anchored to the screen's top edge and corner, the icons start
+    // from the centre: only on one screen shape would their local positions meet.
+    for (tw::Vec2 screen : {tw::Vec2{1024, 768}, tw::Vec2{1280, 720}, tw::Vec2{2560, 1080}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        ContactScene s;
+        s.startLevel();
+        s.run.w->input().setScreenSize(screen);
+        s.around("Star1", "Medal");
+        s.around("Can1", "Fuel");
+        const double taken = s.stepUntil([&] { return s.run.any("Can1") == nullptr; });
+        ASSERT_GT(taken, 0);
+        s.advanceTo(taken + 1.1);
+        expectOver(s, "FlyingStar", "StarSlot1");
+        expectOver(s, "FlyingFuel", "FuelBar");
+    }
 }
 
 TEST(BoatControllerContacts, SecondStarInFlightPaysAtOnceAndTheSlotsLightInTurn) {
@@ -145,9 +181,7 @@ TEST(BoatControllerContacts, FuelCanRefillsTheTankWhenTheIconReachesTheBar) {
     EXPECT_GT(s.hud()->fuelLevel(), 0.999f);
     EXPECT_FALSE(enabledImage(s, "FlyingFuel"));
     s.advanceTo(taken + 1.0);
-    const tw::Vec3 icon = s.run.any("FlyingFuel")->transform().localPosition();
-    EXPECT_NEAR(icon.x, -600, 0.5f);  // the fuel bar's place in the HUD
-    EXPECT_NEAR(icon.y, 470, 0.5f);
+    expectOver(s, "FlyingFuel", "FuelBar");
 }
 
 TEST(BoatControllerContacts, ComputerDrivenShipLeavesPickupsAndNamedTriggersAlone) {
