@@ -4,12 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <vector>
 
-#include "controls/SteeringWheel.h"
-#include "controls/ThrottleControl.h"
-#include "level/IngameUiManager.h"
 #include "platform/Button.h"
 #include "platform/ScrollBar.h"
 #include "platform/UiLayout.h"
@@ -21,54 +17,12 @@ using tw::Vec2;
 namespace {
 
 constexpr float kLeverRate = 0.6f;       // lever travel per second with a key held
-// Any lever position below the middle is full astern and any above it a forward throttle,
-// so a lever let go close to the middle clicks into it, as a real lever's detent does.
-constexpr float kMiddleDetent = 0.04f;
 constexpr float kDeadZone = 0.18f;       // of a stick's or trigger's travel
 constexpr float kWheelRate = 2.5f;       // of the wheel's maximum angle per second, keys
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using Kind = tw::ControlCommand::Kind;
 
-struct Visible {
-    tw::Button* button;
-    tw::Rect rect;
-};
-
-// Interactable buttons on screen, in draw order (last on top).
-std::vector<Visible> visibleButtons(tw::World& w, Vec2 screen) {
-    std::vector<Visible> out;
-    for (const tw::UiElement& e : tw::UiLayout::drawList(w, screen)) {
-        auto* b = e.object->getComponent<tw::Button>();
-        if (!b || !b->isActiveAndEnabled() || !b->interactable || b->method.empty()) continue;
-        const tw::Rect& r = e.rect;
-        if (r.width < 1 || r.height < 1 || r.x + r.width < 0 || r.y + r.height < 0 || r.x > screen.x || r.y > screen.y) continue;
-        out.push_back({b, r});
-    }
-    return out;
-}
-
-std::string argText(const tw::Arg& a) {
-    if (auto s = std::get_if<std::string>(&a)) return *s;
-    return {};
-}
-
-// The top-most visible button the predicate accepts.
-tw::Button* findButton(tw::World& w, Vec2 screen, const std::function<bool(const tw::Button&)>& want) {
-    auto list = visibleButtons(w, screen);
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (want(*it->button)) return it->button;
-    return nullptr;
-}
-
-bool mentions(const tw::Button& b, std::initializer_list<const char*> words) {
-    const std::string m = lower(b.method), a = lower(argText(b.argument)), n = lower(b.gameObject()->name());
-    for (const char* w : words)
-        if (m.find(w) != std::string::npos || a.find(w) != std::string::npos || n.find(w) != std::string::npos) return true;
-    return false;
-}
+void send(tw::World& w, Kind k, float value = 0) { w.input().push({k, value}); }
 
 Vec2 centreOf(const tw::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 
@@ -138,8 +92,8 @@ void DesktopInput::pointerUp(tw::World& world, Vec2 p) {
     const Vec2 delta = p - last_;
     if (tw::GameObject* target = target_.get()) {
         world.pointerEvent(target, tw::World::PointerPhase::Up, {p, delta, 0});
-        if (auto* bar = target->getComponent<tw::ScrollBar>(); bar && bar == ThrottleControl::activeLever(world))
-            snapLeverToMiddle(world);
+        // In a level the only scroll bars are the throttle levers.
+        if (target->getComponent<tw::ScrollBar>()) send(world, Kind::ThrottleRelease);
     }
     // A click is a press and a release on the same button.
     tw::Button* down = pressedButton_.get();
@@ -148,69 +102,45 @@ void DesktopInput::pointerUp(tw::World& world, Vec2 p) {
     pressedButton_ = nullptr;
 }
 
-void DesktopInput::snapLeverToMiddle(tw::World& world) {
-    tw::ScrollBar* bar = ThrottleControl::activeLever(world);
-    if (bar && bar->value() != 0.5f && std::fabs(bar->value() - 0.5f) < kMiddleDetent)
-        ThrottleControl::setThrottle(world, 0.5f);
-}
+// --- presses: the game's applier finds the HUD's button for each -------------------------------
 
-// --- buttons a key presses ----------------------------------------------------------------------
+void DesktopInput::pressCamera(tw::World& world) { send(world, Kind::Camera); }
 
-void DesktopInput::pressCamera(tw::World& world) {
-    if (auto* b = findButton(world, drawable_, [](const tw::Button& b) { return b.method == "SwitchCamCount"; })) b->click();
-}
+void DesktopInput::pressHorn(tw::World& world) { send(world, Kind::Horn); }
 
-void DesktopInput::pressHorn(tw::World& world) {
-    if (auto* b = findButton(world, drawable_, [](const tw::Button& b) { return mentions(b, {"horn"}); })) b->click();
-}
-
-void DesktopInput::pressBack(tw::World& world) {
-    // In a level: resume an open pause panel, else pause. Elsewhere: a back or close button.
-    if (auto* b = findButton(world, drawable_, [](const tw::Button& b) { return b.method == "Resume"; })) {
-        b->click();
-        return;
-    }
-    if (inPlay(world)) {
-        if (auto* b = findButton(world, drawable_, [](const tw::Button& b) { return b.method == "OnPause"; })) b->click();
-        return;
-    }
-    if (auto* b = findButton(world, drawable_, [](const tw::Button& b) { return mentions(b, {"back", "close"}); })) b->click();
-}
+void DesktopInput::pressBack(tw::World& world) { send(world, Kind::Back); }
 
 void DesktopInput::confirm(tw::World& world) {
     if (tw::GameObject* f = focus_.get()) {
         if (auto* b = f->getComponent<tw::Button>()) b->click();
         return;
     }
-    // During play Enter presses nothing: the HUD's buttons have their own keys.
-    if (inPlay(world)) return;
-    auto list = visibleButtons(world, drawable_);
-    if (!list.empty()) list.front().button->click();
+    send(world, Kind::Confirm);
 }
 
 void DesktopInput::moveFocus(tw::World& world, Vec2 dir) {
-    auto list = visibleButtons(world, drawable_);
+    auto list = tw::UiLayout::pressableButtons(world, drawable_);
     if (list.empty()) {
         focus_ = nullptr;
         return;
     }
     const tw::GameObject* cur = focus_.get();
-    auto at = std::find_if(list.begin(), list.end(), [&](const Visible& v) { return v.button->gameObject() == cur; });
+    auto at = std::find_if(list.begin(), list.end(), [&](const tw::UiElement& v) { return v.object == cur; });
     if (at == list.end()) {
-        focus_ = list.front().button->gameObject();
+        focus_ = list.front().object;
         return;
     }
     if (dir.x == 0 && dir.y == 0) {
         ++at;
-        focus_ = (at == list.end() ? list.front() : *at).button->gameObject();
+        focus_ = (at == list.end() ? list.front() : *at).object;
         return;
     }
     // Spatial: the nearest button ahead, sideways distance counting double.
     const Vec2 from = centreOf(at->rect);
-    const Visible* best = nullptr;
+    const tw::UiElement* best = nullptr;
     float bestScore = 1e30f;
-    for (const Visible& v : list) {
-        if (v.button->gameObject() == cur) continue;
+    for (const tw::UiElement& v : list) {
+        if (v.object == cur) continue;
         Vec2 d = centreOf(v.rect) - from;
         float ahead = d.x * dir.x + d.y * dir.y;
         if (ahead <= 1) continue;
@@ -218,7 +148,7 @@ void DesktopInput::moveFocus(tw::World& world, Vec2 dir) {
         float score = ahead + 2 * side;
         if (score < bestScore) bestScore = score, best = &v;
     }
-    if (best) focus_ = best->button->gameObject();
+    if (best) focus_ = best->object;
 }
 
 // --- events ----------------------------------------------------------------------------------
@@ -248,7 +178,8 @@ void DesktopInput::openPad(int index) {
 
 void DesktopInput::keyDown(tw::World& world, int sc, bool repeat) {
     using A = DesktopSettings::Action;
-    const bool menus = !inPlay(world) && !ThrottleControl::activeLever(world) && !SteeringWheel::current();
+    const LevelStatus status = LevelStatus::read(world);
+    const bool menus = !status.inPlay && !status.controlsLive;
     // The menu keys first: they can never be bound to anything else.
     switch (sc) {
         case SDL_SCANCODE_RETURN:
@@ -330,7 +261,8 @@ void DesktopInput::update(tw::World& world, float dt) {
     if (tw::GameObject* f = focus_.get(); f && !tw::UiLayout::screenRect(f, drawable_)) focus_ = nullptr;
     if (tw::GameObject* f = focus_.get(); f && !f->activeInHierarchy()) focus_ = nullptr;
 
-    const bool menus = !inPlay(world) && !ThrottleControl::activeLever(world) && !SteeringWheel::current();
+    const LevelStatus status = LevelStatus::read(world);
+    const bool menus = !status.inPlay && !status.controlsLive;
     float lever = 0, steer = 0;
     if (!menus && !focus_) {
         using A = DesktopSettings::Action;
@@ -350,37 +282,26 @@ void DesktopInput::update(tw::World& world, float dt) {
     steer = std::clamp(steer, -1.0f, 1.0f);
     lever = std::clamp(lever, -1.0f, 1.0f);
 
-    if (lever == 0 && leverMoving_) snapLeverToMiddle(world);
+    if (lever == 0 && leverMoving_) send(world, Kind::ThrottleRelease);
     leverMoving_ = lever != 0;
-    if (lever != 0) {
-        float p;
-        if (tw::ScrollBar* bar = ThrottleControl::activeLever(world)) p = bar->value();
-        else p = (world.input().getAxis("Vertical") + 1) * 0.5f;
-        ThrottleControl::setThrottle(world, std::clamp(p + lever * kLeverRate * dt, 0.0f, 1.0f));
-    }
+    if (lever != 0) send(world, Kind::ThrottleNudge, lever * kLeverRate * dt);
 
-    // Steering: the wheel turns towards where the keys or stick ask and springs back once
-    // they let go; without a wheel the "Horizontal" axis follows. The mouse keeps priority.
-    SteeringWheel* wheel = SteeringWheel::current();
-    const bool mouseOnWheel = pressed_ && wheel && target_.get() == wheel->gameObject();
+    // Steering: the wheel (or, without one, the "Horizontal" axis) turns towards where the
+    // keys or stick ask and springs back once they let go. The mouse on the wheel keeps priority.
+    const bool mouseOnWheel = pressed_ && status.wheel && target_.get() == status.wheel;
     if (!mouseOnWheel) {
         const float step = kWheelRate * dt;
         steer_ = steer == 0 ? 0 : steer_ + std::clamp(steer - steer_, -step, step);
-        if (wheel) {
-            if (steer != 0) {
-                wheel->hold(steer_ * wheel->maxAngle);
-                steeringHeld_ = true;
-            } else if (steeringHeld_) {
-                wheel->release();
-                steeringHeld_ = false;
-            }
-        } else if (steer != 0 || steeringHeld_) {
-            world.input().setAxis("Horizontal", steer_);
-            steeringHeld_ = steer != 0;
+        if (steer != 0) {
+            send(world, Kind::Steer, steer_);
+            steeringHeld_ = true;
+        } else if (steeringHeld_) {
+            send(world, Kind::Release);
+            steeringHeld_ = false;
         }
     }
     // Tilt steering reads the device's acceleration: the same hands tilt it.
-    world.input().setAcceleration({0, -steer_, -1});
+    world.input().push({Kind::Tilt, 0, {0, -steer_, -1}});
 }
 
 void DesktopInput::focusLost(tw::World& world) {
@@ -390,8 +311,4 @@ void DesktopInput::focusLost(tw::World& world) {
     pause(world);
 }
 
-void DesktopInput::pause(tw::World& world) {
-    if (!inPlay(world)) return;
-    if (auto* b = findButton(world, drawable_, [](const tw::Button& b) { return b.method == "OnPause"; })) b->click();
-    else if (IngameUiManager* hud = IngameUiManager::instance.get()) hud->OnPause();
-}
+void DesktopInput::pause(tw::World& world) { send(world, Kind::Pause); }

@@ -2,8 +2,9 @@
 // Mouse, keyboard and game controllers as a person's hands on the game's own controls. The
 // mouse is the finger: a press goes to the control under it (UI hit test), drags move scroll
 // bars and the steering wheel, and a press and release on the same button clicks it. Keys
-// and pads press the same on-screen buttons a finger would (camera, horn, pause), move the
-// throttle lever and turn the wheel; in menus they move a focus between buttons.
+// and pads become control commands (platform/Input.h) that the game applies at the start of
+// the next frame: lever nudges, steering, tilt and presses of the HUD's buttons (camera,
+// horn, pause); in menus they move a focus between buttons.
 //
 //   W/S, Up/Down       throttle lever up/down (arrows in menus: focus)
 //   A/D, Left/Right    steer
@@ -40,7 +41,7 @@ public:
 
     /// Window size in event units and drawable size in pixels (they differ on dense screens).
     void setSizes(tw::Vec2 windowSize, tw::Vec2 drawableSize);
-    /// One SDL event; pointer and key presses reach the world at once.
+    /// One SDL event; a click reaches its button at once, the rest the next frame.
     void handle(tw::World& world, const SDL_Event& e);
     /// Held keys, sticks and triggers over `realDt` seconds (before World::frame).
     void update(tw::World& world, float realDt);
@@ -79,8 +80,6 @@ private:
     void openPad(int deviceIndex);
     /// A level in play pauses, as its pause button would.
     void pause(tw::World& world);
-    /// A throttle lever let go near the middle is put exactly in it (see kMiddleDetent).
-    void snapLeverToMiddle(tw::World& world);
 
     tw::Vec2 window_{1280, 720}, drawable_{1280, 720};
     // The pointer.

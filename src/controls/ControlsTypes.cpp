@@ -1,7 +1,6 @@
 #include "controls/AccelerometerMovement.h"
 #include "controls/CabinCanvasManager.h"
 #include "controls/CamSwitchManager.h"
-#include "controls/ControlApplier.h"
 #include "controls/IntroCameraScript.h"
 #include "controls/JoystickMobile.h"
 #include "controls/Orbit.h"
@@ -20,5 +19,4 @@ void registerControlsTypes(tw::TypeRegistry& r) {
     r.add<CabinCanvasManager>("CabinCanvasManager");
     r.add<IntroCameraScript>("IntroCameraScript");
     r.add<mainCam>("mainCam");
-    r.add<ControlApplier>("ControlApplier");
 }

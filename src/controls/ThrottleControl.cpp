@@ -28,7 +28,7 @@ void ThrottleControl::fullAhead(tw::GameObject* throttle) {
     else if (auto* h = throttle->getComponent<ScrollBarAxis>()) h->HandleInput(1);
 }
 
-tw::ScrollBar* ThrottleControl::activeLever(tw::World& w) {
+tw::ScrollBar* ThrottleControl::activeLever(const tw::World& w) {
     for (const auto& o : w.objects()) {
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
         auto* lever = o->getComponent<tw::ScrollBar>();

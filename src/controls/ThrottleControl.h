@@ -18,7 +18,7 @@ public:
     static void fullAhead(tw::GameObject* throttle);
 
     /// The first active lever whose handler drives the "Vertical" axis, or nullptr.
-    static tw::ScrollBar* activeLever(tw::World& w);
+    static tw::ScrollBar* activeLever(const tw::World& w);
     /// Puts the active lever at `position` (0 … 1) and calls its handler, as a hand on the
     /// lever would; without a lever sets the "Vertical" axis to 2p − 1 directly.
     static void setThrottle(tw::World& w, float position);

@@ -99,6 +99,8 @@ public:
     float fuelLevel() const { return newValue; }
     /// The level was lost by running out of fuel.
     bool fuelOver() const { return isFuelOver; }
+    /// Being played: not decided, not paused, not slowed down.
+    bool inPlay() const { return isActiveAndEnabled() && !isGameOver && time().timeScale > 0.99f; }
     /// The hull left, 1 intact ... 0 wrecked (1 without a damage bar).
     float hullLevel() const;
 

@@ -1,4 +1,5 @@
 #include "level/BinnacleTrackedObjectScript.h"
+#include "level/ControlApplier.h"
 #include "level/HelpManager.h"
 #include "level/HudFeedback.h"
 #include "level/IngameUiManager.h"
@@ -25,4 +26,5 @@ void registerLevelTypes(tw::TypeRegistry& r) {
     r.add<PlaneCrashManager>("PlaneCrashManager");
     r.add<HelpManager>("HelpManager");
     r.add<HudFeedback>("HudFeedback");
+    r.add<ControlApplier>("ControlApplier");
 }

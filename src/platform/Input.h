@@ -13,13 +13,22 @@
 namespace tw {
 
 /// What a player's hands, a script or the demo captain do to the ship's controls, as data.
-/// The game's control applier turns them into moves of the wheel, the lever and the HUD.
+/// The game's control applier turns them into moves of the wheel, the lever and the HUD
+/// buttons, at the start of the next frame.
 struct ControlCommand {
     enum class Kind {
         Throttle,  ///< the lever to `value`, 0 (full astern) … 1 (full ahead)
         Steer,     ///< the wheel held at `value` of its lock, -1 … 1 (right positive)
         Release,   ///< the wheel let go: it springs back
         Tilt,      ///< the device's acceleration becomes `tilt`
+        ThrottleNudge,    ///< the lever moved by `value` of its travel from where it is
+        ThrottleRelease,  ///< the lever let go: close to the middle it clicks into it
+        // Presses of the on-screen buttons a finger would press.
+        Camera,   ///< the next view
+        Horn,     ///< the horn
+        Back,     ///< resumes an open pause panel, else pauses a level in play, else goes back
+        Pause,    ///< a level in play pauses (the hands left the controls)
+        Confirm,  ///< outside play, the first button on screen
     };
     Kind kind = Kind::Throttle;
     float value = 0;

@@ -167,4 +167,16 @@ Button* UiLayout::buttonAt(World& world, Vec2 pos, Vec2 screen) {
     return nullptr;
 }
 
+std::vector<UiElement> UiLayout::pressableButtons(World& world, Vec2 screen) {
+    std::vector<UiElement> out;
+    for (const UiElement& e : drawList(world, screen)) {
+        auto* b = e.object->getComponent<Button>();
+        if (!b || !b->isActiveAndEnabled() || !b->interactable || b->method.empty()) continue;
+        const Rect& r = e.rect;
+        if (r.width < 1 || r.height < 1 || r.x + r.width < 0 || r.y + r.height < 0 || r.x > screen.x || r.y > screen.y) continue;
+        out.push_back(e);
+    }
+    return out;
+}
+
 }  // namespace tw

@@ -48,6 +48,9 @@ public:
     static GameObject* hitTest(World& world, Vec2 screenPos, Vec2 screenSize);
     /// The button a press at that point reaches: on the hit object or the nearest ancestor.
     static Button* buttonAt(World& world, Vec2 screenPos, Vec2 screenSize);
+    /// The buttons a key or a pad may press: active, enabled, interactable, with a method,
+    /// at least a pixel large and on screen; in draw order (last is on top).
+    static std::vector<UiElement> pressableButtons(World& world, Vec2 screenSize);
 };
 
 /// See UiLayout::hitTest.

@@ -1,11 +1,15 @@
 #include "session/LevelStatus.h"
 
+#include "controls/SteeringWheel.h"
+#include "controls/ThrottleControl.h"
 #include "level/IngameUiManager.h"
 #include "level/levelCompleteScript.h"
 #include "platform/World.h"
 
 LevelStatus LevelStatus::read(const tw::World& w) {
     LevelStatus s;
+    if (SteeringWheel* wheel = SteeringWheel::current()) s.wheel = wheel->gameObject();
+    s.controlsLive = s.wheel || ThrottleControl::activeLever(w);
     IngameUiManager* hud = IngameUiManager::instance.get();
     if (!hud || &hud->world() != &w) return s;
     s.inLevel = true;
@@ -20,6 +24,6 @@ LevelStatus LevelStatus::read(const tw::World& w) {
     if (hud->levelFailedScreen && hud->levelFailedScreen->activeInHierarchy()) s.outcome = "lost";
     s.paused = hud->pausePanel && hud->pausePanel->activeInHierarchy();
     s.over = hud->isGameOver;
-    s.inPlay = hud->isActiveAndEnabled() && !hud->isGameOver && hud->time().timeScale > 0.99f;
+    s.inPlay = hud->inPlay();
     return s;
 }

@@ -4,7 +4,10 @@
 // instead of reaching into the HUD and the end screens.
 #include <string>
 
-namespace tw { class World; }
+namespace tw {
+class World;
+class GameObject;
+}  // namespace tw
 
 struct LevelStatus {
     bool inLevel = false;          ///< a level's HUD belongs to this world
@@ -16,6 +19,11 @@ struct LevelStatus {
     bool inPlay = false;           ///< being played: not decided, not paused, not slowed down
     bool paused = false;           ///< the pause panel is open
     bool over = false;             ///< the level is decided (won, failed or wrecked)
+    /// The ship's lever or wheel is live, so keys drive the ship rather than a menu focus
+    /// (also while the level is paused or decided).
+    bool controlsLive = false;
+    /// The steering wheel's object when there is one: a pointer holding it steers instead of keys.
+    const tw::GameObject* wheel = nullptr;
 
     /// Reads the world's running level; a default read-out outside a level.
     static LevelStatus read(const tw::World& w);

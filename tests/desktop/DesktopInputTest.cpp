@@ -4,12 +4,20 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "audio/SoundManager.h"
 #include "controls/SteeringWheel.h"
+#include "level/IngameUiManager.h"
 #include "platform/MethodTable.h"
 #include "platform/ScrollBar.h"
+#include "platform/World.h"
+#include "session/GameSession.h"
+#include "session/LevelStatus.h"
+#include "support/DesktopTestApp.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -33,6 +41,7 @@ public:
 // (453, 180); the lever's track runs from y 80 to 280 at x 587; camera and horn buttons top left.
 const char* kControls = R"([
   {"name": "Recorder", "components": [{"type": "Pressed"}]},
+  {"name": "Controls", "components": [{"type": "ControlApplier"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Play", "position": [-400, 0, 0], "components": [{"type": "Image", "size": [300, 120]},
       {"type": "Button", "target": "@Recorder", "method": "Press", "argument": "play"}]},
@@ -97,7 +106,17 @@ protected:
         w->input().setScreenSize({640, 360});
     }
     const std::vector<std::string>& pressed() { return w->find("Recorder")->getComponent<Pressed>()->log; }
-    void send(const SDL_Event& e) { in.handle(w.world(), e); }
+    // Each event and each update of held keys is followed by a frame, as in the desktop's
+    // loop: the commands they queued reach the controls at its start. A frame of no time, so
+    // nothing else moves.
+    void send(const SDL_Event& e) {
+        in.handle(w.world(), e);
+        w.stepFrame(0);
+    }
+    void update(float dt) {
+        in.update(w.world(), dt);
+        w.stepFrame(0);
+    }
     void tap(SDL_Keycode k) {
         send(key(SDL_KEYDOWN, k));
         send(key(SDL_KEYUP, k));
@@ -144,37 +163,37 @@ TEST_F(DesktopInput, LeverLetGoNearTheMiddleClicksIntoItAndStopsTheThrust) {
     EXPECT_FLOAT_EQ(w->input().getAxis("Vertical"), 0);
 
     send(key(SDL_KEYDOWN, SDLK_s));
-    in.update(w.world(), 0.05f);  // 0.03 of travel
+    update(0.05f);  // 0.03 of travel
     send(key(SDL_KEYUP, SDLK_s));
     EXPECT_NEAR(lever()->value(), 0.47f, 0.005f);
-    in.update(w.world(), 0.02f);
+    update(0.02f);
     EXPECT_FLOAT_EQ(lever()->value(), 0.5f);
     EXPECT_FLOAT_EQ(w->input().getAxis("Vertical"), 0);
 
     send(key(SDL_KEYDOWN, SDLK_s));
-    in.update(w.world(), 0.5f);  // well astern: left where it is
+    update(0.5f);  // well astern: left where it is
     send(key(SDL_KEYUP, SDLK_s));
-    in.update(w.world(), 0.02f);
+    update(0.02f);
     EXPECT_NEAR(lever()->value(), 0.2f, 0.01f);
 }
 
 TEST_F(DesktopInput, HeldKeysMoveTheLeverAndSteer) {
     send(key(SDL_KEYDOWN, SDLK_w));
-    in.update(w.world(), 0.5f);
+    update(0.5f);
     EXPECT_NEAR(lever()->value(), 0.8f, 0.01f) << "0.6 of the lever's travel per second";
     send(key(SDL_KEYUP, SDLK_w));
     send(key(SDL_KEYDOWN, SDLK_DOWN));
-    in.update(w.world(), 1.0f);
+    update(1.0f);
     EXPECT_NEAR(lever()->value(), 0.2f, 0.01f);
     EXPECT_NEAR(w->input().getAxis("Vertical"), -0.6f, 0.02f);
     send(key(SDL_KEYUP, SDLK_DOWN));
 
     // Without a wheel in the scene the keys drive the "Horizontal" axis.
     send(key(SDL_KEYDOWN, SDLK_d));
-    in.update(w.world(), 1.0f);
+    update(1.0f);
     EXPECT_FLOAT_EQ(w->input().getAxis("Horizontal"), 1);
     send(key(SDL_KEYUP, SDLK_d));
-    in.update(w.world(), 0.02f);
+    update(0.02f);
     EXPECT_FLOAT_EQ(w->input().getAxis("Horizontal"), 0);
 }
 
@@ -184,13 +203,13 @@ TEST_F(DesktopInput, SteeringKeysTurnTheWheelAndReleaseItToSpringBack) {
     SteeringWheel* wheel = SteeringWheel::current();
     ASSERT_TRUE(wheel);
     send(key(SDL_KEYDOWN, SDLK_LEFT));
-    in.update(w.world(), 0.2f);
+    update(0.2f);
     EXPECT_NEAR(wheel->angle(), -60, 1) << "2.5 × the maximum angle per second";
-    in.update(w.world(), 1.0f);
+    update(1.0f);
     EXPECT_FLOAT_EQ(wheel->angle(), -120);
     EXPECT_TRUE(wheel->held());
     send(key(SDL_KEYUP, SDLK_LEFT));
-    in.update(w.world(), 0.02f);
+    update(0.02f);
     EXPECT_FALSE(wheel->held());
     w.simulate(1.0);
     EXPECT_NEAR(wheel->angle(), 0, 0.5f) << "the wheel's own spring brings it back";
@@ -213,11 +232,11 @@ TEST_F(DesktopInput, ReboundKeysActByTheirPlaceNotTheirOldLetter) {
     ASSERT_TRUE(settings.bind(DesktopSettings::Action::Camera, SDL_SCANCODE_W, why)) << why;
     in.apply(settings);
     send(key(SDL_KEYDOWN, SDLK_i));
-    in.update(w.world(), 0.5f);
+    update(0.5f);
     send(key(SDL_KEYUP, SDLK_i));
     EXPECT_NEAR(lever()->value(), 0.8f, 0.01f) << "I is now the throttle";
     tap(SDLK_w);
-    in.update(w.world(), 0.5f);
+    update(0.5f);
     EXPECT_NEAR(lever()->value(), 0.8f, 0.01f) << "W no longer moves the lever";
     EXPECT_EQ(pressed(), std::vector<std::string>{"camera"}) << "W switches the camera";
 
@@ -244,3 +263,93 @@ TEST_F(DesktopInput, EnterPressesTheFocusedButtonElseTheFirst) {
 }
 
 }  // namespace fixture
+
+namespace {
+
+// The keys on the real game: Level2 in play, each key pressed (or held) as a person would,
+// one frame of the desktop's loop after another, and what it should move.
+class KeysInALevel : public ::testing::Test {
+protected:
+    void startLevel() {
+        session_ = std::make_unique<GameSession>(twtest::desktopOptions(dir_, "Level2", 1280, 720, 2));
+        ASSERT_TRUE(session_->start()) << session_->error();
+        in_.setSizes({1280, 720}, {1280, 720});
+        world().input().setScreenSize({1280, 720});
+        for (int i = 0; i < 600 && !LevelStatus::read(world()).inPlay; ++i) frame();
+        ASSERT_TRUE(LevelStatus::read(world()).inPlay) << "the level starts";
+    }
+    tw::World& world() { return session_->world(); }
+    void frame(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            in_.update(world(), 1.0f / 60);
+            session_->step(1.0f / 60);
+        }
+    }
+    void key(Uint32 type, SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = k;
+        e.key.keysym.scancode = scancodeOf(k);
+        in_.handle(world(), e);
+    }
+
+    twtest::TempDir dir_;
+    std::unique_ptr<GameSession> session_;
+    DesktopInput in_;
+};
+
+TEST_F(KeysInALevel, EachKeyReachesTheGameAsACommandAndMovesWhatItShould) {
+    auto horns = [](tw::World& w) {
+        float n = 0;
+        for (const tw::AudioEvent& e : w.audio().events()) n += e.source == SoundManager::instance->HornSound;
+        return n;
+    };
+    auto view = [](tw::World&) { return static_cast<float>(IngameUiManager::instance->camCount); };
+    auto paused = [](tw::World& w) { return LevelStatus::read(w).paused ? 1.0f : 0.0f; };
+    struct Case {
+        const char* what;
+        SDL_Keycode key;
+        int heldFrames;  // frames between the key's press and its release
+        int presses;     // presses, two seconds apart (the pause panel takes over a second to open)
+        std::function<float(tw::World&)> probe;
+        int change;      // +1 the probe rises, -1 it falls, 0 it stays
+    };
+    const Case cases[] = {
+        {"W: the lever ahead", SDLK_w, 30, 1, [](tw::World& w) { return w.input().getAxis("Vertical"); }, +1},
+        {"Down: the lever astern", SDLK_DOWN, 30, 1, [](tw::World& w) { return w.input().getAxis("Vertical"); }, -1},
+        {"D: the wheel right", SDLK_d, 10, 1, [](tw::World&) { return SteeringWheel::current()->angle(); }, +1},
+        {"Left: the wheel left", SDLK_LEFT, 10, 1, [](tw::World&) { return SteeringWheel::current()->angle(); }, -1},
+        {"C: the next view", SDLK_c, 1, 1, view, +1},
+        {"H: the horn", SDLK_h, 1, 1, horns, +1},
+        {"Esc: the pause panel", SDLK_ESCAPE, 1, 1, paused, +1},
+        {"Esc twice: paused and resumed", SDLK_ESCAPE, 1, 2, paused, 0},
+        {"Enter in play: nothing", SDLK_RETURN, 1, 1, [&](tw::World& w) { return paused(w) + 10 * view(w); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startLevel();
+        ASSERT_TRUE(SteeringWheel::current());
+        const float before = c.probe(world());
+        for (int p = 0; p < c.presses; ++p) {
+            if (p > 0) frame(120);
+            key(SDL_KEYDOWN, c.key);
+            frame(c.heldFrames);
+            if (c.key == SDLK_d || c.key == SDLK_LEFT) {  // a wheel springs back once let go
+                EXPECT_GT(c.change * (c.probe(world()) - before), 1) << "while held";
+                key(SDL_KEYUP, c.key);
+                frame();
+                EXPECT_FALSE(SteeringWheel::current()->held()) << "let go";
+                continue;
+            }
+            key(SDL_KEYUP, c.key);
+            frame();
+        }
+        frame(90);  // panels open or close
+        const float after = c.probe(world());
+        if (c.key == SDLK_d || c.key == SDLK_LEFT) continue;
+        if (c.change == 0) EXPECT_EQ(after, before);
+        else EXPECT_GT(c.change * (after - before), 0.1f) << before << " -> " << after;
+    }
+}
+
+}  // namespace

@@ -34,9 +34,6 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 // Frontend lines that still reach into the game's folders. Each is a debt: the read-out in
 // session/LevelStatus.h or a control command should replace it. The list may only shrink.
 const std::set<std::string> kKnownDebts{
-    "frontend/desktop/DesktopInput.cpp: controls/SteeringWheel.h",
-    "frontend/desktop/DesktopInput.cpp: controls/ThrottleControl.h",
-    "frontend/desktop/DesktopInput.cpp: level/IngameUiManager.h",
     "frontend/desktop/FrameRenderer.cpp: controls/mainCam.h",
     "frontend/desktop/FrameRenderer.cpp: level/HudFeedback.h",
     "frontend/desktop/Tour.cpp: controls/CamSwitchManager.h",
