@@ -2,8 +2,12 @@
 // and the frame in which a waiting routine resumes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "support/TestImages.h"
 #include "support/TestServer.h"
@@ -201,6 +205,61 @@ TEST_F(HttpTest, DestroyingTheServiceCancelsPendingFetchesAndJoins) {
     EXPECT_TRUE(queued.done());
     EXPECT_EQ(running.error(), "cancelled");
     EXPECT_EQ(queued.error(), "cancelled");
+}
+
+// The order of events around a shutdown while the server holds its answer, before the
+// headers or halfway through the body: the service is gone while the server still holds it.
+// A destructor that waited would let the server go first (its gate opens by itself after 20 s).
+TEST(HttpShutdown, DestroyingTheServiceDoesNotWaitForAServerHoldingItsAnswer) {
+    for (const bool midBody : {false, true}) {
+        SCOPED_TRACE(midBody ? "halfway through the body" : "before the headers");
+        twtest::TestServer server;
+        std::mutex m;
+        std::condition_variable cv;
+        std::vector<std::string> events;
+        auto note = [&](const char* e) {
+            std::lock_guard<std::mutex> lock(m);
+            events.emplace_back(e);
+            cv.notify_all();
+        };
+        server.routes().Get("/held", [&](const httplib::Request&, httplib::Response& res) {
+            if (!midBody) {
+                note("request arrived");
+                server.waitAtGate();
+                note("server let go");
+                res.set_content("late", "text/plain");
+                return;
+            }
+            res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
+                if (offset == 0) {
+                    const std::string half(16u << 10, 'x');
+                    const bool sent = sink.write(half.data(), half.size());
+                    note("request arrived");
+                    return sent;
+                }
+                server.waitAtGate();
+                note("server let go");
+                sink.done();
+                return true;
+            });
+        });
+        server.start();
+        ASSERT_GT(server.port(), 0);
+        tw::HttpOptions o;
+        o.timeoutMs = 60000;  // longer than the gate holds, so only the shutdown ends the fetch
+        auto http = std::make_unique<tw::Http>(o);
+        tw::Fetch f = http->fetchText(server.url("/held"));
+        {
+            std::unique_lock<std::mutex> lock(m);
+            ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(15), [&] { return !events.empty(); }));
+        }
+        http.reset();
+        note("service destroyed");
+        EXPECT_TRUE(f.done());
+        EXPECT_EQ(f.error(), "cancelled");
+        server.stop();  // opens the gate and waits for the handler
+        EXPECT_EQ(events, (std::vector<std::string>{"request arrived", "service destroyed", "server let go"}));
+    }
 }
 
 // A routine that fetches and notes the frame it resumed in.
