@@ -9,11 +9,19 @@ using tw::Color;
 using tw::Vec3;
 
 namespace {
-// Patchy foam: a fixed pattern of brighter and darker spots.
-float speckle(int i, int j) {
+float hash(int i, int j) {
     uint32_t h = static_cast<uint32_t>(i) * 73856093u ^ static_cast<uint32_t>(j) * 19349663u;
     h ^= h >> 13, h *= 0x5bd1e995u, h ^= h >> 15;
-    return 0.6f + 0.4f * static_cast<float>(h & 1023u) / 1023.0f;
+    return static_cast<float>(h & 1023u) / 1023.0f;
+}
+
+// Smooth value noise, 0 … 1: clumps of foam rather than a speckle per vertex.
+float noise(float x, float y) {
+    const int i = static_cast<int>(std::floor(x)), j = static_cast<int>(std::floor(y));
+    float fx = x - static_cast<float>(i), fy = y - static_cast<float>(j);
+    fx = fx * fx * (3 - 2 * fx), fy = fy * fy * (3 - 2 * fy);
+    const float a = hash(i, j), b = hash(i + 1, j), c = hash(i, j + 1), d = hash(i + 1, j + 1);
+    return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy;
 }
 
 // A grid over the x/z plane, its height and brightness given per point.
@@ -23,7 +31,7 @@ void sheet(MeshBuilder& b, int cols, int rows, Height height, Bright bright, Vec
     for (int j = 0; j <= rows; ++j)
         for (int i = 0; i <= cols; ++i) {
             const float u = static_cast<float>(i) / static_cast<float>(cols), v = static_cast<float>(j) / static_cast<float>(rows);
-            const float k = std::clamp(bright(u, v) * speckle(i, j), 0.0f, 1.0f);
+            const float k = std::clamp(bright(u, v), 0.0f, 1.0f);
             const Vec3 p = place(u, v, height(u, v));
             b.data.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z, k, k, k, 1});
         }
@@ -40,15 +48,21 @@ void sheet(MeshBuilder& b, int cols, int rows, Height height, Bright bright, Vec
 }  // namespace
 
 void FoamMesh::wake(MeshBuilder& b) {
-    // v runs from the stern (0) to the trail's end (1), u across it.
+    // v runs from the stern (0) to the trail's end (1), u across it. Churned water from the
+    // screws in clumps that spread, thin out and fade; two faint broken arms of the V.
     auto bright = [](float u, float v) {
         const float x = std::fabs(u - 0.5f) * 2;  // 0 on the centre line, 1 at the sides
-        const float fade = (1 - v) * (1 - v);
-        const float strip = std::max(0.0f, 1 - x / (0.16f + 0.3f * v));  // churned water from the screws
-        const float arm = std::max(0.0f, 1 - std::fabs(x - (0.2f + 0.8f * v)) / (0.07f + 0.1f * v));  // the V
-        return fade * std::max(strip, 0.8f * arm) * std::min(1.0f, v * 12 + 0.3f);
+        const float fade = std::pow(1 - v, 1.6f);
+        const float clumps = 0.5f * noise(u * 9, v * 11) + 0.3f * noise(u * 21 + 3, v * 29 + 5) + 0.2f * noise(u * 43 + 7, v * 61 + 1);
+        const float width = 0.16f + 0.34f * v, across = x / width;
+        // Dense white just aft of the screws; further back the clumps part and dark water shows.
+        const float churn = std::max(0.0f, 1 - across * across) * std::clamp(2.6f * clumps - 1.0f + 0.9f * (1 - v) * (1 - v), 0.0f, 1.0f);
+        const float armAt = 0.22f + 0.78f * v;
+        const float arm = std::max(0.0f, 1 - std::fabs(x - armAt) / (0.05f + 0.08f * v)) * 0.45f * (0.3f + clumps);
+        const float wash = std::min(1.0f, v * 10 + 0.35f);  // the stern's own edge, not a hard line
+        return fade * wash * std::max(churn, arm);
     };
-    sheet(b, 24, 24, [](float, float) { return 0.0f; }, bright,
+    sheet(b, 28, 56, [](float, float) { return 0.0f; }, bright,
           [](float u, float v, float y) { return Vec3{u - 0.5f, y, 0.5f - v}; }, {0, 1, 0});
     b.data.twoSided = true;
 }
@@ -57,7 +71,7 @@ void FoamMesh::spray(MeshBuilder& b) {
     // Each side: u along the hull from the stem (0) aft (1), v outwards and up; the sheet
     // curls away from the hull.
     for (int side = -1; side <= 1; side += 2) {
-        auto bright = [](float u, float v) { return (1 - u) * (1 - v * v) * std::min(1.0f, u * 8 + 0.2f); };
+        auto bright = [](float u, float v) { return (1 - u) * (1 - v * v) * std::min(1.0f, u * 8 + 0.2f) * (0.5f + 0.6f * noise(u * 9, v * 5)); };
         if (side < 0)
             sheet(b, 10, 6, [](float, float v) { return v; }, bright,
                   [](float u, float v, float y) { return Vec3{-(0.08f + 0.42f * v * (0.4f + 0.6f * u)), y - 0.5f, 0.5f - u}; }, Vec3{-1, -0.4f, 0}.normalized());

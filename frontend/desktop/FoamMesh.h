@@ -6,8 +6,8 @@ class MeshBuilder;
 
 class FoamMesh {
 public:
-    /// A trail in the unit box from the stern (+z) aft to −z: a churned strip down the middle
-    /// that widens and fades, and the two arms of the V spreading from it.
+    /// A trail in the unit box from the stern (+z) aft to −z: churned water in clumps down the
+    /// middle that spreads, thins and fades, and the faint broken arms of the V beside it.
     static void wake(MeshBuilder& b);
     /// Two curling sheets thrown out and up on either side of the stem (+z), fading at the edge.
     static void spray(MeshBuilder& b);

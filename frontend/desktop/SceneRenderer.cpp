@@ -7,11 +7,13 @@
 #include <string>
 
 #include "desktop/LandmarkMesh.h"
+#include "desktop/ShipMesh.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/Material.h"
 #include "platform/Ocean.h"
 #include "platform/Renderer.h"
+#include "platform/Rigidbody.h"
 #include "platform/World.h"
 
 using tw::Color;
@@ -228,6 +230,20 @@ bool outsideFrustum(const Mat4& vp, const std::array<Vec3, 8>& corners) {
     return false;
 }
 
+// Foam lies on the water: centred at `centre` but at height y, turned only by the heading.
+Mat4 onTheWater(Vec3 centre, Vec3 forward, float y, Vec3 size) {
+    Vec3 f{forward.x, 0, forward.z};
+    f = f.sqrLength() > 1e-8f ? f.normalized() : Vec3{0, 0, 1};
+    const Vec3 right{f.z, 0, -f.x};
+    return Mat4::fromBasis(right * size.x, Vec3{0, size.y, 0}, f * size.z, {centre.x, y, centre.z});
+}
+
+// Above the mean sea by a share of the waves, so the crests do not cut the foam into pieces.
+float foamHeight(tw::World& world) {
+    const tw::Ocean& o = world.ocean();
+    return (o.enabled() ? o.seaLevel() : 0.0f) + 0.12f + 0.3f * o.waveScale();
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer() = default;
@@ -432,7 +448,12 @@ void SceneRenderer::collect(tw::World& world, const View& v, const Environment& 
             // Ships, boats, buoys and the like: not land, not what hangs in the air.
             d.castsShadow = !d.transparent && !d.unlit && d.distance < 160 && std::max(bounds.extents.x, bounds.extents.z) < 20 &&
                             bounds.min().y < 2 && bounds.max().y > 0.5f;
+            // A ship's wake trails on the water, level, whatever its hull's pitch and roll.
+            if (r->mesh == "wake")
+                d.model = onTheWater(d.model.transformPoint({0, 0, 0}), d.model.transformPoint({0, 0, 1}) - d.model.transformPoint({0, 0, 0}),
+                                     foamHeight(world), r->size);
             out.push_back(d);
+            if (ShipMesh::find(r->mesh)) addWake(world, *obj, d, env, out);
             if (env.lights > 0.01f && (r->mesh == "lighthouse" || r->mesh == "buoy")) addLights(d, r->mesh == "lighthouse", v, env, out);
         }
     }
@@ -453,6 +474,47 @@ void SceneRenderer::collect(tw::World& world, const View& v, const Environment& 
             out.push_back(d);
         }
     }
+}
+
+float SceneRenderer::speedOf(const tw::GameObject& ship, double clock) {
+    if (const tw::Rigidbody* body = ship.getComponent<tw::Rigidbody>(); body && !body->isKinematic) {
+        const Vec3 v = body->velocity();
+        return std::hypot(v.x, v.z);
+    }
+    Track& t = tracks_[&ship];
+    const Vec3 p = ship.transform().position();
+    if (t.clock >= 0 && clock > t.clock) t.speed = std::min(40.0f, std::hypot(p.x - t.position.x, p.z - t.position.z) / static_cast<float>(clock - t.clock));
+    if (clock != t.clock) t.position = p, t.clock = clock;
+    return t.speed;
+}
+
+void SceneRenderer::addWake(tw::World& world, const tw::GameObject& hullObject, const Draw& hull, const Environment& env, std::vector<Draw>& out) {
+    // The ship is the hull's parent (or the hull itself); a template with a wake of its own
+    // drives it from its thrust.
+    const tw::GameObject& ship = hullObject.parent() ? *hullObject.parent() : hullObject;
+    for (const tw::GameObject* child : ship.children())
+        for (const tw::Renderer* r : child->getComponents<tw::Renderer>())
+            if (r->mesh == "wake") return;
+    const float strength = std::clamp(speedOf(ship, env.clock) / 9.0f, 0.0f, 1.0f);
+    if (strength < 0.03f) return;
+    // Sized from the hull as the passenger ships' own: twice its length, 2.6 beams wide.
+    const Vec3 stern = hull.model.transformPoint({0, 0, -0.5f}), bow = hull.model.transformPoint({0, 0, 0.5f});
+    const float length = (bow - stern).length(), beam = (hull.model.transformPoint({0.5f, 0, 0}) - hull.model.transformPoint({-0.5f, 0, 0})).length();
+    if (length < 0.5f) return;
+    const Vec3 f = (bow - stern) * (1 / length);
+    const float y = foamHeight(world);
+    Draw foam;
+    foam.color = Color{1, 1, 1, strength};
+    foam.unlit = foam.additive = foam.transparent = true;
+    foam.mesh = &mesh("wake");
+    const float trail = 2 * length;
+    foam.model = onTheWater(stern + f * (0.3f - trail * 0.5f), f, y, {2.6f * beam, 0.01f, trail});
+    foam.distance = hull.distance + length;
+    out.push_back(foam);
+    foam.mesh = &mesh("spray");
+    foam.model = onTheWater(bow - f * (length * 0.11f), f, y + 0.45f, {1.5f * beam, 1.1f, 0.27f * length});
+    foam.distance = hull.distance;
+    out.push_back(foam);
 }
 
 void SceneRenderer::addLights(const Draw& body, bool lighthouse, const View& v, const Environment& env, std::vector<Draw>& out) {
@@ -517,6 +579,7 @@ void SceneRenderer::render(tw::World& world, const View& v, const Environment& e
     }
     std::vector<Draw> draws;
     collect(world, v, env, draws);
+    std::erase_if(tracks_, [&](const auto& t) { return env.clock - t.second.clock > 2 || env.clock < t.second.clock; });
     std::stable_partition(draws.begin(), draws.end(), [](const Draw& d) { return !d.transparent; });
     const auto firstTransparent = std::find_if(draws.begin(), draws.end(), [](const Draw& d) { return d.transparent; });
     // Opaque nearest first, so the depth test spares the pixels behind; transparent farthest first.

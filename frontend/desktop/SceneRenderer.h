@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "desktop/Mat4.h"
@@ -102,6 +103,11 @@ private:
     void drawSky(const Mat4& viewProj, const View& v, const Environment& env);
     void drawSea(tw::World& world, const Mat4& viewProj, const View& v, const Environment& env);
     void collect(tw::World& world, const View& v, const Environment& env, std::vector<Draw>& out);
+    /// The wake and bow spray of a ship whose template has none (the AI ships, boats), as
+    /// strong as the ship is fast.
+    void addWake(tw::World& world, const tw::GameObject& hullObject, const Draw& hull, const Environment& env, std::vector<Draw>& out);
+    /// A ship's speed over the water, m/s: its body's velocity, or how far it moved since the last frame.
+    float speedOf(const tw::GameObject& ship, double clock);
     /// After dark: the halo of a lighthouse's lantern and its turning beam, or a buoy's blinking lamp.
     void addLights(const Draw& body, bool lighthouse, const View& v, const Environment& env, std::vector<Draw>& out);
     static SeaMesh::View seaView(const View& v, tw::Vec3 (&corners)[4]);
@@ -118,4 +124,10 @@ private:
     Counts counts_;
     bool high_ = false;
     std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> meshes_;
+    struct Track {
+        tw::Vec3 position;
+        double clock = -1;
+        float speed = 0;
+    };
+    std::unordered_map<const tw::GameObject*, Track> tracks_;  // ships without a moving body
 };

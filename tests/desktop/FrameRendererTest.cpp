@@ -10,6 +10,7 @@
 #include "platform/Image.h"
 #include "platform/Material.h"
 #include "platform/Renderer.h"
+#include "platform/Rigidbody.h"
 #include "platform/ScrollBar.h"
 #include "support/TestWorld.h"
 
@@ -315,6 +316,46 @@ TEST_F(FrameRenderer, LighthouseAndBuoyLampsShineAtNightAndInStormsOnly) {
         }
         EXPECT_GT(lantern, dayLantern + 60) << "the lantern's halo and beam";
         EXPECT_GT(aboveLamp.r - aboveLamp.b, dayWarmth + 0.08f) << "the buoy's lamp glows warm round itself";
+    }
+}
+
+TEST_F(FrameRenderer, ShipsWithoutAWakeOfTheirOwnTrailOneAsFastAsTheyGo) {
+    // An AI ferry's template has no wake: the renderer lays one behind it from its speed,
+    // whether its body moves it or a script moves its transform.
+    enum class Moving { No, Body, Script };
+    auto frame = [&](Moving moving) {
+        twtest::TestWorld w;
+        w.spawn(R"({"name": "Cam", "tag": "MainCamera", "position": [0, 12, -36], "rotation": [20, 0, 0],
+                    "components": [{"type": "Camera", "cullingMask": {"except": ["Radar", "Invisible"]}}]})");
+        w.spawn(std::string(R"({"name": "Ferry", "position": [0, 0, 0], "components": [)") +
+                (moving == Moving::Script ? "" : R"({"type": "Rigidbody", "useGravity": false, "drag": 0})") + R"(],
+                    "children": [{"name": "FerryHull", "components": [{"type": "Renderer", "mesh": "lineferry",
+                                  "size": [3.5, 6.4, 11.043], "center": [0, 2.15, 0], "color": [0.15, 0.45, 0.75, 1]}]}]})");
+        tw::GameObject* ferry = w->find("Ferry");
+        if (moving == Moving::Body) ferry->getComponent<tw::Rigidbody>()->setVelocity({0, 0, 8});
+        w.stepFrame();
+        draw(w);
+        if (moving == Moving::Script) ferry->transform().setPosition({0, 0, 8.0f / 60});
+        w.stepFrame();
+        return draw(w, std::to_string(static_cast<int>(moving)));
+    };
+    // Pixels that foam lightens, against the ship at rest: behind the stern, below the ship on
+    // the screen, and none beside it.
+    const auto still = frame(Moving::No);
+    auto lightened = [&](const std::vector<uint8_t>& px, int x0, int x1) {
+        int n = 0;
+        for (int y = kH * 11 / 20; y < kH * 19 / 20; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
+                n += px[i] + px[i + 1] + px[i + 2] > still[i] + still[i + 1] + still[i + 2] + 60;
+            }
+        return n;
+    };
+    for (Moving m : {Moving::Body, Moving::Script}) {
+        SCOPED_TRACE(static_cast<int>(m));
+        const auto px = frame(m);
+        EXPECT_GT(lightened(px, kW * 2 / 5, kW * 3 / 5), 400) << "white water in its wake";
+        EXPECT_EQ(lightened(px, 0, kW / 5), 0) << "and only there";
     }
 }
 
