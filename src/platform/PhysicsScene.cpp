@@ -29,7 +29,10 @@ void PhysicsScene::remove(Rigidbody* rb) {
                   bodies_.end());
 }
 
-void PhysicsScene::add(BoxCollider* c) { colliders_.push_back({c, {}, {}}); }
+void PhysicsScene::add(BoxCollider* c) {
+    const Rigidbody* rb = c->attachedRigidbody();
+    colliders_.push_back({c, rb && rb->gameObject() == c->gameObject()});
+}
 
 void PhysicsScene::remove(BoxCollider* c) {
     colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [&](const ColliderEntry& e) { return e.c == c; }),
@@ -70,9 +73,7 @@ void PhysicsScene::syncIn() {
         b.rot = r;
     }
     for (auto& c : colliders_) {
-        if (c.c->collider_ == kNoId) continue;
-        // Colliders on the body's own object move with it inside the world.
-        if (c.c->attachedRigidbody() && c.c->attachedRigidbody()->gameObject() == c.c->gameObject()) continue;
+        if (c.onBodyObject || c.c->collider_ == kNoId) continue;
         // A static collider on a root object moves only when its own transform changes.
         const GameObject* g = c.c->gameObject();
         const bool staticRoot = !c.c->attachedRigidbody() && !g->parent();

@@ -44,8 +44,11 @@ private:
     };
     struct ColliderEntry {
         BoxCollider* c;
-        Vec3 pos;  // last pose handed to the world (local to the body, or world when static)
-        Quat rot;
+        // On its body's own object: it moves with the body inside the world and needs no sync.
+        // Fixed while the entry lives (a collider changes body only by leaving and re-entering).
+        bool onBodyObject;
+        Vec3 pos{};  // last pose handed to the world (local to the body, or world when static)
+        Quat rot{};
         unsigned version = ~0u;  // transform version of a static root collider at that pose
     };
     void syncIn();

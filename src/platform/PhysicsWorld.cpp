@@ -376,7 +376,8 @@ struct PhysicsWorld::Impl {
                 b.rb->setAngularVelocity(btVector3(0, 0, 0));
             }
         }
-        b.rb->updateInertiaTensor();
+        // A kinematic body's inverse inertia is zero in every pose.
+        if (!b.kinematic) b.rb->updateInertiaTensor();
     }
 
     // -- stepping ------------------------------------------------------------------
