@@ -11,7 +11,8 @@ public:
     virtual ~Prefs() = default;
     /// The stored value, or `defaultValue` when the key is absent.
     virtual int getInt(std::string_view key, int defaultValue = 0) = 0;
-    /// Stores `value` under `key`; on disk the write is committed before this returns.
+    /// Stores `value` under `key`; on disk the write is committed before this returns, or,
+    /// inside a batch, when the batch ends.
     virtual void setInt(std::string_view key, int value) = 0;
     virtual bool hasKey(std::string_view key) = 0;
     virtual void deleteKey(std::string_view key) = 0;
@@ -21,6 +22,12 @@ public:
     virtual int addIntSaturating(std::string_view key, int delta);
     /// Why nothing written now will outlive the run; empty when it will (or was never meant to).
     virtual std::string notSavedReason() const { return {}; }
+
+    /// Writes from here to endBatch() reach the disk together, in one commit (the world holds
+    /// one batch over each frame: what one moment of the game saves lands whole, synced once).
+    /// Reads see them at once. A batch that was begun is ended by the store's destruction too.
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
 };
 
 /// The user's data directory: $XDG_DATA_HOME/tidewright, else $HOME/.local/share/tidewright;

@@ -306,6 +306,7 @@ void SqlitePrefs::adoptOrphanedCompanions() {
 }
 
 SqlitePrefs::~SqlitePrefs() {
+    endBatch();
     close();
     if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
 }
@@ -458,7 +459,30 @@ bool SqlitePrefs::setAside(std::string& aside, std::string& error) {
     return true;
 }
 
+void SqlitePrefs::beforeWrite() {
+    if (!batching_ || inTransaction_) return;
+    // IMMEDIATE: the write lock is taken here, so no write of the batch can find it taken.
+    int rc = runFixed(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) inTransaction_ = true;
+    else  // the writes then commit one by one, as outside a batch
+        log_.error("Preferences store " + inQuotes(path_) + ": could not begin a batch of writes (" + sqlError(db_, rc) +
+                   ").");
+}
+
+void SqlitePrefs::endBatch() {
+    batching_ = false;
+    if (!inTransaction_) return;
+    inTransaction_ = false;
+    // A failed write may have rolled the transaction back already; nothing is left to commit.
+    if (!db_ || sqlite3_get_autocommit(db_)) return;
+    int rc = runFixed(db_, "COMMIT");
+    if (rc == SQLITE_OK) return;
+    log_.error("Preferences store " + inQuotes(path_) + ": could not save a batch of writes (" + sqlError(db_, rc) + ").");
+    runFixed(db_, "ROLLBACK");
+}
+
 void SqlitePrefs::runWrite(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
+    beforeWrite();
     int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) return;
     log_.error("Preferences store " + inQuotes(path_) + ": could not " + std::string(what) + inQuotes(key) + " (" +
@@ -505,6 +529,7 @@ void SqlitePrefs::deleteKey(std::string_view key) {
 
 int SqlitePrefs::addIntSaturating(std::string_view key, int delta) {
     if (!db_) return memory_.addIntSaturating(key, delta);
+    beforeWrite();
     StatementUse use{add_};
     bindKey(add_, key);
     sqlite3_bind_int64(add_, 2, delta);
@@ -524,6 +549,7 @@ int SqlitePrefs::addIntSaturating(std::string_view key, int delta) {
 
 void SqlitePrefs::deleteAll() {
     if (!db_) return memory_.deleteAll();
+    beforeWrite();
     StatementUse use{deleteAll_};
     int rc = sqlite3_step(deleteAll_);
     if (rc != SQLITE_DONE)

@@ -1,6 +1,7 @@
 #pragma once
 // The preferences store on disk: one SQLite file (WAL journal, synchronous=FULL), each write
-// its own committed transaction, so a crash or power cut loses at most the write in flight.
+// its own committed transaction, so a crash or power cut loses at most the write in flight;
+// inside a batch (one frame of the game) the batch's writes commit together when it ends.
 // One game at a time owns a store (a lock file beside it); a second one plays with the saved
 // values but saves nothing.
 #include <string>
@@ -36,6 +37,8 @@ public:
     void deleteAll() override;
     int addIntSaturating(std::string_view key, int delta) override;
     std::string notSavedReason() const override { return notSaved_; }
+    void beginBatch() override { batching_ = true; }
+    void endBatch() override;
 
     const std::string& path() const { return path_; }
     /// True when the file could not be used and nothing written now will outlive the run.
@@ -54,6 +57,8 @@ private:
     void keepInMemory(const std::string& why, bool valuesRead = false);
     /// Steps a statement that writes one key; a write that did not commit is logged.
     void runWrite(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+    /// Inside a batch, opens its transaction before the first write.
+    void beforeWrite();
 
     std::string path_;
     Log& log_;
@@ -64,6 +69,8 @@ private:
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* add_ = nullptr;
     int lockFd_ = -1;
+    bool batching_ = false;
+    bool inTransaction_ = false;  // the batch's transaction is open
     std::string notSaved_;
     MemoryPrefs memory_;  ///< used only when db_ is null
 };

@@ -784,6 +784,8 @@ void World::forEachLive(unsigned char hook, F f) {
 }
 
 void World::frame(float dt) {
+    // What the frame saves reaches the disk in one commit at its end.
+    if (prefs_) prefs_->beginBatch();
     // The controls are where the commands put them before anything of this frame reads them.
     input_.applyCommands();
     inFrame_ = true;
@@ -830,6 +832,7 @@ void World::frame(float dt) {
 
     inFrame_ = false;  // the end of the frame may load a scene
     endOfFrame();
+    if (prefs_) prefs_->endBatch();
     if (afterFrame) afterFrame(*this);
 }
 

@@ -26,10 +26,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/Behaviour.h"
 #include "platform/Log.h"
 #include "platform/MemoryPrefs.h"
 #include "platform/Prefs.h"
 #include "platform/SqlitePrefs.h"
+#include "platform/World.h"
 
 namespace {
 
@@ -100,6 +102,22 @@ void rawSql(const fs::path& file, const char* sql) {
     sqlite3_free(err);
     sqlite3_close(db);
     ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+/// The value another connection finds committed in the file, or nothing.
+std::optional<long long> committedValue(const fs::path& file, const char* key) {
+    sqlite3* db = nullptr;
+    std::optional<long long> value;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int64(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
 }
 
 // A real store of some fifty pages, its WAL folded in, so there is something to damage.
@@ -685,6 +703,65 @@ TEST_F(SqlitePrefs, SecondGameOnTheSameStorePlaysButDoesNotSave) {
 }
 
 // Credits are added by the store itself: another writer's increments in between are kept.
+// A batch's writes are read back at once, reach the file together when it ends (one commit),
+// and a batch still open when the store goes is saved too; outside a batch each write commits.
+TEST_F(SqlitePrefs, BatchedWritesReachTheFileTogetherWhenTheBatchEnds) {
+    {
+        tw::SqlitePrefs p(path_.string(), log_);
+        p.setInt("before", 1);
+        EXPECT_EQ(committedValue(path_, "before"), 1);
+        p.beginBatch();
+        p.setInt("coins", 400);
+        EXPECT_EQ(p.addIntSaturating("coins", 100), 500);
+        p.setInt("unlocked", 2);
+        p.deleteKey("before");
+        EXPECT_EQ(p.getInt("coins"), 500);
+        EXPECT_FALSE(p.hasKey("before"));
+        EXPECT_EQ(committedValue(path_, "coins"), std::nullopt);
+        EXPECT_EQ(committedValue(path_, "before"), 1);
+        p.endBatch();
+        EXPECT_EQ(committedValue(path_, "coins"), 500);
+        EXPECT_EQ(committedValue(path_, "unlocked"), 2);
+        EXPECT_EQ(committedValue(path_, "before"), std::nullopt);
+        p.setInt("after", 3);
+        EXPECT_EQ(committedValue(path_, "after"), 3);
+        p.beginBatch();
+        p.setInt("open", 4);
+    }
+    tw::SqlitePrefs again(path_.string(), log_);
+    EXPECT_EQ(again.getInt("open"), 4);
+    EXPECT_EQ(errorsOf(log_), "");
+}
+
+namespace {
+// Saves two keys in its update and looks at the file in between.
+class FrameSaver : public tw::Behaviour {
+public:
+    std::string_view typeName() const override { return "FrameSaver"; }
+    void onUpdate() override {
+        prefs().setInt("LevelStars2", 3);
+        seenMidFrame = committedValue(file, "LevelStars2");
+        prefs().addIntSaturating("TotalCoins", 400);
+    }
+    fs::path file;
+    std::optional<long long> seenMidFrame;
+};
+}  // namespace
+
+// The world holds a batch over each frame: what a frame saves is on disk once frame() returns.
+TEST_F(SqlitePrefs, WhatAFrameSavesIsOnDiskWhenTheFrameEnds) {
+    tw::WorldOptions o;
+    o.dataDir = dir_.path().string();
+    o.echoLog = false;
+    tw::World world(o);
+    auto* saver = world.createObject("Saver")->addComponent<FrameSaver>();
+    saver->file = dir_.path() / "prefs.sqlite";
+    world.frame(1.0f / 60);
+    EXPECT_EQ(saver->seenMidFrame, std::nullopt);
+    EXPECT_EQ(committedValue(saver->file, "LevelStars2"), 3);
+    EXPECT_EQ(committedValue(saver->file, "TotalCoins"), 400);
+}
+
 TEST_F(SqlitePrefs, CreditsFromTwoWritersAllArrive) {
     constexpr int kOurs = 300;
     tw::SqlitePrefs p(path_.string(), log_);
