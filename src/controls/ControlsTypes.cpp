@@ -1,6 +1,7 @@
 #include "controls/AccelerometerMovement.h"
 #include "controls/CabinCanvasManager.h"
 #include "controls/CamSwitchManager.h"
+#include "controls/ControlMode.h"
 #include "controls/IntroCameraScript.h"
 #include "controls/JoystickMobile.h"
 #include "controls/Orbit.h"
@@ -19,4 +20,5 @@ void registerControlsTypes(tw::TypeRegistry& r) {
     r.add<CabinCanvasManager>("CabinCanvasManager");
     r.add<IntroCameraScript>("IntroCameraScript");
     r.add<mainCam>("mainCam");
+    r.add<ControlMode>("ControlMode");
 }

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "platform/FieldReader.h"
+#include "platform/Image.h"
 #include "platform/Input.h"
+#include "platform/UiLayout.h"
+#include "platform/World.h"
 
 void JoystickMobile::fields(tw::FieldReader& f) {
     f.field("MovementRange", MovementRange);
@@ -30,12 +33,27 @@ void JoystickMobile::onStart() { m_StartPos = transform().position(); }
 
 void JoystickMobile::onPointerDown(const tw::PointerEvent&) {}
 
+tw::Vec2 JoystickMobile::knobSpace(tw::Vec2 p) const {
+    // On a canvas the knob's position is in canvas units while the pointer is in screen
+    // pixels; they only agree at the reference resolution. Measure the finger from where the
+    // rest position is drawn, in canvas units.
+    const auto* image = gameObject()->getComponent<tw::Image>();
+    const auto r = tw::UiLayout::screenRect(gameObject(), world().input().screenSize());
+    if (!image || !r || !(image->size.x > 0) || !(r->width > 0)) return p;
+    const float pixelsPerUnit = r->width / image->size.x;
+    const tw::Vec3 at = transform().position();
+    const tw::Vec2 restOnScreen{r->x + r->width * 0.5f - (at.x - m_StartPos.x) * pixelsPerUnit,
+                                r->y + r->height * 0.5f - (at.y - m_StartPos.y) * pixelsPerUnit};
+    return {m_StartPos.x + (p.x - restOnScreen.x) / pixelsPerUnit, m_StartPos.y + (p.y - restOnScreen.y) / pixelsPerUnit};
+}
+
 void JoystickMobile::onPointerDrag(const tw::PointerEvent& e) {
     tw::Vec3 offset{0, 0, 0};
     const float range = static_cast<float>(MovementRange);
+    const tw::Vec2 p = knobSpace(e.position);
     // Whole pixels only: a finger that has not moved a full pixel leaves the knob at rest.
-    if (m_UseX) offset.x = std::clamp(std::trunc(e.position.x - m_StartPos.x), -range, range);
-    if (m_UseY) offset.y = std::clamp(std::trunc(e.position.y - m_StartPos.y), -range, range);
+    if (m_UseX) offset.x = std::clamp(std::trunc(p.x - m_StartPos.x), -range, range);
+    if (m_UseY) offset.y = std::clamp(std::trunc(p.y - m_StartPos.y), -range, range);
     transform().setPosition(m_StartPos + offset);
     UpdateVirtualAxes(transform().position());
 }

@@ -34,6 +34,8 @@ public:
 
 private:
     void UpdateVirtualAxes(tw::Vec3 value);
+    /// A pointer position in the units of the knob's position (screen pixels off a canvas).
+    tw::Vec2 knobSpace(tw::Vec2 p) const;
 
     tw::Vec3 m_StartPos{};  // the knob's rest position, taken before the first frame
     bool m_UseX = false;

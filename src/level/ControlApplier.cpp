@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "controls/ControlMode.h"
 #include "controls/SteeringWheel.h"
 #include "controls/ThrottleControl.h"
 #include "level/IngameUiManager.h"
@@ -90,11 +91,14 @@ void ControlApplier::apply(tw::World& w, const tw::ControlCommand& c) {
                 ThrottleControl::setThrottle(w, 0.5f);
             break;
         case K::Steer:
-            if (SteeringWheel* wheel = SteeringWheel::current()) wheel->hold(c.value * wheel->maxAngle);
+            // Steering by tilt: the same hands tilt the device, and the tilt reader steers.
+            if (ControlMode::steersByTilt()) w.input().setAcceleration({0, -c.value, -1});
+            else if (SteeringWheel* wheel = SteeringWheel::current()) wheel->hold(c.value * wheel->maxAngle);
             else w.input().setAxis("Horizontal", c.value);
             break;
         case K::Release:
-            if (SteeringWheel* wheel = SteeringWheel::current()) wheel->release();
+            if (ControlMode::steersByTilt()) w.input().setAcceleration({0, 0, -1});
+            else if (SteeringWheel* wheel = SteeringWheel::current()) wheel->release();
             else w.input().setAxis("Horizontal", 0);
             break;
         case K::Tilt:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/JoystickMobile.h"
+#include "platform/UiLayout.h"
 #include "support/ClassWideState.h"
 #include "support/TestWorld.h"
 
@@ -72,6 +73,27 @@ TEST_F(JoystickMobileTest, AxisOptionMayBeNamedInSceneData) {
     auto* j = g->getComponent<JoystickMobile>();
     EXPECT_FALSE(j->useX());
     EXPECT_TRUE(j->useY());
+}
+
+// On a HUD canvas drawn at half its reference size, the knob still stays under the finger:
+// 30 pixels on screen are 60 canvas units.
+TEST_F(JoystickMobileTest, OnACanvasTheKnobFollowsTheFingerAtAnyScreenSize) {
+    w->input().setScreenSize({960, 540});
+    w.spawn(R"({"name":"HUD","layer":"UI","components":[{"type":"Canvas","renderMode":"overlay",
+        "referenceResolution":[1920,1080],"matchWidthOrHeight":0.5,"screenMatchMode":"shrink"}],
+        "children":[{"name":"Knob","layer":"UI","position":[250,250,0],"components":[
+          {"type":"Image","size":[140,140],"anchor":[0,0]},{"type":"JoystickMobile","axesToUse":"OnlyHorizontal"}]}]})");
+    w.stepFrame();
+    tw::GameObject* g = w->findAny("Knob");
+    auto* j = g->getComponent<JoystickMobile>();
+    const auto rest = tw::UiLayout::screenRect(g, w->input().screenSize());
+    ASSERT_TRUE(rest.has_value());
+    const tw::Vec2 centre{rest->x + rest->width / 2, rest->y + rest->height / 2};
+    drag(j, {centre.x + 30, centre.y + 10});
+    EXPECT_FLOAT_EQ(g->transform().position().x - j->startPos().x, 60);
+    EXPECT_FLOAT_EQ(JoystickMobile::delta.x, -60.0f / j->MovementRange);
+    drag(j, {centre.x - 10, centre.y});
+    EXPECT_FLOAT_EQ(g->transform().position().x - j->startPos().x, -20) << "measured from rest, not from the moved knob";
 }
 
 TEST_F(JoystickMobileTest, PointerUpReturnsTheKnobAndClearsDeltaAtOnce) {
