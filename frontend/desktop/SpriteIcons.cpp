@@ -34,7 +34,7 @@ SpriteIcons::Icon SpriteIcons::match(std::string_view sprite) {
         Icon icon;
     };
     static const Rule rules[] = {
-        {"scope", Icon::Scope},
+        {"scope", Icon::Scope},    {"lighthouse", Icon::Lighthouse},
         {"ship", Icon::Ship},      {"boat", Icon::Ship},       {"gull", Icon::Gulls},    {"bird", Icon::Gulls},
         {"sea", Icon::Sea},        {"wave", Icon::Sea},        {"water", Icon::Sea},     {"banner", Icon::Banner},
         {"ribbon", Icon::Banner},  {"title", Icon::Banner},   {"captain", Icon::Captain}, {"face", Icon::Captain},
@@ -206,6 +206,33 @@ void SpriteIcons::picture(UiRenderer& ui, Icon icon, Rect r, Color tint) {
                         times({1.0f, 0.82f, 0.2f, 1}, tint));
             break;
         }
+        case Icon::Lighthouse: {
+            // A banded tower on a rocky headland, its lantern lit, faint beams to both sides.
+            const Color rock = times({0.16f, 0.26f, 0.3f, 1}, tint), white{0.95f, 0.95f, 0.92f, 1}, red{0.8f, 0.2f, 0.16f, 1};
+            const Color glow = times({1.0f, 0.86f, 0.4f, 1}, tint), beam = times({1.0f, 0.9f, 0.55f, 0.25f}, tint);
+            ui.triangle(P(0.5f, 0.84f), P(-0.2f, 0.94f), P(-0.2f, 0.74f), beam);
+            ui.triangle(P(0.5f, 0.84f), P(1.2f, 0.94f), P(1.2f, 0.74f), beam);
+            ui.fan(P(0.5f, 0.08f), {P(0, 0), P(1, 0), P(0.92f, 0.12f), P(0.74f, 0.2f), P(0.5f, 0.22f), P(0.26f, 0.18f),
+                                    P(0.08f, 0.1f)},
+                   rock);
+            // The tower narrows upwards: bands as trapezoids between heights.
+            auto band = [&](float v0, float v1, Color col) {
+                auto half = [](float v) { return 0.11f - 0.05f * (v - 0.18f) / 0.56f; };
+                ui.fan(P(0.5f, (v0 + v1) * 0.5f), {P(0.5f - half(v0), v0), P(0.5f + half(v0), v0), P(0.5f + half(v1), v1),
+                                                   P(0.5f - half(v1), v1)},
+                       times(col, tint));
+            };
+            band(0.18f, 0.32f, white);
+            band(0.32f, 0.44f, red);
+            band(0.44f, 0.58f, white);
+            band(0.58f, 0.7f, red);
+            band(0.7f, 0.74f, white);
+            box(0.4f, 0.74f, 0.6f, 0.77f, {0.15f, 0.17f, 0.2f, 1});
+            box(0.44f, 0.77f, 0.56f, 0.89f, {1.0f, 0.86f, 0.4f, 1});
+            ui.circle(P(0.5f, 0.83f), std::min(r.width, r.height) * 0.05f, glow);
+            ui.triangle(P(0.41f, 0.89f), P(0.59f, 0.89f), P(0.5f, 0.97f), times(red, tint));
+            break;
+        }
         case Icon::Captain: {
             // The captain: a face under a peaked cap with a gold badge, on a sea-blue disc.
             const float side = std::min(r.width, r.height);
@@ -247,7 +274,8 @@ void SpriteIcons::glyph(UiRenderer& ui, Icon icon, Vec2 o, float s, Color c) {
         case Icon::Banner:
         case Icon::Captain:
         case Icon::Rain:
-        case Icon::Scope: picture(ui, icon, {o.x - s * 0.5f, o.y - s * 0.5f, s, s}, c); break;
+        case Icon::Scope:
+        case Icon::Lighthouse: picture(ui, icon, {o.x - s * 0.5f, o.y - s * 0.5f, s, s}, c); break;
         case Icon::Star: {
             std::vector<Vec2> pts;
             for (int i = 0; i < 10; ++i) {

@@ -4,7 +4,8 @@
 // "button" get a round button face in the image's colour with the glyph on it; other icons
 // are the glyph itself in the image's colour. Unknown names draw as a tinted rounded
 // rectangle. A few names are pictures that stand in for menu art: "ship", "gulls", "sea",
-// "banner", "captain", "rain", "scope" (the radar's bezel, drawn over its viewport).
+// "banner", "captain", "rain", "lighthouse" (on its headland), "scope" (the radar's bezel,
+// drawn over its viewport).
 #include <string_view>
 
 #include "platform/Math.h"
@@ -17,7 +18,7 @@ public:
         None, Star, Pause, Play, Back, Home, Retry, Close, Settings, Camera, Horn, Sound, Lock, Coin, Fuel,
         Wheel, Heart, Share, Check, Radar, Up, Down, Circle, Info, Cart,
         // Pictures: they fill their rectangle in their own colours, times the image's colour.
-        Ship, Gulls, Sea, Banner, Captain, Rain, Scope
+        Ship, Gulls, Sea, Banner, Captain, Rain, Scope, Lighthouse
     };
 
     /// The icon a sprite name asks for, or None.
@@ -28,7 +29,7 @@ public:
     static void draw(UiRenderer& ui, std::string_view sprite, tw::Rect r, tw::Color c);
     static bool isPicture(Icon i) {
         return i == Icon::Ship || i == Icon::Gulls || i == Icon::Sea || i == Icon::Banner || i == Icon::Captain ||
-               i == Icon::Rain || i == Icon::Scope;
+               i == Icon::Rain || i == Icon::Scope || i == Icon::Lighthouse;
     }
     /// Draws a picture over the whole rectangle.
     static void picture(UiRenderer& ui, Icon icon, tw::Rect r, tw::Color tint);

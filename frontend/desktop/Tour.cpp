@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "controls/CamSwitchManager.h"
 #include "desktop/DesktopApp.h"
@@ -15,6 +16,7 @@
 #include "level/levelCompleteScript.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
+#include "platform/Ocean.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
 #include "scenery/BridgeAnimation.h"
@@ -27,6 +29,11 @@ namespace {
 bool active(tw::World& w, const char* name) {
     tw::GameObject* g = w.find(name);
     return g && g->activeInHierarchy();
+}
+
+tw::Vec3 position(tw::World& w, const char* name) {
+    tw::GameObject* g = w.findAny(name);
+    return g ? g->transform().position() : tw::Vec3{};
 }
 
 bool won(tw::World&) {
@@ -81,6 +88,7 @@ std::vector<Tour::Shot> Tour::shots() {
     // The title comes in after three seconds, "tap to continue" after four.
     add({.name = "menu", .scene = "Menu", .lead = 5});
     add({.name = "settings", .scene = "Menu", .lead = 5, .buttons = {"SettingsBtn"}});
+    add({.name = "settings_more", .scene = "Menu", .lead = 5, .buttons = {"SettingsBtn", "MoreSettingsBtn"}});
     add({.name = "credits", .scene = "Menu", .lead = 5, .buttons = {"CreditsBtn"}});
     for (int ship = 1; ship <= 5; ++ship) {
         Shot shot{.name = "shop_ship" + std::to_string(ship), .scene = "ShipSelection", .lead = 1.5f};
@@ -93,10 +101,17 @@ std::vector<Tour::Shot> Tour::shots() {
              for (int level = 1; level <= 3; ++level) w.prefs().setInt("LevelStars" + std::to_string(level), 4 - level);
          }, .lead = 3.5f});
     add({.name = "loading", .scene = "Loading", .level = 2, .lead = 1.5f});
+    // The tutorial's opening flight, once it nears the harbour it flies to.
+    add({.name = "level1_intro", .scene = "Level1", .level = 1,
+         .until = [](tw::World& w) { return active(w, "IntroCam") && position(w, "IntroCam").z > 560; }});
     for (int level = 1; level <= 9; ++level)
-        for (int view = 0; view < 4; ++view)
-            add({.name = "level" + std::to_string(level) + "_" + viewName(view), .scene = "Level" + std::to_string(level),
-                 .level = level, .view = view, .lead = 4});
+        for (int view = 0; view < 4; ++view) {
+            Shot shot{.name = "level" + std::to_string(level) + "_" + viewName(view), .scene = "Level" + std::to_string(level),
+                      .level = level, .view = view, .lead = 4};
+            // The tutorial's views, not its opening flight: skipped as a player may.
+            if (level == 1) shot.buttons = {"SkipButton"};
+            add(shot);
+        }
     // The panel's frame and its three buttons pop in one after another.
     add({.name = "pause", .scene = "Level2", .level = 2, .lead = 4, .buttons = {"PauseButton"}, .hold = 2.5f});
     // Once the score and the total have counted up.
@@ -105,10 +120,28 @@ std::vector<Tour::Shot> Tour::shots() {
          .until = [](tw::World& w) { return active(w, "LevelFailed"); }, .after = 1.0f, .prepare = [](tw::World&) {
              if (IngameUiManager* hud = IngameUiManager::instance.get()) hud->damageControl(1.0f);
          }});
+    // In the full storm: raining, and the waves done rising.
     add({.name = "storm", .scene = "Level4", .level = 4, .autopilot = true,
-         .until = [](tw::World& w) { return FrameRenderer::weather(w).rain > 0.5f; }, .after = 3.0f});
+         .until = [last = std::make_shared<float>(0.0f)](tw::World& w) {
+             const float waves = w.ocean().waveScale();
+             const bool risen = waves > 1 && waves == *last;
+             *last = waves;
+             return risen && FrameRenderer::weather(w).rain > 0.5f;
+         },
+         .after = 1.0f});
+    // The wreck burning ahead, as the ship comes near it (or nearest, when its route keeps
+    // farther off). Asked again in the same frame, the answer holds.
     add({.name = "plane_crash", .scene = "Level5", .level = 5, .autopilot = true,
-         .until = [](tw::World& w) { return active(w, "PlaneExplosion"); }, .after = 0.8f});
+         .until = [last = std::make_shared<float>(1e9f)](tw::World& w) {
+             if (!active(w, "PlaneExplosion")) return false;
+             tw::GameObject* ship = w.findWithTag("Player");
+             if (!ship) return true;
+             const float d = tw::distance(ship->transform().position(), position(w, "PlaneExplosion"));
+             const bool nearest = d < 95 || d >= *last;
+             *last = d;
+             return nearest;
+         },
+         .after = 0.5f});
     add({.name = "bridge", .scene = "Level6", .level = 6, .autopilot = true,
          .until = [](tw::World&) { return BridgeAnimation::is_animating; }, .after = 3.0f});
     return s;

@@ -1,8 +1,10 @@
 #include "menus/MenuUi.h"
 
+#include "menus/PopInOnShow.h"
 #include <algorithm>
 
 #include "audio/SoundManager.h"
+#include "menus/PopInOnShow.h"
 #include "platform/AdsInterstitial.h"
 #include "platform/AudioSource.h"
 #include "platform/FieldReader.h"
@@ -197,20 +199,8 @@ void MenuUi::PlaySound(std::string name) {
     if (name == "BTN") SoundManager::play(SoundManager::BUTTON);
 }
 
-void MenuUi::popIn(tw::GameObject* page) {
-    if (!page) return;
-    tw::TweenDef t;
-    t.target = page;
-    t.property = tw::TweenProperty::Scale;
-    t.from = true;  // from x 0, y 0 back to the scale it has now
-    t.to = {0, 0, page->transform().localScale().z};
-    t.duration = 0.6f;
-    t.ease = tw::Ease::spring;
-    tween(t);
-}
-
-void MenuUi::SettingPageAnimation() { popIn(ui(15)); }
-void MenuUi::CreditPageAnimation() { popIn(ui(14)); }
+void MenuUi::SettingPageAnimation() { PopInOnShow::popIn(ui(15)); }
+void MenuUi::CreditPageAnimation() { PopInOnShow::popIn(ui(14)); }
 
 void MenuUi::CheckMusic() {
     const int music = prefs().getInt(GameEnums::Music);

@@ -62,7 +62,6 @@ private:
     void introduction();
     void showTitle();
     void loaderFilling(float v);
-    void popIn(tw::GameObject* page);
     void CheckMusic();
     void CheckForQualitySettings();
     void CheckForControlSettings();

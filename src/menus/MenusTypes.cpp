@@ -6,6 +6,7 @@
 #include "menus/MenuUi.h"
 #include "menus/Pause.h"
 #include "menus/PlaySound.h"
+#include "menus/PopInOnShow.h"
 #include "menus/SharePopUpAnimation.h"
 #include "menus/UpgradeScript.h"
 #include "menus/VersionLabel.h"
@@ -25,4 +26,5 @@ void registerMenusTypes(tw::TypeRegistry& r) {
     r.add<LevelTileStars>("LevelTileStars");
     r.add<LoadingScript>("LoadingScript");
     r.add<SharePopUpAnimation>("SharePopUpAnimation");
+    r.add<PopInOnShow>("PopInOnShow");
 }

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "MenuSceneFixture.h"
 #include "audio/SoundManager.h"
@@ -146,15 +147,32 @@ TEST_F(MenuUiTest, SettingsButtonsStoreAtOnceAndEveryButtonClicks) {
 }
 
 TEST_F(MenuUiTest, PagesPopInFromZeroToTheirOwnScale) {
-    open("Menu");
-    ASSERT_TRUE(press("SettingsBtn"));
-    w.stepFrame();
-    tw::GameObject* page = w->find("SettingsPage");
-    ASSERT_NE(page, nullptr);
-    EXPECT_LT(page->transform().localScale().x, 0.2f);
-    w.simulate(0.7);
-    EXPECT_NEAR(page->transform().localScale().x, 1, 1e-3);
-    EXPECT_NEAR(page->transform().localScale().y, 1, 1e-3);
+    struct Case {
+        std::vector<const char*> presses;  // 0.7 s apart
+        const char* page;
+    };
+    const Case cases[] = {
+        {{"SettingsBtn"}, "SettingsPage"},
+        {{"CreditsBtn"}, "CreditsPage"},
+        {{"SettingsBtn", "MoreSettingsBtn"}, "DesktopSettingsPage"},
+        // Shown a second time, it springs in again.
+        {{"SettingsBtn", "MoreSettingsBtn", "DesktopSettingsBackBtn", "SettingsBtn", "MoreSettingsBtn"}, "DesktopSettingsPage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        open("Menu");
+        for (size_t i = 0; i < c.presses.size(); ++i) {
+            if (i > 0) w.simulate(0.7);
+            ASSERT_TRUE(press(c.presses[i])) << c.presses[i];
+        }
+        w.stepFrame();
+        tw::GameObject* page = w->find(c.page);
+        ASSERT_NE(page, nullptr);
+        EXPECT_LT(page->transform().localScale().x, 0.2f);
+        w.simulate(0.7);
+        EXPECT_NEAR(page->transform().localScale().x, 1, 1e-3);
+        EXPECT_NEAR(page->transform().localScale().y, 1, 1e-3);
+    }
 }
 
 TEST_F(MenuUiTest, MusicSwitchTogglesTheSettingAndTheListener) {

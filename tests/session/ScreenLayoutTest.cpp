@@ -127,6 +127,8 @@ std::vector<Screen> screens() {
         {"menu", "Menu", 0, 5, {}, nullptr, nullptr, 0, {"Title", "TitleText", "TapToContinue", "SettingsBtn", "CoinsBtn"}},
         {"settings", "Menu", 0, 5, {"SettingsBtn"}, nullptr, nullptr, 0, {"SettingsPanel", "SettingsBackBtn", "Keys4"}},
         {"credits", "Menu", 0, 5, {"CreditsBtn"}, nullptr, nullptr, 0, {"CreditsPanel", "CreditsBackBtn"}},
+        {"more settings", "Menu", 0, 5, {"SettingsBtn", "MoreSettingsBtn"}, nullptr, nullptr, 0,
+         {"DesktopSettingsPanel", "DesktopSettingsBackBtn"}},
         {"shop", "ShipSelection", 0, 2, {}, nullptr, nullptr, 0, {"BackButton", "rightArrow", "CoinsPanel"}},
         {"levels", "LevelSelection", 0, 3.5f, {}, nullptr, nullptr, 0, {"BackBtn"}},
         {"loading", "Loading", 2, 1, {}, nullptr, nullptr, 0, {"LoadingBar", "LoadingPercentage"}},
