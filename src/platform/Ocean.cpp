@@ -58,7 +58,7 @@ void Ocean::setWaves(std::vector<OceanWave> waves) {
 }
 
 void Ocean::setDefaultWaves(int count) {
-    defaultCount_ = std::clamp(count, 1, 32);
+    defaultCount_ = std::clamp(count, 1, kMaxWaves);
     buildDefaultWaves();
     defaultWaves_ = true;
     rebuild();

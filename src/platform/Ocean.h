@@ -45,6 +45,8 @@ public:
     /// The accurate queries stop once the surface found is this close (metres, along x; a few
     /// float steps of x more far from the origin).
     static constexpr float kAccurateTolerance = 1e-4f;
+    /// Every query sums all waves: a scene gives at most this many (the default sea's limit).
+    static constexpr int kMaxWaves = 32;
 
     /// A calm default sea (setDefaultWaves(8)), wind 5 m/s along +x, everything enabled.
     Ocean();
@@ -55,7 +57,7 @@ public:
     const std::vector<OceanWave>& waves() const { return waves_; }
     /// A pleasant sea for a large ship, travelling with the wind: wavelengths 60 down to 8,
     /// about 0.35 m significant height at wave scale 1 (1.75 m at 5), steepness shares adding
-    /// up to 0.6 (less of it lies along x). count is clamped to 1 … 32. While the waves are
+    /// up to 0.6 (less of it lies along x). count is clamped to 1 … kMaxWaves. While the waves are
     /// these defaults, turning the wind turns them with it.
     void setDefaultWaves(int count = 8);
 

@@ -118,11 +118,41 @@ BundleCache& World::bundles() {
     return *bundles_;
 }
 
+namespace {
+std::string outsideRange(std::string_view name, const std::string& of, double was, double now) {
+    auto number = [](double d) { return Value(d).toJson(); };
+    return "scene field \"" + std::string(name) + "\" of " + of + " is " + number(was) + ", outside its range; using " +
+           number(now);
+}
+
+// The scene's "ocean" member, read like a component's fields.
+class OceanFieldReader : public FieldReader {
+public:
+    OceanFieldReader(Log& log, const Value& data) : log_(log), data_(data) {}
+    const Value* get(std::string_view name) const override { return data_.find(name); }
+    GameObject* resolve(const Value&) override { return nullptr; }
+    AudioClip* clip(const Value&) override { return nullptr; }
+    Material* material(const Value&) override { return nullptr; }
+    void clamped(std::string_view name, double was, double now) override {
+        log_.warning(outsideRange(name, "the ocean", was, now));
+    }
+
+private:
+    Log& log_;
+    const Value& data_;
+};
+}  // namespace
+
 void World::configureOcean(const Value& v) {
     Ocean& o = ocean();
     if (const Value* waves = v.find("waves")) {
         std::vector<OceanWave> list;
-        for (const auto& w : waves->asArray()) {
+        const auto& given = waves->asArray();
+        if (given.size() > static_cast<size_t>(Ocean::kMaxWaves))
+            log_.warning("scene field \"waves\" of the ocean lists " + std::to_string(given.size()) +
+                         " waves, outside its range; using the first " + std::to_string(Ocean::kMaxWaves));
+        for (const auto& w : given) {
+            if (list.size() == static_cast<size_t>(Ocean::kMaxWaves)) break;
             OceanWave ow;
             auto& d = w["direction"].asArray();
             if (d.size() >= 2) ow.direction = {d[0].asFloat(), d[1].asFloat()};
@@ -134,8 +164,10 @@ void World::configureOcean(const Value& v) {
             list.push_back(ow);
         }
         o.setWaves(std::move(list));
-    } else if (const Value* n = v.find("defaultWaves")) {
-        o.setDefaultWaves(n->asInt(8));
+    } else if (v.find("defaultWaves")) {
+        int count = 8;
+        OceanFieldReader(log_, v).field("defaultWaves", count, 1, Ocean::kMaxWaves);
+        o.setDefaultWaves(count);
     }
     if (const Value* w = v.find("wind")) {
         auto& a = w->asArray();
@@ -370,10 +402,8 @@ public:
     }
     Material* material(const Value& v) override { return w_.materials().fromData(v); }
     void clamped(std::string_view name, double was, double now) override {
-        auto number = [](double d) { return Value(d).toJson(); };
-        w_.log().warning("scene field \"" + std::string(name) + "\" of " + data_["type"].asString() + " on " +
-                         component_->gameObject()->name() + " is " + number(was) + ", outside its range; using " +
-                         number(now));
+        w_.log().warning(
+            outsideRange(name, data_["type"].asString() + " on " + component_->gameObject()->name(), was, now));
     }
 
 private:

@@ -1,14 +1,19 @@
 // Ocean: the accurate queries against the displaced surface itself (calm, storm, the steepest
 // sea the cap allows), what the standard queries miss, what the wave scale, sea level and
 // choppiness scale change and what they leave alone, the fast queries, folding, the normal,
-// the default sea and determinism.
+// the default sea and determinism; the wave count a scene may ask for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/Ocean.h"
+#include "platform/Value.h"
+#include "platform/World.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -334,6 +339,39 @@ TEST(Ocean, SameWavesAndTimeGiveTheSameSurfaceHoweverTimeGotThere) {
         EXPECT_EQ(stepped.accurateWaterHeight(x, z), jumped.accurateWaterHeight(x, z));
         EXPECT_EQ(stepped.choppiness(x, z), jumped.choppiness(x, z));
     }
+}
+
+// Every sea query sums all waves, so a scene listing tens of thousands made play crawl. The
+// scene's count is held to the default sea's limit, with a warning when it had to be.
+TEST(Ocean, SceneWaveCountIsHeldToItsRangeWithAWarning) {
+    auto waves = [](int n) {
+        std::string list;
+        for (int i = 0; i < n; ++i) list += std::string(i ? "," : "") + R"({"wavelength": 20, "amplitude": 0.1, "phase": )" + std::to_string(i) + "}";
+        return R"({"waves": [)" + list + "]}";
+    };
+    struct Case {
+        std::string ocean;
+        size_t waves;
+        bool warned;
+    };
+    const Case cases[] = {
+        // ocean                      waves                 warned
+        {waves(3), 3, false},
+        {waves(50000), Ocean::kMaxWaves, true},  // the first 32 kept
+        {R"({"defaultWaves": 12})", 12, false},
+        {R"({"defaultWaves": 1e9})", Ocean::kMaxWaves, true},
+        {R"({"defaultWaves": 0})", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ocean.substr(0, 60));
+        twtest::TestWorld w;
+        w->configureOcean(tw::Value::parseJson(c.ocean));
+        ASSERT_EQ(w->ocean().waves().size(), c.waves);
+        EXPECT_EQ(w->log().contains("outside its range"), c.warned);
+    }
+    twtest::TestWorld w;
+    w->configureOcean(tw::Value::parseJson(waves(40)));
+    EXPECT_EQ(w->ocean().waves().back().phase, 31.0f) << "the scene's own first waves, in order";
 }
 
 }  // namespace
