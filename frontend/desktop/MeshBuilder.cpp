@@ -1,5 +1,6 @@
 #include "desktop/MeshBuilder.h"
 
+#include "desktop/AirportMesh.h"
 #include "desktop/BridgeMesh.h"
 #include "desktop/CabinMesh.h"
 #include "desktop/FireMesh.h"
@@ -366,7 +367,7 @@ bool MeshBuilder::known(std::string_view name) {
     tw::Vec3 size;
     if (LandMesh::sizedName(n, sized, size))
         return sized == "shore" || sized == "terrain" || sized == "bridgedeck" || sized == "liftspan" || sized == "bridgetower" ||
-               sized == "quay";
+               sized == "quay" || sized == "runway" || sized == "terminal" || sized == "controltower";
     for (const char* k : names)
         if (n == k) return true;
     return false;
@@ -384,6 +385,12 @@ MeshData MeshBuilder::build(std::string_view rawName) {
         LandMesh::terrain(b, size);
     } else if (hasSize && sized == "quay") {
         LandmarkMesh::quay(b, size);
+        Vec3 centre, fitted;
+        fitUnitBox(b.data, centre, fitted);
+    } else if (hasSize && (sized == "runway" || sized == "terminal" || sized == "controltower")) {
+        if (sized == "runway") AirportMesh::runway(b, size);
+        else if (sized == "terminal") AirportMesh::terminal(b, size);
+        else AirportMesh::tower(b, size);
         Vec3 centre, fitted;
         fitUnitBox(b.data, centre, fitted);
     } else if (hasSize && (sized == "bridgedeck" || sized == "liftspan" || sized == "bridgetower")) {

@@ -20,7 +20,7 @@ TEST(MeshBuilder, EveryPrimitiveFitsTheUnitBoxAndFacesOutward) {
         {"arrow", false}, {"star", false}, {"can", false}, {"buoy", false}, {"ring", false}, {"airplane", false},
         {"bridge", false}, {"capsule", false}, {"wake", false}, {"spray", false}, {"lighthouse", false}, {"wheelhouse", false}, {"rock", false}, {"fire", false}, {"smoke", false}, {"debris", false}, {"bridgedeck@30x1.2x8", false},
         {"liftspan@64x1.4x8", false}, {"bridgetower@6x14x10", false},
-        {"quay@350x24x40", false}, {"berth", false}, {"halo", false}, {"beam", false},
+        {"quay@350x24x40", false}, {"berth", false}, {"runway@30x0.1x440", false}, {"terminal@30x12x60", false}, {"controltower@6x24x6", false}, {"halo", false}, {"beam", false},
         {"shore@155x3x610", false}, {"terrain@149x14x604", false}, {"terrain@84x14x134", false},
         {"no-such-mesh", true},  // unknown names draw a box
     };
