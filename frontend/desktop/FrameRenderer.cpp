@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controls/mainCam.h"
-#include "level/HudFeedback.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
@@ -19,6 +17,7 @@
 #include "platform/ScrollBar.h"
 #include "platform/GuiLabels.h"
 #include "platform/World.h"
+#include "session/ViewStatus.h"
 
 using tw::Color;
 using tw::Vec2;
@@ -111,6 +110,7 @@ uint64_t FrameRenderer::stillSignature(tw::World& world, int width, int height, 
 
 std::vector<SceneRenderer::View> FrameRenderer::views(tw::World& world, Vec2 screen) {
     std::vector<std::pair<float, SceneRenderer::View>> found;
+    const tw::Vec3 shake = ViewStatus::read(world).shake;
     forEachLive<tw::Camera>(world, [&](tw::GameObject& g, tw::Camera& c) {
         SceneRenderer::View v;
         v.eye = g.transform().position();
@@ -125,8 +125,7 @@ std::vector<SceneRenderer::View> FrameRenderer::views(tw::World& world, Vec2 scr
         v.clearColor = c.clearColor;
         v.camera = &c;
         // A hit shakes the player's view a little; small views (the radar) stay calm.
-        if (HudFeedback* fb = HudFeedback::instance.get(); fb && v.viewport.width >= screen.x * 0.99f)
-            v.eye = v.eye + v.rotation * fb->shake();
+        if (v.viewport.width >= screen.x * 0.99f) v.eye = v.eye + v.rotation * shake;
         if (v.viewport.width >= 1 && v.viewport.height >= 1) found.emplace_back(c.depth, v);
     });
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -179,10 +178,7 @@ SceneRenderer::Environment FrameRenderer::environment(tw::World& world, const We
     SceneRenderer::Environment env;
     // The sky material: the one a mainCam tints, else the library's "Sky". Its "_Tint" is a
     // sky-box tint, where 0.5 grey leaves the sky as painted.
-    const tw::Material* sky = nullptr;
-    forEachLive<mainCam>(world, [&](tw::GameObject&, mainCam& m) {
-        if (!sky && m._sky) sky = m._sky;
-    });
+    const tw::Material* sky = ViewStatus::read(world).sky;
     if (!sky) sky = world.materials().find("Sky");
     if (sky && sky->hasColor("_Tint")) {
         Color t = sky->getColor("_Tint");

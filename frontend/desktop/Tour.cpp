@@ -9,18 +9,16 @@
 #include <fstream>
 #include <memory>
 
-#include "controls/CamSwitchManager.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/FrameRenderer.h"
-#include "level/IngameUiManager.h"
-#include "level/levelCompleteScript.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/Ocean.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
-#include "scenery/BridgeAnimation.h"
 #include "session/Autopilot.h"
+#include "session/LevelStaging.h"
+#include "session/LevelStatus.h"
 
 namespace fs = std::filesystem;
 
@@ -36,10 +34,7 @@ tw::Vec3 position(tw::World& w, const char* name) {
     return g ? g->transform().position() : tw::Vec3{};
 }
 
-bool won(tw::World&) {
-    levelCompleteScript* done = levelCompleteScript::instance.get();
-    return done && done->scoreCalculated();
-}
+bool won(tw::World& w) { return LevelStatus::read(w).outcome == "won"; }
 
 // A fresh store per shot, so one shot's progress never shows in the next.
 class ShotData {
@@ -117,9 +112,7 @@ std::vector<Tour::Shot> Tour::shots() {
     // Once the score and the total have counted up.
     add({.name = "complete", .scene = "Level2", .level = 2, .autopilot = true, .until = won, .after = 4.0f});
     add({.name = "failed", .scene = "Level2", .level = 2, .lead = 3,
-         .until = [](tw::World& w) { return active(w, "LevelFailed"); }, .after = 1.0f, .prepare = [](tw::World&) {
-             if (IngameUiManager* hud = IngameUiManager::instance.get()) hud->damageControl(1.0f);
-         }});
+         .until = [](tw::World& w) { return active(w, "LevelFailed"); }, .after = 1.0f, .prepare = [](tw::World& w) { LevelStaging::wreckHull(w); }});
     // In the full storm: raining, and the waves done rising.
     add({.name = "storm", .scene = "Level4", .level = 4, .autopilot = true,
          .until = [last = std::make_shared<float>(0.0f)](tw::World& w) {
@@ -143,7 +136,7 @@ std::vector<Tour::Shot> Tour::shots() {
          },
          .after = 0.5f});
     add({.name = "bridge", .scene = "Level6", .level = 6, .autopilot = true,
-         .until = [](tw::World&) { return BridgeAnimation::is_animating; }, .after = 3.0f});
+         .until = [](tw::World&) { return LevelStaging::bridgeOpening(); }, .after = 3.0f});
     return s;
 }
 
@@ -196,7 +189,7 @@ bool Tour::takeShot(const Shot& s, tw::Value::Object& entry) {
     const std::string file = s.name + ".png";
     o.screenshotFile = (fs::path(dir_) / file).string();
     // Class-wide state outlives scenes, so one shot's bridge must not open the next one's.
-    BridgeAnimation::is_animating = false;
+    LevelStaging::forgetBridge();
 
     DesktopApp app(o);
     if (app.open() != DesktopApp::OpenResult::Ok) {
@@ -235,14 +228,10 @@ bool Tour::takeShot(const Shot& s, tw::Value::Object& entry) {
         play(s.hold);
     }
     if (s.view >= 0) {
-        IngameUiManager* hud = IngameUiManager::instance.get();
-        CamSwitchManager* cams = CamSwitchManager::instance.get();
-        if (!hud || !cams) {
+        if (!LevelStaging::showView(w, s.view)) {
             error_ = "the scene has no camera views";
             return false;
         }
-        hud->camCount = s.view;
-        cams->SwitchCamera();
         play(0.5f);
     }
     // A few drawn frames, so what only drawing settles (trails, fades of the renderer) has;

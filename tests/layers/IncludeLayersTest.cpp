@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -31,18 +30,7 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
     return a;
 }
 
-// Frontend lines that still reach into the game's folders. Each is a debt: the read-out in
-// session/LevelStatus.h or a control command should replace it. The list may only shrink.
-const std::set<std::string> kKnownDebts{
-    "frontend/desktop/FrameRenderer.cpp: controls/mainCam.h",
-    "frontend/desktop/FrameRenderer.cpp: level/HudFeedback.h",
-    "frontend/desktop/Tour.cpp: controls/CamSwitchManager.h",
-    "frontend/desktop/Tour.cpp: level/IngameUiManager.h",
-    "frontend/desktop/Tour.cpp: level/levelCompleteScript.h",
-    "frontend/desktop/Tour.cpp: scenery/BridgeAnimation.h",
-};
-
-std::vector<std::string> offendingLines(const Layer& layer, std::set<std::string>& debtsSeen) {
+std::vector<std::string> offendingLines(const Layer& layer) {
     static const std::regex quoted(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::vector<std::string> bad;
     const fs::path dir = kRoot / layer.folder;
@@ -61,11 +49,6 @@ std::vector<std::string> offendingLines(const Layer& layer, std::set<std::string
             bool ok = false;
             for (const std::string& prefix : layer.allowed) ok |= inc.rfind(prefix, 0) == 0;
             if (ok) continue;
-            const std::string debt = file + ": " + inc;
-            if (kKnownDebts.count(debt)) {
-                debtsSeen.insert(debt);
-                continue;
-            }
             bad.push_back(file + ":" + std::to_string(n) + ": " + line);
         }
     }
@@ -88,16 +71,12 @@ TEST(IncludeLayers, EveryFolderIncludesOnlyWhatItsLayerMay) {
             layers.push_back({"src/" + g.substr(0, g.size() - 1), std::vector<std::string>{"platform/"} + kGame});
     layers.push_back({"src/audio", {"platform/", "audio/"}});
 
-    std::set<std::string> debtsSeen;
     std::vector<std::string> bad;
     for (const Layer& l : layers)
-        for (std::string& b : offendingLines(l, debtsSeen)) bad.push_back(std::move(b));
+        for (std::string& b : offendingLines(l)) bad.push_back(std::move(b));
     std::string list;
     for (const std::string& b : bad) list += "\n  " + b;
     EXPECT_TRUE(bad.empty()) << "includes across the layers (see ARCHITECTURE.md):" << list;
-
-    // A mended debt leaves the list, so it cannot come back unnoticed.
-    for (const std::string& d : kKnownDebts) EXPECT_TRUE(debtsSeen.count(d)) << "no longer there, strike it: " << d;
 }
 
 }  // namespace

@@ -16,21 +16,14 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "session/GameSession.h"
-#include "support/GameProcess.h"
+#include "support/LevelSession.h"
 
 namespace {
 
 class HudFeedbackRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        SessionOptions o;
-        o.scene = "Level2";
-        o.level = 2;
-        o.dataDir = dir / "data";
-        o.quiet = true;
-        o.network = "none";
-        o.ads = "none";
-        runner = std::make_unique<GameSession>(o);
+        runner = std::make_unique<GameSession>(twtest::levelOptions(dir, 2));
         ASSERT_TRUE(runner->start()) << runner->error();
         play(1);
         fb = HudFeedback::instance.get();
