@@ -808,6 +808,113 @@ TEST_F(SqlitePrefs, CreditsFromTwoWritersAllArrive) {
     EXPECT_EQ(errorsOf(log_), "");
 }
 
+// A file layer over SQLite's default one that runs `once` the first time after arming that a
+// connection to `store` takes the write lock of its write-ahead log: the moment between
+// anything the connection read and its write, where another process's commit can land.
+class BeforeWriteLock {
+public:
+    BeforeWriteLock(const fs::path& store, std::function<void()> once) : store_(store.string()), once_(std::move(once)) {
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = "before-write-lock";
+        vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+        vfs_.pAppData = this;
+        vfs_.xOpen = open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~BeforeWriteLock() { sqlite3_vfs_unregister(&vfs_); }
+    BeforeWriteLock(const BeforeWriteLock&) = delete;
+    BeforeWriteLock& operator=(const BeforeWriteLock&) = delete;
+    void arm() { armed_ = true; }
+    bool fired() const { return fired_; }
+    /// The default layer's name, for connections that must not be hooked themselves.
+    const char* realName() const { return real_->zName; }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+        BeforeWriteLock* hook;
+        bool store;
+    };
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+    static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+        auto* self = static_cast<BeforeWriteLock*>(vfs->pAppData);
+        auto* file = reinterpret_cast<File*>(f);
+        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+        file->hook = self;
+        file->store = name && self->store_ == name && (flags & SQLITE_OPEN_MAIN_DB);
+        const int rc = self->real_->xOpen(self->real_, name, file->real, flags, outFlags);
+        file->base.pMethods = rc == SQLITE_OK ? &methods() : nullptr;
+        return rc;
+    }
+    static int shmLock(sqlite3_file* f, int offset, int n, int flags) {
+        auto* file = reinterpret_cast<File*>(f);
+        BeforeWriteLock& h = *file->hook;
+        // Offset 0 is the write lock of the write-ahead log.
+        if (file->store && h.armed_ && offset == 0 && (flags & SQLITE_SHM_LOCK) && (flags & SQLITE_SHM_EXCLUSIVE)) {
+            h.armed_ = false;
+            h.fired_ = true;
+            h.once_();
+        }
+        return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+    }
+    static const sqlite3_io_methods& methods() {
+        static const sqlite3_io_methods m = {
+            3,
+            [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); },
+            [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); },
+            [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xWrite(real(f), b, n, o); },
+            [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); },
+            [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); },
+            [](sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); },
+            [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); },
+            [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); },
+            [](sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); },
+            [](sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); },
+            [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
+            [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
+            [](sqlite3_file* f, int page, int size, int extend, void volatile** p) {
+                return real(f)->pMethods->xShmMap(real(f), page, size, extend, p);
+            },
+            shmLock,
+            [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); },
+            [](sqlite3_file* f, int del) { return real(f)->pMethods->xShmUnmap(real(f), del); },
+            [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return real(f)->pMethods->xFetch(real(f), o, n, p); },
+            [](sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); },
+        };
+        return m;
+    }
+
+    std::string store_;
+    std::function<void()> once_;
+    sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs vfs_{};
+    bool armed_ = false, fired_ = false;
+};
+
+// The credit race made to happen every time: another game's credit commits just as ours takes
+// the write lock. A credit read first and written later overwrites it; one statement adds to it.
+TEST_F(SqlitePrefs, ACreditCommittedJustBeforeOursWritesIsKept) {
+    sqlite3* other = nullptr;
+    BeforeWriteLock hook(path_, [&] {
+        EXPECT_EQ(sqlite3_exec(other, "UPDATE prefs SET value = value + 1 WHERE key = 'TotalCoins'", nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(other);
+    });
+    tw::SqlitePrefs p(path_.string(), log_);
+    p.setInt("TotalCoins", 100);
+    ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &other, SQLITE_OPEN_READWRITE, hook.realName()), SQLITE_OK);
+    sqlite3_busy_timeout(other, 5000);
+    hook.arm();
+    p.addIntSaturating("TotalCoins", 5);
+    sqlite3_close(other);
+    EXPECT_TRUE(hook.fired());
+    EXPECT_EQ(p.getInt("TotalCoins"), 106) << "the other game's credit was overwritten";
+    EXPECT_EQ(errorsOf(log_), "");
+}
+
 TEST_F(SqlitePrefs, StoredValuesBeyond32BitsReadClamped) {
     struct Row {
         const char* key;
