@@ -33,6 +33,11 @@ struct Box {
     }
 };
 
+struct Size {
+    int w, h;
+};
+const Size kSizes[] = {{1024, 768}, {1280, 720}, {2560, 1080}};
+
 // The dump's shown objects by path, with what the checks need.
 struct Shown {
     Box rect;
@@ -47,7 +52,7 @@ std::set<std::string> canvasPaths(const tw::Value& dump) {
     return out;
 }
 
-std::map<std::string, Shown> shownObjects(const tw::Value& dump) {
+std::map<std::string, Shown> shownObjects(const tw::Value& dump, Size screen) {
     std::map<std::string, Shown> out;
     for (const tw::Value& o : dump["objects"].asArray()) {
         if (!o["active"].asBool()) continue;
@@ -59,9 +64,11 @@ std::map<std::string, Shown> shownObjects(const tw::Value& dump) {
             if (type == "Text" && !c["text"].asString().empty()) s.text = true;
             if (type == "Image" && c["sprite"].asString() == "panel") s.panel = true;
             if (type == "Camera" && o["name"].asString() == "RadarCam") {
-                // The radar's viewport, in screen fractions from the bottom left.
+                // The radar's viewport, in screen fractions from the bottom left, in pixels
+                // from the top left like the rest.
                 const auto& r = c["rect"].asArray();
-                s.rect = {r[0].asFloat(), r[1].asFloat(), r[2].asFloat(), r[3].asFloat()};
+                const float w = static_cast<float>(screen.w), h = static_cast<float>(screen.h);
+                s.rect = {r[0].asFloat() * w, (1 - r[1].asFloat() - r[3].asFloat()) * h, r[2].asFloat() * w, r[3].asFloat() * h};
                 out[o["path"].asString()] = s;
             }
         }
@@ -79,10 +86,14 @@ std::string parentOf(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
-struct Size {
-    int w, h;
+// Parts that sit in a corner or at the middle of an edge of the screen: on every shape they
+// stay there, not where a 16:9 layout centred on the screen would put them.
+enum class Edge { Start, Middle, End };
+struct Corner {
+    const char* name;
+    Edge x, y;      // y from the top
+    float maxGap;   // to the screen's edges, as a share of the screen's height
 };
-const Size kSizes[] = {{1024, 768}, {1280, 720}, {2560, 1080}};
 
 struct Screen {
     const char* name;
@@ -95,6 +106,7 @@ struct Screen {
     float after;                                // and this long
     std::vector<const char*> mustShow;          // names that must be on screen
     std::vector<std::pair<const char*, const char*>> apart = {};  // pairs of these that must not overlap
+    std::vector<Corner> corners = {};           // and where these keep to
 };
 
 bool won(tw::World&) {
@@ -107,15 +119,7 @@ const std::vector<const char*> kHudParts = {"FuelLabel", "FuelBarBack", "DamageL
                                             "CameraButton", "HornButton", "CaptainPopUp", "RadarCam", "SpeedText",
                                             "LeverAhead", "LeverStop", "LeverAstern", "TargetPopUp"};
 
-// The HUD's parts that sit in a corner or at the middle of an edge of the screen: on every
-// shape they stay there, not where a 16:9 layout centred on the screen would put them.
-enum class Edge { Start, Middle, End };
-struct Corner {
-    const char* name;
-    Edge x, y;      // y from the top
-    float maxGap;   // to the screen's edges, as a share of the screen's height
-};
-const Corner kCorners[] = {
+const std::vector<Corner> kHudCorners = {
     {"FuelLabel", Edge::Start, Edge::Start, 0.1f},  {"DamageLabel", Edge::Start, Edge::Start, 0.15f},
     {"StarSlot2", Edge::Middle, Edge::Start, 0.1f}, {"PauseButton", Edge::End, Edge::Start, 0.1f},
     {"RadarCam", Edge::End, Edge::Start, 0.2f},     {"SteeringWheel", Edge::Start, Edge::End, 0.15f},
@@ -124,15 +128,22 @@ const Corner kCorners[] = {
 
 std::vector<Screen> screens() {
     return {
-        {"menu", "Menu", 0, 5, {}, nullptr, nullptr, 0, {"Title", "TitleText", "TapToContinue", "SettingsBtn", "CoinsBtn"}},
+        {"menu", "Menu", 0, 5, {}, nullptr, nullptr, 0, {"Title", "TitleText", "TapToContinue", "SettingsBtn", "CoinsBtn"},
+         {}, {{"VersionText", Edge::End, Edge::End, 0.1f}}},
         {"settings", "Menu", 0, 5, {"SettingsBtn"}, nullptr, nullptr, 0, {"SettingsPanel", "SettingsBackBtn", "Keys4"}},
         {"credits", "Menu", 0, 5, {"CreditsBtn"}, nullptr, nullptr, 0, {"CreditsPanel", "CreditsBackBtn"}},
         {"more settings", "Menu", 0, 5, {"SettingsBtn", "MoreSettingsBtn"}, nullptr, nullptr, 0,
          {"DesktopSettingsPanel", "DesktopSettingsBackBtn"}},
-        {"shop", "ShipSelection", 0, 2, {}, nullptr, nullptr, 0, {"BackButton", "rightArrow", "CoinsPanel"}},
-        {"levels", "LevelSelection", 0, 3.5f, {}, nullptr, nullptr, 0, {"BackBtn"}},
+        {"shop", "ShipSelection", 0, 2, {}, nullptr, nullptr, 0, {"BackButton", "rightArrow", "CoinsPanel", "ShopTitle"},
+         {{"ShopTitle", "BackButton"}, {"ShopTitle", "CoinsPanel"}},
+         {{"BackButton", Edge::Start, Edge::Start, 0.1f}, {"ShopTitle", Edge::Middle, Edge::Start, 0.1f},
+          {"CoinsPanel", Edge::End, Edge::Start, 0.1f}, {"ShipInfo1", Edge::Start, Edge::End, 0.1f},
+          {"playBtn", Edge::End, Edge::End, 0.25f}}},
+        {"levels", "LevelSelection", 0, 3.5f, {}, nullptr, nullptr, 0, {"BackBtn", "ScreenTitle", "CoinsPanel"}, {},
+         {{"BackBtn", Edge::Start, Edge::Start, 0.1f}, {"ScreenTitle", Edge::Middle, Edge::Start, 0.1f},
+          {"CoinsPanel", Edge::End, Edge::Start, 0.1f}}},
         {"loading", "Loading", 2, 1, {}, nullptr, nullptr, 0, {"LoadingBar", "LoadingPercentage"}},
-        {"hud", "Level2", 2, 4, {}, nullptr, nullptr, 0, kHudParts},
+        {"hud", "Level2", 2, 4, {}, nullptr, nullptr, 0, kHudParts, {}, kHudCorners},
         {"tutorial", "Level1", 1, 4, {}, nullptr, nullptr, 0, {"SkipButton", "SpeedText", "FuelLabel"},
          {{"SkipButton", "SpeedText"}, {"SkipButton", "DamageLabel"}}},
         {"pause", "Level2", 2, 3, {"PauseButton"}, nullptr, nullptr, 3,
@@ -197,7 +208,7 @@ TEST(ScreenLayout, EveryScreenFitsFrom4x3To21x9) {
         for (Size size : kSizes) {
             SCOPED_TRACE(std::string(s.name) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
             const tw::Value dump = runScreen(s, size, dir / ("data" + std::to_string(run++)));
-            const auto shown = shownObjects(dump);
+            const auto shown = shownObjects(dump, size);
             const auto canvases = canvasPaths(dump);
             const Box screen{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
             auto byName = [&](const std::string& name) -> const Shown* {
@@ -210,8 +221,7 @@ TEST(ScreenLayout, EveryScreenFitsFrom4x3To21x9) {
                 const Shown* e = byName(name);
                 EXPECT_TRUE(e) << name << " is shown";
                 if (!e) continue;
-                Box r = e->rect;
-                if (std::string(name) == "RadarCam") r = {r.x * size.w, (1 - r.y - r.h) * size.h, r.w * size.w, r.h * size.h};
+                const Box r = e->rect;
                 EXPECT_GT(r.w * r.h, 0) << name << " has grown in";
                 EXPECT_TRUE(r.inside(screen)) << name << " lies on the screen: " << r.x << "," << r.y << " " << r.w << "x" << r.h;
             }
@@ -240,30 +250,27 @@ TEST(ScreenLayout, EveryScreenFitsFrom4x3To21x9) {
                 ASSERT_TRUE(ea && eb) << a << ", " << b;
                 EXPECT_LE(ea->rect.overlap(eb->rect), 1.0f) << a << " overlaps " << b;
             }
+            for (const Corner& c : s.corners) {
+                const Shown* e = byName(c.name);
+                ASSERT_TRUE(e) << c.name;
+                const Box r = e->rect;
+                const float limit = c.maxGap * static_cast<float>(size.h);
+                auto gap = [&](Edge edge, float lo, float len, float screen) {
+                    if (edge == Edge::Start) return lo;
+                    if (edge == Edge::End) return screen - (lo + len);
+                    return std::fabs(lo + len * 0.5f - screen * 0.5f);
+                };
+                EXPECT_LE(gap(c.x, r.x, r.w, static_cast<float>(size.w)), c.x == Edge::Middle ? 2.0f : limit)
+                    << c.name << " keeps to its side: " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+                EXPECT_LE(gap(c.y, r.y, r.h, static_cast<float>(size.h)), limit)
+                    << c.name << " keeps to its edge: " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+            }
             if (std::string(s.name) == "hud") {
-                for (const Corner& c : kCorners) {
-                    const Shown* e = byName(c.name);
-                    ASSERT_TRUE(e) << c.name;
-                    Box r = e->rect;
-                    if (std::string(c.name) == "RadarCam") r = {r.x * size.w, (1 - r.y - r.h) * size.h, r.w * size.w, r.h * size.h};
-                    const float limit = c.maxGap * static_cast<float>(size.h);
-                    auto gap = [&](Edge edge, float lo, float len, float screen) {
-                        if (edge == Edge::Start) return lo;
-                        if (edge == Edge::End) return screen - (lo + len);
-                        return std::fabs(lo + len * 0.5f - screen * 0.5f);
-                    };
-                    EXPECT_LE(gap(c.x, r.x, r.w, static_cast<float>(size.w)), c.x == Edge::Middle ? 2.0f : limit)
-                        << c.name << " keeps to its side: " << r.x << "," << r.y << " " << r.w << "x" << r.h;
-                    EXPECT_LE(gap(c.y, r.y, r.h, static_cast<float>(size.h)), limit)
-                        << c.name << " keeps to its edge: " << r.x << "," << r.y << " " << r.w << "x" << r.h;
-                }
                 std::vector<std::pair<std::string, Box>> parts;
                 for (const char* name : kHudParts) {
                     const Shown* e = byName(name);
                     ASSERT_TRUE(e) << name;
-                    Box r = e->rect;
-                    if (std::string(name) == "RadarCam") r = {r.x * size.w, (1 - r.y - r.h) * size.h, r.w * size.w, r.h * size.h};
-                    parts.emplace_back(name, r);
+                    parts.emplace_back(name, e->rect);
                 }
                 for (size_t i = 0; i < parts.size(); ++i)
                     for (size_t j = i + 1; j < parts.size(); ++j)
