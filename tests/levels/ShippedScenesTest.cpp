@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameTypes.h"
+#include "platform/Camera.h"
 #include "platform/Http.h"
 #include "platform/Light.h"
 #include "level/IngameUiManager.h"
@@ -129,6 +130,48 @@ TEST(ShippedScenes, APontoonFerryCarriesTheShipThatComesAgainstItUnharmed) {
     EXPECT_GT(travelled, 4);
     EXPECT_GT(ship->transform().position().x - shipFrom.x, 0.8f * travelled) << "left behind";
     EXPECT_FLOAT_EQ(hud->hullLevel(), 1) << "riding the ferry cost hull";
+}
+
+// The river's shipyard gantry sets its pieces moving as the ship comes in from the sea, far
+// enough out that the chase camera shows each piece at work: a piece that moves, turns, comes
+// out or goes is on screen at some moment after it changed.
+TEST(ShippedScenes, TheShipyardGantryPlaysInViewOfTheChaseCamera) {
+    twtest::TestWorld w;
+    ASSERT_TRUE(w->loadSceneNow("Level6"));
+    w.stepFrame(0.02f);
+    struct Piece {
+        const char* name;
+        tw::GameObject* obj;
+        tw::Vec3 start;
+        tw::Quat startRotation;
+        bool shownAtStart;
+        bool seen;
+    };
+    std::vector<Piece> pieces;
+    for (const char* name : {"curveleft2", "curverot", "curveanim", "curveRight2", "curveRot", "cubemove", "platform2",
+                             "platform3", "platform4", "platform5", "rotateplanks", "platform1_1", "platform1_2",
+                             "rotateplanks2", "platform2_1", "platform2_2", "curve2_1", "circleround", "PinkCurve1_2",
+                             "ramp", "platform3_anim", "circleround2"}) {
+        tw::GameObject* g = w->findAny(name);
+        ASSERT_NE(g, nullptr) << name;
+        pieces.push_back({name, g, g->transform().position(), g->transform().rotation(), g->activeInHierarchy(), false});
+    }
+    const tw::Vec2 screen{1280, 720};
+    w->input().setAxis("Vertical", 1);
+    for (int frame = 0; frame < 600; ++frame) {
+        w.stepFrame(0.02f);
+        const tw::GameObject* camObj = w->mainCamera();
+        ASSERT_NE(camObj, nullptr);
+        const tw::Camera* cam = camObj->getComponent<tw::Camera>();
+        for (Piece& p : pieces) {
+            const tw::Transform& t = p.obj->transform();
+            const bool atWork = t.position() != p.start || t.rotation() != p.startRotation ||
+                                p.obj->activeInHierarchy() != p.shownAtStart;
+            const tw::Vec3 at = cam->worldToScreenPoint(p.obj->transform().position(), screen);
+            if (atWork && at.z > 0 && at.x >= 0 && at.x <= screen.x && at.y >= 0 && at.y <= screen.y) p.seen = true;
+        }
+    }
+    for (const Piece& p : pieces) EXPECT_TRUE(p.seen) << p.name << " never at work in view";
 }
 
 // The long haul's harbour craft comes as a downloadable bundle; while it cannot come (no
