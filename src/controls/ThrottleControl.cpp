@@ -1,5 +1,9 @@
 #include "controls/ThrottleControl.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "controls/ScrollBarAxis.h"
 #include "platform/GameObject.h"
 #include "platform/ScrollBar.h"
@@ -29,10 +33,24 @@ void ThrottleControl::fullAhead(tw::GameObject* throttle) {
 }
 
 tw::ScrollBar* ThrottleControl::activeLever(const tw::World& w) {
-    for (const auto& o : w.objects()) {
+    // The scene's objects with a lever (their first one), in scene order; looked for again only
+    // when an object or a component came or went. The autopilot asks every frame.
+    struct Candidates {
+        uint64_t world = 0;
+        unsigned composition = 0;
+        std::vector<std::pair<tw::GameObject*, tw::ScrollBar*>> levers;
+    };
+    static Candidates cache;
+    if (cache.world != w.id() || cache.composition != w.composition()) {
+        cache.world = w.id();
+        cache.composition = w.composition();
+        cache.levers.clear();
+        for (const auto& o : w.objects())
+            if (auto* lever = o->getComponent<tw::ScrollBar>()) cache.levers.emplace_back(o.get(), lever);
+    }
+    for (auto [o, lever] : cache.levers) {
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-        auto* lever = o->getComponent<tw::ScrollBar>();
-        if (!lever || !lever->enabled()) continue;
+        if (!lever->enabled()) continue;
         if (ScrollBarAxis* h = handlerOf(*lever); h && h->axisName == "Vertical") return lever;
     }
     return nullptr;

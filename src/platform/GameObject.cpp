@@ -92,6 +92,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    world_->noteComposition();
     // A template never runs; the loop must not keep its behaviours (templates go at scene loads).
     if (auto b = dynamic_cast<Behaviour*>(raw); b && !isPrototype_) world_->registerBehaviour(b);
     if (live_) refreshActivation();

@@ -30,7 +30,11 @@ const char* const kLayerNames[] = {"Default", "TransparentFX", "Ignore Raycast",
 
 // --- construction ------------------------------------------------------------------------
 
-World::World(WorldOptions opts) : opts_(std::move(opts)), random_(opts_.seed) {
+namespace {
+uint64_t gWorldsMade = 0;
+}  // namespace
+
+World::World(WorldOptions opts) : opts_(std::move(opts)), random_(opts_.seed), id_(++gWorldsMade) {
     log_.setEcho(opts_.echoLog);
     if (opts_.assetDir.empty()) opts_.assetDir = defaultAssetDir();
     if (opts_.memoryPrefs) {
@@ -189,6 +193,7 @@ void World::setCameraActive(Camera* c, bool active) {
 
 GameObject* World::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    ++composition_;
     GameObject* g = objects_.back().get();
     indexTag(g);
     if (parent) g->setParent(parent, false);
@@ -433,6 +438,7 @@ GameObject* World::build(const Value& dataIn, GameObject* parent, BuildContext& 
         prototypes_.push_back(std::move(obj));
     else
         objects_.push_back(std::move(obj));
+    ++composition_;
     if (parent) g->setParent(parent, false);
     if (ctx.roots.empty() || !parent) ctx.roots.push_back(g);
     GameObject* root = ctx.roots.back();
@@ -455,6 +461,7 @@ GameObject* World::build(const Value& dataIn, GameObject* parent, BuildContext& 
         Component* raw = comp.get();
         raw->owner_ = g;
         g->components_.push_back(std::move(comp));
+        ++composition_;
         if (!ctx.prototype)
             if (auto b = dynamic_cast<Behaviour*>(raw)) registerBehaviour(b);
         ctx.pending.push_back({raw, c, root});
@@ -891,6 +898,7 @@ void World::flushDestroyed() {
         }
         auto& cs = g->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [&](auto& p) { return p.get() == c; }), cs.end());
+        ++composition_;
     }
     if (toDestroy_.empty()) {
         if (!componentsToDestroy_.empty()) flushDestroyed();  // onDestroyed may remove more
@@ -956,6 +964,7 @@ void World::flushDestroyed() {
     for (auto* list : lists) std::erase_if(*list, [&](const GameObject* o) { return isDoomed(o); });
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](auto& o) { return isDoomed(o.get()); }),
                    objects_.end());
+    ++composition_;
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RunningRoutine& r) { return !r.handle; }),
                     routines_.end());
     if (!toDestroy_.empty() || !componentsToDestroy_.empty()) flushDestroyed();  // onDestroyed may destroy more

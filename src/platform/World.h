@@ -145,6 +145,11 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    /// Changes whenever an object or a component joins or leaves the scene; together with
+    /// id() it tells a cache of what the scene holds when to look again.
+    unsigned composition() const { return composition_; }
+    /// A number no other world of this process has had.
+    uint64_t id() const { return id_; }
     /// The active object tagged "MainCamera".
     GameObject* mainCamera() const;
 
@@ -208,6 +213,7 @@ public:
     // --- used by the platform ----------------------------------------------------------------
     void activate(GameObject* obj);            ///< gives a built object its first moments
     void registerBehaviour(Behaviour* b);
+    void noteComposition() { ++composition_; }  ///< a component joined an object
     /// Moves a scene object from one tag's index to its new tag's (GameObject::setTag).
     void retag(GameObject* obj, const std::string& oldTag);
     int layerByName(std::string_view name) const;
@@ -269,6 +275,8 @@ private:
     std::unique_ptr<BundleCache> bundles_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    unsigned composition_ = 0;
+    uint64_t id_;
     // Scene objects by tag, each list in objects_ order (creation order), so a tag lookup
     // reads only its own objects and still finds the same first one as a scan would.
     std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;

@@ -93,4 +93,34 @@ TEST_F(ThrottleControlTest, ScriptedThrottleWithoutALeverSetsTheAxisDirectly) {
     EXPECT_EQ(axis(), 0.5f);
 }
 
+TEST_F(ThrottleControlTest, TheActiveLeverFollowsLeversThatComeGoAndSwitchOnOrOff) {
+    EXPECT_EQ(ThrottleControl::activeLever(w.world()), mainLever);
+    // The cabin view: its lever takes over.
+    w->find("MainViewScroll")->setActive(false);
+    w->findAny("CabinViewScroll")->setActive(true);
+    EXPECT_EQ(ThrottleControl::activeLever(w.world()), cabinLever);
+    // Gone: the next one in scene order.
+    w->destroy(w->find("CabinViewScroll"));
+    w.stepFrame();
+    EXPECT_EQ(ThrottleControl::activeLever(w.world()), lever("Throttle"));
+    // A lever made later comes after the ones before it, and counts once they are off.
+    w.spawn(R"({"name":"Late","components":[{"type":"ScrollBar","method":"HandleInput"},{"type":"ScrollBarAxis"}]})");
+    EXPECT_EQ(ThrottleControl::activeLever(w.world()), lever("Throttle"));
+    lever("Throttle")->setEnabled(false);
+    EXPECT_EQ(ThrottleControl::activeLever(w.world()), lever("Late"));
+    tw::GameObject* bare = w->createObject("Bare");
+    w->destroy(lever("Late"));
+    w.stepFrame();
+    EXPECT_EQ(ThrottleControl::activeLever(w.world()), nullptr);
+    // A lever given to an object that had none.
+    bare->addComponent<ScrollBarAxis>();
+    tw::ScrollBar* added = bare->addComponent<tw::ScrollBar>();
+    added->method = "HandleInput";
+    EXPECT_EQ(ThrottleControl::activeLever(w.world()), added);
+    // Another world has its own levers; asking it leaves this one's answer alone.
+    twtest::TestWorld other;
+    EXPECT_EQ(ThrottleControl::activeLever(other.world()), nullptr);
+    EXPECT_EQ(ThrottleControl::activeLever(w.world()), added);
+}
+
 }  // namespace
