@@ -26,13 +26,19 @@ Vec3 wheelPoint(Vec3 local, Vec3 centre) {
 }  // namespace
 
 void CabinMesh::addTo(MeshBuilder& b) {
-    // The console: its top edge just above the radar's strip on screen, then the sloping desk.
+    // Placed for the cabin camera's 65° height of view at 16:9: the wheel left of centre, the
+    // lever beside it, the radar's screen on the desk to the right (where the radar viewport
+    // lies), all above the screen's bottom edge and clear of the on-screen wheel and lever.
+    // The console: its top edge near the horizon's foot, then the sloping desk.
     b.box({-1.7f, -1.3f, 0.78f}, {1.7f, -0.12f, 1.3f}, kConsole);
     b.box({-1.7f, -0.13f, 1.0f}, {1.7f, -0.09f, 1.12f}, kTrim);  // the sill under the glass
     b.quad({-1.7f, -0.12f, 0.78f}, {1.7f, -0.12f, 0.78f}, {1.7f, -0.5f, 0.36f}, {-1.7f, -0.5f, 0.36f}, {0, -2, 2}, kPanel);
     b.quad({-1.7f, -0.5f, 0.36f}, {1.7f, -0.5f, 0.36f}, {1.7f, -1.3f, 0.36f}, {-1.7f, -1.3f, 0.36f}, {0, -1, 2}, kConsole);
-    // Instruments either side of the screen.
-    for (float x : {-1.15f, -0.95f, 0.95f, 1.15f}) b.cylinderZ(0.69f, 0.74f, 0.07f, 0.07f, {x, -0.22f}, kBrass, 12);
+    // The radar's screen: a housing standing on the desk, its face where the viewport lands.
+    b.box({0.11f, -0.335f, 0.565f}, {0.45f, -0.125f, 0.64f}, kConsole);
+    b.box({0.12f, -0.325f, 0.562f}, {0.44f, -0.135f, 0.566f}, kPanel);
+    // Gauges between the screen and the sill.
+    for (float x : {0.17f, 0.3f, 0.43f}) b.cylinderZ(0.72f, 0.75f, 0.026f, 0.026f, {x, -0.158f}, kBrass, 12);
     // Window frame: header, mullions, corner posts; the roof above.
     b.box({-1.8f, 0.52f, 1.05f}, {1.8f, 0.9f, 1.16f}, kFrame);
     for (float x : {-0.58f, 0.58f}) b.box({x - 0.035f, -0.1f, 1.06f}, {x + 0.035f, 0.53f, 1.12f}, kFrame);
@@ -42,9 +48,9 @@ void CabinMesh::addTo(MeshBuilder& b) {
     }
     b.box({-1.8f, 0.9f, -0.9f}, {1.8f, 0.98f, 1.16f}, kRoof);
     // The wheel: rim, spokes with handles, hub, on its pedestal.
-    const Vec3 hub{0, -0.23f, 0.6f};
+    const Vec3 hub{-0.19f, -0.2f, 0.6f};
     constexpr int kRim = 24;
-    constexpr float R = 0.16f, r = 0.018f;
+    constexpr float R = 0.15f, r = 0.018f;
     for (int i = 0; i < kRim; ++i) {
         const float a0 = 2 * tw::kPi * static_cast<float>(i) / kRim, a1 = 2 * tw::kPi * static_cast<float>(i + 1) / kRim;
         b.bar(wheelPoint({R * std::cos(a0), R * std::sin(a0), 0}, hub), wheelPoint({R * std::cos(a1), R * std::sin(a1), 0}, hub), 2 * r,
@@ -57,10 +63,10 @@ void CabinMesh::addTo(MeshBuilder& b) {
     }
     b.sphere(wheelPoint({0, 0, -0.01f}, hub), {0.04f, 0.04f, 0.04f}, kBrass, 10, 6);
     b.bar(wheelPoint({0, 0, 0.02f}, hub), wheelPoint({0, 0, 0.25f}, hub), 0.06f, kConsole);
-    // The throttle lever on the right of the desk: slot, handle, knob.
-    b.box({0.62f, -0.36f, 0.5f}, {0.78f, -0.3f, 0.66f}, kConsole);
-    b.bar({0.7f, -0.32f, 0.58f}, {0.7f, -0.02f, 0.52f}, 0.025f, kBrass);
-    b.sphere({0.7f, -0.01f, 0.52f}, {0.035f, 0.035f, 0.035f}, kKnob, 10, 6);
+    // The throttle lever between the wheel and the screen: its quadrant on the desk, handle, knob.
+    b.box({0.0f, -0.335f, 0.53f}, {0.08f, -0.29f, 0.62f}, kConsole);
+    b.bar({0.04f, -0.3f, 0.57f}, {0.04f, -0.16f, 0.54f}, 0.022f, kBrass);
+    b.sphere({0.04f, -0.155f, 0.54f}, {0.028f, 0.028f, 0.028f}, kKnob, 10, 6);
 }
 
 void CabinMesh::extent(Vec3& centre, Vec3& size) {

@@ -1,5 +1,7 @@
 #include "controls/CamSwitchManager.h"
 
+#include <cmath>
+
 #include "audio/SoundManager.h"
 #include "controls/CameraHud.h"
 #include "controls/Orbit.h"
@@ -66,13 +68,21 @@ void CamSwitchManager::onStart() {
     if (RadarCam) RadarCam->gameObject()->setActive(!tutorialRunning());
 }
 
+tw::Rect CamSwitchManager::radarCabin(tw::Vec2 screen) {
+    if (screen.x <= 0 || screen.y <= 0) return kRadarCabin;
+    const float squeeze = (16.0f / 9.0f) / (screen.x / screen.y);
+    if (std::fabs(squeeze - 1) < 1e-4f) return kRadarCabin;
+    return {0.5f + (kRadarCabin.x - 0.5f) * squeeze, kRadarCabin.y, kRadarCabin.width * squeeze, kRadarCabin.height};
+}
+
 void CamSwitchManager::onLateUpdate() {
+    // Every frame, before drawing: the window may have changed its size.
+    if (RadarCam && cabinView_) RadarCam->rect = radarCabin(world().input().screenSize());
     if (!RadarCam || !radarFrame) return;
     const bool shown = !cabinView_ && RadarCam->gameObject()->activeInHierarchy();
     if (radarFrame->activeSelf() != shown) radarFrame->setActive(shown);
     const tw::Vec2 screen = world().input().screenSize();
     if (!shown || screen.x <= 0 || screen.y <= 0) return;
-    // Every frame, before drawing: the window may have changed its size.
     if (auto r = tw::UiLayout::screenRect(radarFrame.get(), screen))
         RadarCam->rect = {r->x / screen.x, r->y / screen.y, r->width / screen.x, r->height / screen.y};
 }
@@ -115,7 +125,7 @@ void CamSwitchManager::SwitchCamera() {
     showCamera(top_camera.get(), view == 3);
     if (CabinCanvas) CabinCanvas->setActive(cabin);
     cabinView_ = cabin;
-    if (RadarCam) RadarCam->rect = cabin ? kRadarCabin : kRadarOutside;
+    if (RadarCam) RadarCam->rect = cabin ? radarCabin(world().input().screenSize()) : kRadarOutside;
     if (BodyMesh)
         if (auto* r = BodyMesh->getComponent<tw::Renderer>()) r->setEnabled(!cabin);
     if (!tutorialRunning()) HideMainUI(!cabin);

@@ -30,9 +30,13 @@ public:
 
     /// The radar's viewport (x, y, width, height in screen fractions) in the outside views
     /// (right-hand fifth, between the throttle lever below and the corner buttons above, on
-    /// every screen shape) and in the cabin view (a strip near the bottom).
+    /// every screen shape) and in the cabin view at 16:9: the console's screen, right of the
+    /// wheel and the lever.
     static constexpr tw::Rect kRadarOutside{0.8f, 0.52f, 0.19f, 0.33f};
-    static constexpr tw::Rect kRadarCabin{0, 0.04f, 1, 0.3f};
+    static constexpr tw::Rect kRadarCabin{0.6f, 0.06f, 0.24f, 0.24f};
+    /// The cabin's radar on a screen of this shape: the cabin camera keeps its height of view,
+    /// so on a wider screen the console's screen lies nearer the middle and looks narrower.
+    static tw::Rect radarCabin(tw::Vec2 screen);
 
     std::string_view typeName() const override { return "CamSwitchManager"; }
     void fields(tw::FieldReader& f) override;

@@ -112,11 +112,11 @@ TEST_F(CamSwitchManagerTest, ViewsTableSetsCamerasOverlayRadarHullAndHud) {
     const Row rows[] = {
         // view, orbit camera, cabin camera, top camera, overlay, radar rect, hull, HUD list; outside,
         // the radar sits wholly on screen, between the lever and the corner buttons
-        {1, false, true, false, true, {0, 0.04f, 1, 0.3f}, false, false},   // cabin: radar strip at the bottom, HUD hidden
+        {1, false, true, false, true, CamSwitchManager::kRadarCabin, false, false},   // cabin: the console's screen, HUD hidden
         {2, true, false, false, false, {0.8f, 0.52f, 0.19f, 0.33f}, true, true},  // side: like behind, other anchor
         {3, false, false, true, false, {0.8f, 0.52f, 0.19f, 0.33f}, true, true},  // top
         {0, true, false, false, false, {0.8f, 0.52f, 0.19f, 0.33f}, true, true},  // behind, and everything undone from the cabin
-        {1, false, true, false, true, {0, 0.04f, 1, 0.3f}, false, false},   // the cabin straight after behind
+        {1, false, true, false, true, CamSwitchManager::kRadarCabin, false, false},   // the cabin straight after behind
         {3, false, false, true, false, {0.8f, 0.52f, 0.19f, 0.33f}, true, true},  // cabin to top restores the HUD and hull
     };
     for (const Row& r : rows) {
@@ -183,11 +183,17 @@ TEST_F(CamSwitchManagerTest, OutsideTheRadarFillsTheHudBezelOnEveryScreenShape) 
         EXPECT_NEAR(got.width * screen.x, got.height * screen.y, 0.5f) << "square, so the bezel's screen is round";
         EXPECT_NEAR((got.x + got.width) * screen.x, screen.x - 25 * want->width / 360, 0.5f) << "at the right edge";
 
-        // The cabin's console screen is its own; the bezel goes with the outside views.
+        // The cabin's console screen is its own; the bezel goes with the outside views. It
+        // stays where the console's screen is drawn: as far from the middle as at 16:9 in
+        // units of the screen's height, the same size in pixels.
         hud->camCount = 1;
         sw->SwitchCamera();
         w.stepFrame();
-        EXPECT_EQ(cam("RadarCam")->rect, CamSwitchManager::kRadarCabin);
+        const tw::Rect cabin = cam("RadarCam")->rect, wide = CamSwitchManager::kRadarCabin;
+        EXPECT_EQ(cabin, CamSwitchManager::radarCabin(screen));
+        EXPECT_NEAR((cabin.x - 0.5f) * screen.x / screen.y, (wide.x - 0.5f) * 16 / 9, 1e-4f);
+        EXPECT_NEAR(cabin.width * screen.x / screen.y, wide.width * 16 / 9, 1e-4f);
+        EXPECT_EQ(cabin.y, wide.y);
         EXPECT_FALSE(frame->activeSelf());
     }
     // No radar (the tutorial has not shown it yet): no empty bezel either.
