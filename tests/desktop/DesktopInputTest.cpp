@@ -352,4 +352,19 @@ TEST_F(KeysInALevel, EachKeyReachesTheGameAsACommandAndMovesWhatItShould) {
     }
 }
 
+TEST_F(KeysInALevel, LosingTheWindowLetsGoOfEverythingHeldAndPauses) {
+    startLevel();
+    key(SDL_KEYDOWN, SDLK_w);
+    key(SDL_KEYDOWN, SDLK_d);
+    frame(20);
+    ASSERT_TRUE(SteeringWheel::current()->held());
+    in_.focusLost(world());
+    frame(90);
+    EXPECT_TRUE(LevelStatus::read(world()).paused);
+    EXPECT_FALSE(SteeringWheel::current()->held()) << "the keys were let go with the window";
+    const float lever = world().input().getAxis("Vertical");
+    frame(30);
+    EXPECT_EQ(world().input().getAxis("Vertical"), lever) << "no key still pushes the lever";
+}
+
 }  // namespace
