@@ -359,7 +359,15 @@ void UiRenderer::drawElement(tw::World& world, const tw::UiElement& e, int width
     if (auto* bar = enabledComponent<tw::ScrollBar>(g)) {
         const bool ownTrack = enabledComponent<tw::Image>(g) != nullptr;
         const float side = std::min(r.width, r.height);
-        if (!ownTrack) roundedRect(r, side * 0.5f, Color{0.05f, 0.08f, 0.12f, 0.55f});
+        if (!ownTrack) {
+            // A light rim, so the track reads on a dark or stormy sea as well as on a bright one.
+            const float rim = std::max(1.5f, side * 0.03f);
+            roundedRect({r.x - rim, r.y - rim, r.width + 2 * rim, r.height + 2 * rim}, side * 0.5f + rim, Color{0.75f, 0.82f, 0.9f, 0.35f});
+            roundedRect(r, side * 0.5f, Color{0.05f, 0.08f, 0.12f, 0.7f});
+        }
+        // The middle of the travel (the lever's stop), marked across the track.
+        if (r.height > r.width)
+            rect({r.x + r.width * 0.2f, r.y + r.height * 0.5f - 1, r.width * 0.6f, 2}, Color{0.75f, 0.82f, 0.9f, 0.6f});
         Rect hr = bar->handleRect(r);
         const float inset = side * 0.08f;
         hr = {hr.x + inset, hr.y + inset, hr.width - 2 * inset, hr.height - 2 * inset};
