@@ -192,6 +192,26 @@ struct Touch {
     bool operator<(const Touch& o) const { return pair == o.pair ? manifold < o.manifold : pair < o.pair; }
 };
 
+// Bullet looks for a leaving body from the front of its list of moving bodies, and a body
+// mostly leaves just after it came (it goes out and in again as its boxes attach), at the
+// back: with thousands of ships each spawn searched them all. Looking from both ends finds
+// the same place (a body is listed once) and leaves the same list.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void removeRigidBody(btRigidBody* body) override {
+        btAlignedObjectArray<btRigidBody*>& list = m_nonStaticRigidBodies;
+        for (int lo = 0, hi = list.size() - 1; lo <= hi; ++lo, --hi) {
+            const int at = list[hi] == body ? hi : list[lo] == body ? lo : -1;
+            if (at < 0) continue;
+            list.swap(at, list.size() - 1);
+            list.pop_back();
+            break;
+        }
+        btCollisionWorld::removeCollisionObject(body);
+    }
+};
+
 }  // namespace
 
 // --- 3. Impl ------------------------------------------------------------------------
@@ -201,7 +221,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btEmptyShape emptyShape;
     PairFilter filter;
 

@@ -664,6 +664,29 @@ Trajectory simulate() {
     return run;
 }
 
+// Bodies taken out of the simulation from the front, the middle and the back of the world's
+// list: exactly those stand still, every other keeps falling, and all move again once back.
+TEST_F(PhysicsWorld, BodiesTakenOutAnywhereInTheListStopAndTheRestFallOn) {
+    std::vector<BodyId> bodies;
+    for (int i = 0; i < 7; ++i) {
+        BodyDef d;
+        d.position = {float(i) * 3, 10, 0};
+        bodies.push_back(bodyWithBox(d));
+    }
+    const std::vector<size_t> out = {6, 0, 3, 5};  // last, first, middle, the new last
+    for (size_t i : out) world.setBodyEnabled(bodies[i], false);
+    for (int s = 0; s < 10; ++s) world.step();
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        const bool isOut = std::find(out.begin(), out.end(), i) != out.end();
+        const float y = world.position(bodies[i]).y;
+        if (isOut) EXPECT_EQ(y, 10) << "body " << i;
+        else EXPECT_LT(y, 9.9f) << "body " << i;
+    }
+    for (size_t i : out) world.setBodyEnabled(bodies[i], true);
+    world.step();
+    for (size_t i : out) EXPECT_LT(world.position(bodies[i]).y, 10) << "body " << i;
+}
+
 TEST_F(PhysicsWorld, TwoFreshWorldsFedTheSameCallsGiveBitIdenticalRuns) {
     Trajectory first = simulate(), second = simulate();
     EXPECT_GT(first.collisions, 24) << "the pile must actually collide";
