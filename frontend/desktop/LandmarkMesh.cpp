@@ -19,6 +19,7 @@ constexpr Color kCraneYellow{0.93f, 0.7f, 0.1f, 1};
 constexpr Color kWindow{0.12f, 0.15f, 0.2f, 1};
 constexpr Color kWalls[4] = {{0.62f, 0.3f, 0.22f, 1}, {0.45f, 0.52f, 0.6f, 1}, {0.86f, 0.82f, 0.7f, 1}, {0.55f, 0.6f, 0.5f, 1}};
 constexpr Color kRoofs[2] = {{0.62f, 0.2f, 0.15f, 1}, {0.35f, 0.37f, 0.4f, 1}};
+constexpr Color kContainers[5] = {{0.7f, 0.18f, 0.12f, 1}, {0.15f, 0.3f, 0.6f, 1}, {0.2f, 0.5f, 0.3f, 1}, {0.85f, 0.5f, 0.12f, 1}, {0.55f, 0.56f, 0.58f, 1}};
 
 // A building: walls, a row of windows on the long sides, a pitched roof along x.
 void building(MeshBuilder& b, tw::Vec3 lo, tw::Vec3 hi, Color wall, Color roof) {
@@ -79,9 +80,11 @@ void LandmarkMesh::quay(MeshBuilder& b, tw::Vec3 s) {
         b.box({x - 0.2f, deck, front + 1.0f}, {x + 0.2f, deck + 0.5f, front + 1.4f}, kFender);
         b.box({x - 0.3f, deck + 0.5f, front + 0.9f}, {x + 0.3f, deck + 0.62f, front + 1.5f}, kFender);
     }
-    // Cranes on rails at the edge, their booms over the water.
+    // Cranes on rails at the edge, their booms over the water: one to every 110 m or so.
     const float top = s.y * 0.5f;
-    for (float cx : {-hx * 0.55f, -hx * 0.15f, hx * 0.45f}) {
+    const int cranes = std::max(1, static_cast<int>(std::lround(s.x / 110)));
+    for (int i = 0; i < cranes; ++i) {
+        const float cx = -hx + s.x * (static_cast<float>(i) + 0.5f) / static_cast<float>(cranes) + (i % 2 ? 6.0f : -6.0f);
         const float z0 = front + 2, z1 = std::min(front + 11, hz - 1), beam = std::min(top - 2, deck + 14);
         for (float x : {cx - 4, cx + 4})
             for (float z : {z0, z1}) b.bar({x, deck, z}, {x, beam, z}, 0.5f, kCraneYellow);
@@ -91,15 +94,39 @@ void LandmarkMesh::quay(MeshBuilder& b, tw::Vec3 s) {
         b.bar({cx, beam + 2.5f, z0}, {cx, top - 0.3f, z0 + 2}, 0.3f, kCraneYellow);           // mast
         b.bar({cx, top - 0.3f, z0 + 2}, {cx, beam + 1.5f, -hz + 1}, 0.12f, kFender);           // stay
     }
-    // Warehouses behind the cranes, houses at the ends.
-    const float back0 = std::min(front + 14, hz - 8);
+    // Behind the cranes, a run of warehouses, container yards and open quay of varied sizes,
+    // the same for the same quay; a cluster of houses at the far end.
+    const float back0 = std::min(front + 14, hz - 8), back1 = std::min(back0 + 16, hz - 1), room = top - deck - 0.1f;
+    const float housesFrom = hx - std::min(34.0f, s.x * 0.25f);
+    uint32_t seed = static_cast<uint32_t>(s.x * 7 + s.z * 13);
+    auto pick = [&](uint32_t n) { seed = seed * 1664525u + 1013904223u; return (seed >> 16) % n; };
     int k = 0;
-    for (float x = -hx + 6; x + 26 < hx - 14; x += 34, ++k) {
-        const float h = std::min(top - deck - 0.1f, 8.0f + 3.0f * static_cast<float>(k % 3));
-        building(b, {x, deck, back0}, {x + 26, deck + h, std::min(back0 + 16, hz - 1)}, kWalls[k % 4], kRoofs[k % 2]);
+    for (float x = -hx + 6; x < housesFrom - 12; ++k) {
+        const uint32_t kind = k == 0 ? 0 : pick(5);  // warehouses and yards alike, now and then open quay
+        if (kind <= 1) {
+            const float length = std::min(housesFrom - 4 - x, 20.0f + 4.0f * static_cast<float>(pick(4)));
+            const float h = std::min(room, 8.0f + 2.0f * static_cast<float>(pick(4)));
+            building(b, {x, deck, back0}, {x + length, deck + h, back1}, kWalls[pick(4)], kRoofs[pick(2)]);
+            x += length + 4;
+        } else if (kind <= 3) {
+            // A container yard: rows of stacks one to three high.
+            const float length = std::min(housesFrom - 4 - x, 26.0f);
+            for (float cx = x; cx + 12 <= x + length; cx += 13)
+                for (float cz = back0 + 1; cz + 2.5f <= back1; cz += 3.2f) {
+                    const int high = 1 + static_cast<int>(pick(3));
+                    for (int level = 0; level < high; ++level)
+                        b.box({cx, deck + 2.6f * static_cast<float>(level), cz}, {cx + 12, deck + 2.6f * static_cast<float>(level) + 2.5f, cz + 2.4f},
+                              kContainers[pick(5)]);
+                }
+            x += length + 4;
+        } else {
+            x += 12 + 2.0f * static_cast<float>(pick(4));  // open quay
+        }
     }
-    for (float x : {hx - 12.0f, hx - 5.0f})
-        building(b, {x - 3, deck, hz - 8}, {x + 3, deck + std::min(6.0f, top - deck - 0.1f), hz - 2}, kWalls[2], kRoofs[0]);
+    for (float x = housesFrom; x + 6 <= hx - 1; x += 7.5f) {
+        const float h = std::min(room, 5.0f + static_cast<float>(pick(3)));
+        building(b, {x, deck, hz - 9}, {x + 6, deck + h, hz - 2}, kWalls[pick(4)], kRoofs[pick(2)]);
+    }
 }
 
 void LandmarkMesh::berth(MeshBuilder& b) {
