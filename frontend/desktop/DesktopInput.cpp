@@ -300,8 +300,10 @@ void DesktopInput::update(tw::World& world, float dt) {
             steeringHeld_ = false;
         }
     }
-    // Tilt steering reads the device's acceleration: the same hands tilt it.
-    world.input().push({Kind::Tilt, 0, {0, -steer_, -1}});
+    // Tilt steering reads the device's acceleration: the same hands tilt it, and once they
+    // let go they leave it level for whoever else tilts it (the demo captain, a script).
+    if (steer_ != 0 || tilting_) world.input().push({Kind::Tilt, 0, {0, -steer_, -1}});
+    tilting_ = steer_ != 0;
 }
 
 void DesktopInput::focusLost(tw::World& world) {

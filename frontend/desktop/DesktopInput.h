@@ -94,6 +94,7 @@ private:
     // Keyboard and pad steering.
     float steer_ = 0;           ///< -1 … 1, what keys and stick ask
     bool steeringHeld_ = false;  ///< keys or a stick hold the wheel or the axis (not the mouse)
+    bool tilting_ = false;       ///< keys or a stick tilted the device last frame
     bool leverMoving_ = false;   ///< keys or a stick moved the lever last frame
     // Focus for keyboard and pad menus.
     tw::Ref<tw::GameObject> focus_;

@@ -270,8 +270,16 @@ namespace {
 // one frame of the desktop's loop after another, and what it should move.
 class KeysInALevel : public ::testing::Test {
 protected:
-    void startLevel() {
-        session_ = std::make_unique<GameSession>(twtest::desktopOptions(dir_, "Level2", 1280, 720, 2));
+    void startLevel(int control = 0) {
+        const SessionOptions o = twtest::desktopOptions(dir_, "Level2", 1280, 720, 2);
+        {
+            // The steering setting, as the menu stores it before the level starts.
+            tw::WorldOptions wo;
+            wo.dataDir = o.dataDir;
+            wo.echoLog = false;
+            tw::World(wo).prefs().setInt("Control", control);
+        }
+        session_ = std::make_unique<GameSession>(o);
         ASSERT_TRUE(session_->start()) << session_->error();
         in_.setSizes({1280, 720}, {1280, 720});
         world().input().setScreenSize({1280, 720});
@@ -365,6 +373,24 @@ TEST_F(KeysInALevel, LosingTheWindowLetsGoOfEverythingHeldAndPauses) {
     const float lever = world().input().getAxis("Vertical");
     frame(30);
     EXPECT_EQ(world().input().getAxis("Vertical"), lever) << "no key still pushes the lever";
+}
+
+// With the steering setting on tilt the keys tilt the device and the ship's steering follows
+// the filtered tilt; let go, they leave the tilt to a script (or the demo captain).
+TEST_F(KeysInALevel, InTheTiltModeTheSteeringKeysTiltTheDevice) {
+    startLevel(1);
+    auto steering = [&] { return SteeringWheel::steering(world().input()); };
+    key(SDL_KEYDOWN, SDLK_d);
+    frame(60);
+    EXPECT_LT(world().input().acceleration().y, -0.9f) << "tilted to the right";
+    EXPECT_GT(steering(), 0.2f) << "the ship steers right";
+    key(SDL_KEYUP, SDLK_d);
+    frame(120);
+    EXPECT_FLOAT_EQ(world().input().acceleration().y, 0) << "let go: level again";
+    world().input().push({tw::ControlCommand::Kind::Tilt, 0, {0, 0.8f, -1}});
+    frame(60);
+    EXPECT_FLOAT_EQ(world().input().acceleration().y, 0.8f) << "a scripted tilt stays while no key is held";
+    EXPECT_LT(steering(), -0.2f);
 }
 
 }  // namespace
