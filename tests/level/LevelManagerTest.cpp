@@ -231,3 +231,34 @@ TEST_F(LevelManagerTest, ASecondPassThroughAUsedStormTriggerDoesNothing) {
 }
 
 }  // namespace
+
+TEST_F(LevelManagerTest, TheWeatherSwitchesTheShipsCabinRainAndLeavesItsInteriorAlone) {
+    // Each view's first child is its weather; the ships' cabin cameras also carry the cabin
+    // interior, which must stay whatever the weather.
+    for (const char* ship : {"Player1", "Player2", "Player3", "Player4", "Player5"}) {
+        SCOPED_TRACE(ship);
+        twtest::TestWorld tw;
+        tw.spawn(std::string(R"([{"template": "SoundManager"}, {"name": "Main Camera", "tag": "MainCamera"},
+            {"template": ")") + ship + R"(", "name": "Ship", "tag": "Player"},
+            {"name": "CameraSwitch", "components": [{"type": "CamSwitchManager", "cabin_camera": "@Ship/CabinCam"}]},
+            {"name": "Events", "components": [{"type": "LevelManager"}]}])");
+        for (int i = 0; i < 12; ++i) tw.stepFrame(kDt);
+        LevelManager* events = LevelManager::instance.get();
+        ASSERT_NE(events, nullptr);
+        tw::GameObject* cabin = tw->findAny("CabinCam");
+        ASSERT_NE(cabin, nullptr);
+        ASSERT_FALSE(cabin->children().empty());
+        tw::GameObject* rain = cabin->children().front();
+        tw::GameObject* interior = tw->findAny("CabinView");
+        ASSERT_NE(interior, nullptr);
+        EXPECT_NE(rain, interior) << "the interior is not the cabin's weather";
+        EXPECT_FALSE(rain->activeSelf()) << "the weather is off after start";
+        EXPECT_TRUE(interior->activeSelf());
+        events->TurnONLightningEffect();
+        EXPECT_TRUE(rain->activeSelf());
+        EXPECT_TRUE(interior->activeSelf());
+        events->OffLightningEffect();
+        EXPECT_TRUE(interior->activeSelf());
+    }
+}
+
