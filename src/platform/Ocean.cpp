@@ -21,9 +21,14 @@ constexpr size_t kLanes = 4;
 // budget. Reduced to the nearest quarter turn q (π/2 split in three so that q × part stays
 // exact up to |a| ≈ 12000 rad), then Taylor series on [−π/4, π/4], good to ~2e-7.
 // Branch-free, so that the lane loops vectorise and random phases cannot mispredict.
+// Phases are first held to where the rounding trick still works (|q| < 2²²): far beyond it
+// (thousands of kilometres out, a NaN position) the quarter-turn count overflowed an int.
+// Argument order turns a NaN into the lower bound.
 inline void sinCos(float a, float& s, float& c) {
     constexpr float kRoundMagic = 12582912.0f;  // + and − 1.5 × 2²³ rounds to nearest
     constexpr float kP1 = 1.5703125f, kP2 = 4.837512969970703125e-4f, kP3 = 7.54978995489188216e-8f;
+    constexpr float kMaxPhase = 6.5e6f;
+    a = std::min(kMaxPhase, std::max(-kMaxPhase, a));
     float fq = (a * kTwoOverPi + kRoundMagic) - kRoundMagic;
     int q = static_cast<int>(fq);
     float r = ((a - fq * kP1) - fq * kP2) - fq * kP3;

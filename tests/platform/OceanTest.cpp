@@ -374,4 +374,22 @@ TEST(Ocean, SceneWaveCountIsHeldToItsRangeWithAWarning) {
     EXPECT_EQ(w->ocean().waves().back().phase, 31.0f) << "the scene's own first waves, in order";
 }
 
+// A ship thrown thousands of kilometres out (or to a NaN position) still floats on a sea no
+// higher than its waves: the fast sine once overflowed its quarter-turn count there.
+TEST(Ocean, FarOutTheSeaStaysWithinItsWaves) {
+    Ocean o;
+    o.setWaveScale(5);
+    float reach = 0;  // the highest a crest can stand above sea level
+    for (const OceanWave& w : o.waves()) reach += std::fabs(w.amplitude) * o.waveScale();
+    const float far[] = {1e7f, -3e9f, 1e12f, 3e38f, std::nanf("")};
+    for (float x : far) {
+        SCOPED_TRACE(x);
+        for (float h : {o.waterHeight(x, x), o.accurateWaterHeight(x, 0), o.surfacePoint(0, x).y}) {
+            ASSERT_TRUE(std::isfinite(h));
+            EXPECT_LE(std::fabs(h - o.seaLevel()), reach * 1.001f);
+        }
+        EXPECT_TRUE(std::isfinite(o.choppiness(x, 0)));
+    }
+}
+
 }  // namespace
