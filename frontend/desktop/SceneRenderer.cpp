@@ -130,7 +130,11 @@ void main() {
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
-        vec3 light = uAmbient.rgb * (0.65 + 0.35 * n.y) + uSun.rgb * max(dot(n, uToSun), 0.0);
+        // The sun wraps a little past the terminator, and the sea throws some back up: faces
+        // turned away from the sun keep their shape instead of one flat grey.
+        float d = dot(n, uToSun);
+        vec3 light = uAmbient.rgb * (0.65 + 0.35 * n.y) +
+                     uSun.rgb * (0.88 * max(d, 0.0) + 0.12 * max(d + 0.4, 0.0) + 0.1 * max(-d, 0.0) * (0.5 - 0.5 * n.y));
         for (int i = 0; i < uPointCount; ++i) {
             vec3 l = uPointPos[i] - vWorld;
             float d = max(length(l), 1e-4);
