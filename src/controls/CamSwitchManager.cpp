@@ -5,6 +5,7 @@
 #include "audio/SoundManager.h"
 #include "controls/CameraHud.h"
 #include "controls/Orbit.h"
+#include "controls/ThrottleControl.h"
 #include "platform/Camera.h"
 #include "platform/FieldReader.h"
 #include "platform/Renderer.h"
@@ -129,4 +130,6 @@ void CamSwitchManager::SwitchCamera() {
     if (BodyMesh)
         if (auto* r = BodyMesh->getComponent<tw::Renderer>()) r->setEnabled(!cabin);
     if (!tutorialRunning()) HideMainUI(!cabin);
+    // Each view has its own lever; the one now in reach shows the throttle the ship runs at.
+    ThrottleControl::showSetting(world());
 }

@@ -32,9 +32,10 @@ void ThrottleControl::fullAhead(tw::GameObject* throttle) {
     else if (auto* h = throttle->getComponent<ScrollBarAxis>()) h->HandleInput(1);
 }
 
-tw::ScrollBar* ThrottleControl::activeLever(const tw::World& w) {
-    // The scene's objects with a lever (their first one), in scene order; looked for again only
-    // when an object or a component came or went. The autopilot asks every frame.
+namespace {
+// The scene's objects with a lever (their first one), in scene order; looked for again only
+// when an object or a component came or went. The autopilot asks every frame.
+const std::vector<std::pair<tw::GameObject*, tw::ScrollBar*>>& leversOf(const tw::World& w) {
     struct Candidates {
         uint64_t world = 0;
         unsigned composition = 0;
@@ -48,12 +49,28 @@ tw::ScrollBar* ThrottleControl::activeLever(const tw::World& w) {
         for (const auto& o : w.objects())
             if (auto* lever = o->getComponent<tw::ScrollBar>()) cache.levers.emplace_back(o.get(), lever);
     }
-    for (auto [o, lever] : cache.levers) {
+    return cache.levers;
+}
+
+bool drivesThrottle(tw::ScrollBar& lever) {
+    ScrollBarAxis* h = handlerOf(lever);
+    return h && h->axisName == "Vertical";
+}
+}  // namespace
+
+tw::ScrollBar* ThrottleControl::activeLever(const tw::World& w) {
+    for (auto [o, lever] : leversOf(w)) {
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
         if (!lever->enabled()) continue;
-        if (ScrollBarAxis* h = handlerOf(*lever); h && h->axisName == "Vertical") return lever;
+        if (drivesThrottle(*lever)) return lever;
     }
     return nullptr;
+}
+
+void ThrottleControl::showSetting(tw::World& w) {
+    const float position = (w.input().getAxis("Vertical") + 1) * 0.5f;
+    for (auto [o, lever] : leversOf(w))
+        if (!o->isDestroyed() && drivesThrottle(*lever)) lever->setValueWithoutNotify(position);
 }
 
 void ThrottleControl::setThrottle(tw::World& w, float position) {

@@ -1,10 +1,18 @@
 // The throttle levers: the scroll-bar-to-axis handler (2p − 1), the throttle reset, full
-// ahead, and the scripted lever move that goes through the handler.
+// ahead, the scripted lever move that goes through the handler, and one setting on the
+// levers of every view in a real level.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "controls/ScrollBarAxis.h"
 #include "controls/ThrottleControl.h"
+#include "level/IngameUiManager.h"
+#include "platform/Input.h"
 #include "platform/ScrollBar.h"
+#include "platform/World.h"
+#include "session/GameSession.h"
+#include "support/LevelSession.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -74,6 +82,17 @@ TEST_F(ThrottleControlTest, FullAheadCallsTheHandlerWithOneAndLeavesTheLeverWher
     ThrottleControl::fullAhead(nullptr);  // no tutorial lever: nothing happens
 }
 
+TEST_F(ThrottleControlTest, ShowingTheSettingMovesEveryThrottleLeverShownOrNotWithoutItsHandler) {
+    ThrottleControl::fullAhead(w->find("Throttle"));  // axis +1, every lever where it was
+    tw::GameObject* other = w.spawn(
+        R"({"name":"Rudder","components":[{"type":"ScrollBar","method":"HandleInput","value":0.3},{"type":"ScrollBarAxis","axisName":"Horizontal"}]})");
+    ThrottleControl::showSetting(w.world());
+    for (auto* name : {"MainViewScroll", "CabinViewScroll", "Throttle"}) EXPECT_EQ(lever(name)->value(), 1) << name;
+    EXPECT_EQ(other->getComponent<tw::ScrollBar>()->value(), 0.3f) << "a lever of another axis stays";
+    EXPECT_EQ(axis(), 1);
+    EXPECT_EQ(w->input().getAxis("Horizontal"), 0) << "no handler was called";
+}
+
 TEST_F(ThrottleControlTest, ScriptedThrottleGoesThroughTheFirstActiveLeverEvenAtItsOwnPosition) {
     // The inactive cabin lever is skipped; the main one is the first active.
     EXPECT_EQ(ThrottleControl::activeLever(w.world()), mainLever);
@@ -121,6 +140,53 @@ TEST_F(ThrottleControlTest, TheActiveLeverFollowsLeversThatComeGoAndSwitchOnOrOf
     twtest::TestWorld other;
     EXPECT_EQ(ThrottleControl::activeLever(other.world()), nullptr);
     EXPECT_EQ(ThrottleControl::activeLever(w.world()), added);
+}
+
+// The real Level2 through its control commands, as the keys drive it: the outside views and
+// the cabin each have their own lever, and whichever the player moved, the one in reach after
+// the camera button shows the throttle the ship runs at.
+TEST(ThrottleAcrossViews, EveryViewsLeverShowsTheThrottleTheShipRunsAt) {
+    using K = tw::ControlCommand::Kind;
+    twtest::TempDir dir;
+    GameSession session(twtest::levelOptions(dir, 2));
+    ASSERT_TRUE(session.start()) << session.error();
+    auto play = [&](float seconds) {
+        for (int n = static_cast<int>(seconds * 60 + 0.5f); n > 0; --n) session.step(1.0f / 60);
+    };
+    play(1);
+    IngameUiManager* hud = IngameUiManager::instance.get();
+    ASSERT_TRUE(hud && hud->MainViewScroll && hud->CabinViewScroll);
+    tw::World& w = session.world();
+
+    struct Step {
+        int view;        // the view the camera button has reached (0 behind, 1 cabin, 2 side, 3 top)
+        float throttle;  // then set there on the lever in reach
+    };
+    const Step steps[] = {
+        {1, 0.25f},  // full ahead from behind, seen in the cabin, eased astern there
+        {2, 0.5f},   // seen from the side, stopped
+        {3, 0.8f},   // seen from the top, ahead again
+        {0, 1.0f},   // back behind, full ahead
+        {1, 1.0f},   // and in the cabin once more
+    };
+    w.input().push({K::Throttle, 1});
+    play(0.1f);
+    float running = 1;
+    for (const Step& s : steps) {
+        SCOPED_TRACE("view " + std::to_string(s.view));
+        w.input().push({K::Camera});
+        play(0.1f);
+        ASSERT_EQ(hud->camCount, s.view);
+        EXPECT_EQ(ThrottleControl::activeLever(w), s.view == 1 ? hud->CabinViewScroll : hud->MainViewScroll)
+            << "the lever of the view is the one in reach";
+        EXPECT_NEAR(w.input().getAxis("Vertical"), running * 2 - 1, 1e-5f) << "switching views leaves the throttle";
+        EXPECT_NEAR(hud->MainViewScroll->value(), running, 1e-5f) << "the outside views' lever";
+        EXPECT_NEAR(hud->CabinViewScroll->value(), running, 1e-5f) << "the cabin's lever";
+        w.input().push({K::Throttle, s.throttle});
+        play(0.1f);
+        running = s.throttle;
+        EXPECT_NEAR(w.input().getAxis("Vertical"), running * 2 - 1, 1e-5f);
+    }
 }
 
 }  // namespace
