@@ -204,6 +204,7 @@ tw::Value runScreen(const Screen& s, Size size, const std::string& dataDir) {
 TEST(ScreenLayout, EveryScreenFitsFrom4x3To21x9) {
     twtest::TempDir dir;
     int run = 0;
+    std::map<int, float> hudTextHeight;  // by screen width
     for (const Screen& s : screens()) {
         for (Size size : kSizes) {
             SCOPED_TRACE(std::string(s.name) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
@@ -266,6 +267,7 @@ TEST(ScreenLayout, EveryScreenFitsFrom4x3To21x9) {
                     << c.name << " keeps to its edge: " << r.x << "," << r.y << " " << r.w << "x" << r.h;
             }
             if (std::string(s.name) == "hud") {
+                if (const Shown* t = byName("SpeedText")) hudTextHeight[size.w] = t->rect.h;
                 std::vector<std::pair<std::string, Box>> parts;
                 for (const char* name : kHudParts) {
                     const Shown* e = byName(name);
@@ -278,4 +280,9 @@ TEST(ScreenLayout, EveryScreenFitsFrom4x3To21x9) {
             }
         }
     }
+    // A 4:3 screen shows the HUD's text about as tall as a 16:9 one of about the same height,
+    // not shrunk to fit a 16:9 layout into its width.
+    ASSERT_TRUE(hudTextHeight.count(1024) && hudTextHeight.count(1280));
+    EXPECT_GE(hudTextHeight[1024], 0.9f * hudTextHeight[1280]) << "HUD text at 1024x768 against 1280x720";
+    EXPECT_LE(hudTextHeight[1024], 1.2f * hudTextHeight[1280]) << "HUD text at 1024x768 against 1280x720";
 }
