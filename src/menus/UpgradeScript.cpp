@@ -85,7 +85,7 @@ void UpgradeScript::onStart() {
     truckIndex = prefs().getInt("TruckID");
     log().info("TruckID: " + std::to_string(truckIndex));
     setActive(at(truckInfo, truckIndex), true);
-    setActive(at(truckModel, truckIndex), true);
+    showShip();
 
     if (truckIndex == 0) showArrows(false, true);
     else if (truckIndex == 4) showArrows(true, false);
@@ -111,6 +111,11 @@ void UpgradeScript::loaderFilling(float v) {
     if (!g) return;
     if (tw::Image* img = g->getComponent<tw::Image>()) img->color = {0, 0, 0, v};
     if (v <= 0) g->setActive(false);
+}
+
+void UpgradeScript::showShip() {
+    // The turntables stand side by side: a neighbour would peek in at the screen's edge.
+    for (size_t i = 0; i < truckModel.size(); ++i) setActive(truckModel[i], static_cast<int>(i) == truckIndex);
 }
 
 void UpgradeScript::showArrows(bool left, bool right) {
@@ -161,6 +166,7 @@ void UpgradeScript::onButtonClick(std::string name) {
         if (truckIndex < 4) {
             setActive(at(truckInfo, truckIndex), false);
             ++truckIndex;
+            showShip();
             if (upgradeCameraScript* cam = upgradeCameraScript::instance.get()) ++cam->camIndex;
             setActive(at(truckInfo, truckIndex), true);
             setActive(at(arrowBtn, 0), true);
@@ -172,6 +178,7 @@ void UpgradeScript::onButtonClick(std::string name) {
         if (truckIndex > 0) {
             setActive(at(truckInfo, truckIndex), false);
             --truckIndex;
+            showShip();
             if (upgradeCameraScript* cam = upgradeCameraScript::instance.get()) --cam->camIndex;
             setActive(at(truckInfo, truckIndex), true);
             setActive(at(arrowBtn, 1), true);

@@ -64,6 +64,8 @@ private:
     void purchase();
     void rewardedVideo();
     void showArrows(bool left, bool right);
+    /// Only the browsed ship's model is shown.
+    void showShip();
     std::string lockKey(int index) const;
     static std::string videoCountKey(int index);
     tw::GameObject* at(const std::vector<tw::GameObject*>& v, int i) const {

@@ -107,6 +107,9 @@ TEST_F(UpgradeScriptTest, ArrowsStopAtTheEndsAndFollowTheStoredShip) {
         EXPECT_EQ(upgradeCameraScript::instance.get()->camIndex, c.after);
         EXPECT_EQ(isActive("leftArrow"), c.leftAfter);
         EXPECT_EQ(isActive("rightArrow"), c.rightAfter);
+        // Only the ship browsed stands on show: a neighbour would peek in at the edge.
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(isActive("Ship" + std::to_string(i + 1)), i == c.after) << "Ship" << i + 1;
     }
 }
 
@@ -324,7 +327,7 @@ TEST_F(UpgradeScriptTest, RemoteRateMeTextAndBannerAtStart) {
 }
 
 TEST_F(UpgradeScriptTest, ShipsOnShowDoNotFallOrDrive) {
-    open("ShipSelection");
+    openAt(3);
     const tw::Vec3 before = w->findAny("Ship4")->transform().position();
     w.simulate(2.0);
     EXPECT_LT((w->findAny("Ship4")->transform().position() - before).length(), 1e-4f);
