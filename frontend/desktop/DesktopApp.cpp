@@ -139,6 +139,15 @@ void DesktopApp::resize() {
     } else {
         input_.setSizes({static_cast<float>(width_), static_cast<float>(height_)}, {static_cast<float>(width_), static_cast<float>(height_)});
     }
+    // The settings page shows the window as it is (--width/--height, dragged by its frame) and
+    // offers only sizes its display has room for.
+    if (!window_.fullscreen()) window_.windowSize(settings_.width, settings_.height);
+    if (roomStale_) {
+        int rw = 0, rh = 0;
+        window_.room(rw, rh);
+        panel_.setRoom(rw, rh);
+        roomStale_ = false;
+    }
     world().input().setScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
 }
 
@@ -240,6 +249,7 @@ void DesktopApp::handleEvent(const SDL_Event& e) {
         case SDL_QUIT: quit_ = true; return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !offscreenTarget_) input_.focusLost(w);
+            if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) roomStale_ = true;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) shownStill_ = 0;  // uncovered: draw it again
             return;

@@ -93,6 +93,7 @@ private:
     DesktopSettings settings_;
     std::string configDir_;
     SettingsPanel panel_{settings_};
+    bool roomStale_ = true;  // the display's room for the window, asked again on moving to another
     bool panelHeld_ = false;  // the pointer went down on the settings panel
     std::string error_;
     bool quit_ = false;

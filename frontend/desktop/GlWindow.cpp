@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -80,6 +81,16 @@ void GlWindow::drawableSize(int& w, int& h) const {
 void GlWindow::windowSize(int& w, int& h) const {
     w = h = 0;
     if (window_) SDL_GetWindowSize(window_, &w, &h);
+}
+
+void GlWindow::room(int& w, int& h) const {
+    w = h = 0;
+    SDL_Rect usable{};
+    if (!window_ || SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) != 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);  // stays 0 where unknown
+    w = std::max(0, usable.w - left - right);
+    h = std::max(0, usable.h - top - bottom);
 }
 
 void GlWindow::setFullscreen(bool on) {

@@ -37,6 +37,9 @@ public:
     void drawableSize(int& w, int& h) const;
     /// Window size in the units mouse events use.
     void windowSize(int& w, int& h) const;
+    /// The largest window content its display has room for: the display's usable area (no
+    /// panels or docks) less the window's frame. 0 × 0 when the display does not say.
+    void room(int& w, int& h) const;
     void setFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
     void swap();

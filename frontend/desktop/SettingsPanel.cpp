@@ -22,6 +22,7 @@ const Color kText{1, 1, 1, 1}, kGold{1.0f, 0.78f, 0.2f, 1}, kControl{0.12f, 0.45
 
 constexpr int kRows = 9;  // rows of the layout, the message line last
 constexpr float kTrackShare = 0.6f;  // of a slider's box; its value is written beside it
+constexpr float kKnobShare = 0.36f;  // knob radius, of the box's height; the knob stays on the track
 
 bool inside(const Rect& r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
 
@@ -86,9 +87,10 @@ void SettingsPanel::draw(UiRenderer& ui, Rect a) {
     auto slider = [&](const Rect& r, int percent) {
         const float track = r.height * 0.25f, y = r.y + (r.height - track) * 0.5f;
         const float w = r.width * kTrackShare, t = static_cast<float>(percent) / 100;
+        const float knob = r.height * kKnobShare, at = r.x + knob + (w - 2 * knob) * t;
         ui.roundedRect({r.x, y, w, track}, track * 0.5f, kTrack);
-        ui.roundedRect({r.x, y, w * t, track}, track * 0.5f, kControl);
-        ui.circle({r.x + w * t, r.y + r.height * 0.5f}, r.height * 0.36f, kText);
+        ui.roundedRect({r.x, y, at - r.x, track}, track * 0.5f, kControl);
+        ui.circle({at, r.y + r.height * 0.5f}, knob, kText);
         ui.text(std::to_string(percent) + " %", {r.x + w + pad, r.y, r.width - w - pad, r.height}, px, kText, "left", false);
     };
     for (const Hit& h : layout(a)) {
@@ -105,7 +107,7 @@ void SettingsPanel::draw(UiRenderer& ui, Rect a) {
                 ui.text(h.kind == Hit::SizeDown ? "<" : ">", r, px, kText);
                 if (h.kind == Hit::SizeDown) {
                     const Rect between{r.x + r.width, r.y, layout(a)[4].rect.x - r.x - r.width, r.height};
-                    ui.text(std::to_string(s_.width) + " × " + std::to_string(s_.height), between, px, kText);
+                    ui.text(sizeLabel(), between, px, kText);
                 }
                 break;
             }
@@ -144,11 +146,16 @@ bool SettingsPanel::pointerDown(tw::World& world, Vec2 screen, Vec2 p) {
             case Hit::Controller: s_.controller = !s_.controller, changes_ |= Input; break;
             case Hit::SizeDown:
             case Hit::SizeUp: {
-                constexpr int n = static_cast<int>(std::size(kSizes));
+                int n = 0;  // the sizes that fit, smallest first
+                while (n < static_cast<int>(std::size(kSizes)) &&
+                       (roomW_ <= 0 || roomH_ <= 0 || (kSizes[n][0] <= roomW_ && kSizes[n][1] <= roomH_)))
+                    ++n;
+                if (n == 0) break;
                 int at = 0;
                 while (at < n && kSizes[at][0] * kSizes[at][1] < s_.width * s_.height) ++at;
                 const bool exact = at < n && kSizes[at][0] == s_.width && kSizes[at][1] == s_.height;
                 at = h.kind == Hit::SizeUp ? std::min(n - 1, exact ? at + 1 : at) : std::max(0, at - 1);
+                if (kSizes[at][0] == s_.width && kSizes[at][1] == s_.height && !s_.fullscreen) break;  // already there
                 s_.width = kSizes[at][0];
                 s_.height = kSizes[at][1];
                 s_.fullscreen = false;
@@ -166,8 +173,8 @@ bool SettingsPanel::pointerDown(tw::World& world, Vec2 screen, Vec2 p) {
 }
 
 void SettingsPanel::slide(const Hit& h, Vec2 p) {
-    const float w = h.rect.width * kTrackShare;
-    const int v = static_cast<int>(std::lround(std::clamp((p.x - h.rect.x) / w, 0.0f, 1.0f) * 20)) * 5;  // steps of 5 %
+    const float knob = h.rect.height * kKnobShare, travel = h.rect.width * kTrackShare - 2 * knob;
+    const int v = static_cast<int>(std::lround(std::clamp((p.x - h.rect.x - knob) / travel, 0.0f, 1.0f) * 20)) * 5;  // steps of 5 %
     (h.kind == Hit::MusicSlider ? s_.musicVolume : s_.effectsVolume) = v;
     changes_ |= Sound;
 }
@@ -194,6 +201,8 @@ bool SettingsPanel::keyDown(int sc) {
     waiting_ = -1;
     return true;
 }
+
+std::string SettingsPanel::sizeLabel() const { return std::to_string(s_.width) + " × " + std::to_string(s_.height); }
 
 int SettingsPanel::takeChanges() {
     const int c = changes_;

@@ -20,7 +20,7 @@ public:
     static constexpr const char* kArea = "DesktopSettingsArea";
     /// What changed with the last input, for the app to apply.
     enum Change { None = 0, Sound = 1, Window = 2, Input = 4 };
-    /// Window sizes offered, pixels.
+    /// Window sizes offered, pixels, where they fit the room given by setRoom.
     static constexpr int kSizes[][2] = {{1024, 576}, {1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};
 
     explicit SettingsPanel(DesktopSettings& s) : s_(s) {}
@@ -37,6 +37,12 @@ public:
     /// A key while the panel waits for a binding: true when it took the key.
     bool keyDown(int scancode);
     bool waitingForKey() const { return waiting_ >= 0; }
+
+    /// The largest window the screen has room for (pixels); sizes beyond it are not offered,
+    /// so a window never grows past the screen and out of the player's reach. 0: unknown.
+    void setRoom(int width, int height) { roomW_ = width, roomH_ = height; }
+    /// The window size as the page shows it.
+    std::string sizeLabel() const;
 
     /// What the last inputs changed (Change bits), cleared by reading.
     int takeChanges();
@@ -61,5 +67,6 @@ private:
     int dragging_ = -1;  // Hit kind of the slider held
     int waiting_ = -1;   // action waiting for its new key
     int changes_ = None;
+    int roomW_ = 0, roomH_ = 0;
     std::string message_;
 };

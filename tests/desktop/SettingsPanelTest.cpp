@@ -23,7 +23,7 @@ class SettingsPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
-        app = std::make_unique<DesktopApp>(twtest::desktopOptions(dir, "Menu", 1280, 720));
+        app = std::make_unique<DesktopApp>(twtest::desktopOptions(dir, "Menu", static_cast<int>(screen.x), static_cast<int>(screen.y)));
         ASSERT_EQ(app->open(), DesktopApp::OpenResult::Ok) << app->error();
         // The menu's buttons slide in; then the settings page and its MORE page.
         for (int i = 0; i < 100; ++i) app->frame(1.0f / 20);
@@ -33,7 +33,7 @@ protected:
             ASSERT_TRUE(g->getComponent<tw::Button>()->click()) << b;
             for (int i = 0; i < 15; ++i) app->frame(1.0f / 20);
         }
-        auto a = app->panel().area(app->world(), {1280, 720});
+        auto a = app->panel().area(app->world(), screen);
         ASSERT_TRUE(a) << "the panel is shown";
         area = *a;
     }
@@ -50,10 +50,10 @@ protected:
         SDL_Event e{};
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<int>(p.x), e.motion.y = static_cast<int>(720 - p.y), e.motion.state = SDL_BUTTON_LMASK;
+            e.motion.x = static_cast<int>(p.x), e.motion.y = static_cast<int>(screen.y - p.y), e.motion.state = SDL_BUTTON_LMASK;
             e.motion.windowID = SDL_GetWindowID(app->window().sdl());
         } else {
-            e.button.button = SDL_BUTTON_LEFT, e.button.x = static_cast<int>(p.x), e.button.y = static_cast<int>(720 - p.y);
+            e.button.button = SDL_BUTTON_LEFT, e.button.x = static_cast<int>(p.x), e.button.y = static_cast<int>(screen.y - p.y);
             e.button.windowID = SDL_GetWindowID(app->window().sdl());
         }
         SDL_PushEvent(&e);
@@ -78,9 +78,25 @@ protected:
     }
     std::string savedFile() { return twtest::readFile(DesktopSettings::fileIn(dir / "data")); }
 
+    tw::Vec2 screen{1280, 720};
     twtest::TempDir dir;
     std::unique_ptr<DesktopApp> app;
     tw::Rect area{};
+};
+
+class SettingsPanelAt1024x768Test : public SettingsPanelTest {
+protected:
+    SettingsPanelAt1024x768Test() { screen = {1024, 768}; }
+    // A size chosen resizes the window: the page is laid out anew at the new size.
+    void clickSize(Hit::Kind kind) {
+        click(control(kind));
+        int w = 0, h = 0;
+        app->window().windowSize(w, h);
+        screen = {static_cast<float>(w), static_cast<float>(h)};
+        auto a = app->panel().area(app->world(), screen);
+        ASSERT_TRUE(a);
+        area = *a;
+    }
 };
 
 }  // namespace
@@ -136,4 +152,25 @@ TEST_F(SettingsPanelTest, DraggingTheSliderSetsTheVolumeAndTogglesSwitch) {
     app->frame(1.0f / 60);
     EXPECT_FALSE(app->panel().area(app->world(), {1280, 720}));
     EXPECT_TRUE(app->world().find("SettingsPage")) << "back on the settings page";
+}
+
+// Started at a size of its own, the page shows that size; it offers only sizes the screen has
+// room for, so a window never grows past the screen with its BACK button out of reach.
+TEST_F(SettingsPanelAt1024x768Test, TheWindowSizeIsTheRealOneAndOnlySizesThatFitAreOffered) {
+    DesktopSettings& s = app->settings();
+    EXPECT_EQ(app->panel().sizeLabel(), "1024 × 768");
+    app->panel().setRoom(1280, 720);  // a 1280 × 720 screen
+    clickSize(Hit::SizeUp);
+    EXPECT_EQ(app->panel().sizeLabel(), "1280 × 720");
+    clickSize(Hit::SizeUp);
+    EXPECT_EQ(app->panel().sizeLabel(), "1280 × 720") << "1600 × 900 does not fit the screen";
+    clickSize(Hit::SizeDown);
+    EXPECT_EQ(app->panel().sizeLabel(), "1024 × 576");
+    clickSize(Hit::SizeDown);
+    EXPECT_EQ(app->panel().sizeLabel(), "1024 × 576") << "the smallest";
+    app->panel().setRoom(1920, 1200);
+    for (int i = 0; i < 3; ++i) clickSize(Hit::SizeUp);
+    EXPECT_EQ(s.width, 1920);
+    EXPECT_EQ(s.height, 1080) << "2560 × 1440 does not fit";
+    EXPECT_EQ(screen.x, 1920) << "and the window has that size";
 }
