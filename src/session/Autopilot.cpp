@@ -23,6 +23,12 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kDeg = tw::kDeg2Rad;
 constexpr float kPickupRange = 160;  // metres: stars and cans farther off are not considered yet
 constexpr long long kChartCells = 90000;  // the chart's grid size at most; coarser cells beyond
+
+// A chart coordinate in cells as an int held to lo … hi, clamped while still a float: an
+// obstacle of absurd size (or a NaN) must not overflow the conversion.
+int cellIndex(float cells, int lo, int hi) {
+    return static_cast<int>(std::min(static_cast<float>(hi), std::max(static_cast<float>(lo), cells)));
+}
 constexpr double kShutWaitSeconds = 45;   // the longest she waits for a shut way to open
 
 Vec2 flat(Vec3 v) { return {v.x, v.z}; }
@@ -793,8 +799,8 @@ std::vector<Vec2> Autopilot::chartPath(Vec2 from, Vec2 to, float margin) const {
     const Vec2 hi{std::max(from.x, to.x) + margin, std::max(from.y, to.y) + margin};
     float cell = std::max(2.0f, halfWidth_);
     auto dims = [&](int& nx, int& ny) {
-        nx = static_cast<int>(std::ceil((hi.x - lo.x) / cell)) + 1;
-        ny = static_cast<int>(std::ceil((hi.y - lo.y) / cell)) + 1;
+        nx = cellIndex(std::ceil((hi.x - lo.x) / cell), 0, static_cast<int>(kChartCells)) + 1;
+        ny = cellIndex(std::ceil((hi.y - lo.y) / cell), 0, static_cast<int>(kChartCells)) + 1;
     };
     int nx = 0, ny = 0;
     dims(nx, ny);
@@ -810,10 +816,10 @@ std::vector<Vec2> Autopilot::chartPath(Vec2 from, Vec2 to, float margin) const {
         const Box2& b = k.box;
         const float ex = std::fabs(b.u.x) * b.hu + std::fabs(b.v.x) * b.hv + k.rSoft;
         const float ey = std::fabs(b.u.y) * b.hu + std::fabs(b.v.y) * b.hv + k.rSoft;
-        const int x0 = std::max(0, static_cast<int>((b.c.x - ex - lo.x) / cell));
-        const int x1 = std::min(nx - 1, static_cast<int>((b.c.x + ex - lo.x) / cell));
-        const int y0 = std::max(0, static_cast<int>((b.c.y - ey - lo.y) / cell));
-        const int y1 = std::min(ny - 1, static_cast<int>((b.c.y + ey - lo.y) / cell));
+        const int x0 = cellIndex((b.c.x - ex - lo.x) / cell, 0, nx);
+        const int x1 = cellIndex((b.c.x + ex - lo.x) / cell, -1, nx - 1);
+        const int y0 = cellIndex((b.c.y - ey - lo.y) / cell, 0, ny);
+        const int y1 = cellIndex((b.c.y + ey - lo.y) / cell, -1, ny - 1);
         for (int iy = y0; iy <= y1; ++iy)
             for (int ix = x0; ix <= x1; ++ix) {
                 uint8_t& c = cost[static_cast<size_t>(iy) * nx + ix];
@@ -823,8 +829,8 @@ std::vector<Vec2> Autopilot::chartPath(Vec2 from, Vec2 to, float margin) const {
             }
     }
     auto cellOf = [&](Vec2 p) {
-        int ix = std::clamp(static_cast<int>((p.x - lo.x) / cell), 0, nx - 1);
-        int iy = std::clamp(static_cast<int>((p.y - lo.y) / cell), 0, ny - 1);
+        int ix = cellIndex((p.x - lo.x) / cell, 0, nx - 1);
+        int iy = cellIndex((p.y - lo.y) / cell, 0, ny - 1);
         return iy * nx + ix;
     };
     // An end inside a margin (she is close to something, or the point is): the nearest open cell.

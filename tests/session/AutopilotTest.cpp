@@ -235,6 +235,18 @@ TEST_F(AutopilotTest, APointerShowingOnlyTheBerthLeavesTheRouteToTheWaypoints) {
     expectParkedUntouched(runToBerth(150));
 }
 
+// A wall of absurd length well behind the start once overflowed the chart's cell arithmetic
+// (caught by the sanitizers); it must change nothing about the drive.
+TEST_F(AutopilotTest, AnAbsurdlyLongWallBehindTheStartChangesNothing) {
+    std::string text = readFile(dataDir() / "scenes" / "AutopilotHarbour.json");
+    const size_t at = text.find("\"objects\": [");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + 12, R"({"name": "EndlessWall", "position": [0, 0, -400], "scale": [1e30, 1, 1],
+        "components": [{"type": "BoxCollider", "size": [1, 10, 1]}]},)");
+    ASSERT_NO_FATAL_FAILURE(build(text));
+    expectParkedUntouched(runToBerth(150));
+}
+
 TEST_F(AutopilotTest, StaysIdleWithoutAShipAndTakesOverOnceOneAppears) {
     world().destroy(ship);
     w->stepFrame();
