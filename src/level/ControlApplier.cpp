@@ -47,6 +47,16 @@ bool clickButton(tw::World& w, const std::function<bool(const tw::Button&)>& wan
     return false;
 }
 
+// A pointer's click on a control also presses the control's own button (in the tutorial, the
+// answer to its lesson); a key's or a stick's press of that control ends with the same press.
+void pressOwnButton(tw::GameObject* control) {
+    for (tw::Button* b : control->getComponents<tw::Button>())
+        if (b->isActiveAndEnabled()) {
+            b->click();
+            return;
+        }
+}
+
 bool byMethod(const tw::Button& b, const char* method) { return b.method == method; }
 
 IngameUiManager* hudOf(tw::World& w) {
@@ -86,9 +96,10 @@ void ControlApplier::apply(tw::World& w, const tw::ControlCommand& c) {
             break;
         }
         case K::ThrottleRelease:
-            if (const tw::ScrollBar* bar = ThrottleControl::activeLever(w);
-                bar && bar->value() != 0.5f && std::fabs(bar->value() - 0.5f) < kMiddleDetent)
-                ThrottleControl::setThrottle(w, 0.5f);
+            if (const tw::ScrollBar* bar = ThrottleControl::activeLever(w)) {
+                if (bar->value() != 0.5f && std::fabs(bar->value() - 0.5f) < kMiddleDetent) ThrottleControl::setThrottle(w, 0.5f);
+                pressOwnButton(bar->gameObject());
+            }
             break;
         case K::Steer:
             // Steering by tilt: the same hands tilt the device, and the tilt reader steers.
@@ -98,8 +109,13 @@ void ControlApplier::apply(tw::World& w, const tw::ControlCommand& c) {
             break;
         case K::Release:
             if (ControlMode::steersByTilt()) w.input().setAcceleration({0, 0, -1});
-            else if (SteeringWheel* wheel = SteeringWheel::current()) wheel->release();
-            else w.input().setAxis("Horizontal", 0);
+            else if (SteeringWheel* wheel = SteeringWheel::current()) {
+                const bool held = wheel->held();
+                wheel->release();
+                if (held) pressOwnButton(wheel->gameObject());
+            } else {
+                w.input().setAxis("Horizontal", 0);
+            }
             break;
         case K::Tilt:
             w.input().setAcceleration(c.tilt);

@@ -114,6 +114,8 @@ void HelpManager::showTutorial(std::string objectToShow) {
         // The horn button asks for this every time it is pressed; the lesson comes once.
         if (isHornAlreadyPressed) return;
         notification();
+        // The horn was pressed: its hint has been answered.
+        setActive(hornHelp, false);
         setShown(faded, true);
         setActive(Throttle, true);
         if (tw::isAlive(Horn)) {

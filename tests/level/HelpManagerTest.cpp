@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "LevelRun.h"
+#include "controls/SteeringWheel.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Rigidbody.h"
+#include "platform/ScrollBar.h"
 #include "platform/Text.h"
 #include "support/ClassWideState.h"
 
@@ -395,6 +397,79 @@ TEST_F(HelpManagerTest, ParkingHintCompletesTheTutorialForTheNextLoadOfTheLevel)
     t.realSeconds(1.1);
     EXPECT_EQ(t.help(), nullptr);
     EXPECT_TRUE(t.active("RadarCam"));
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped tutorial answered by the desktop's keys (control commands) or by the pointer:
+// each press ends its lesson the same way, and the next lesson follows.
+TEST_F(HelpManagerTest, KeysAndClicksAnswerTheShippedLessonsAlike) {
+    using K = tw::ControlCommand::Kind;
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "keys" : "clicks");
+        twtest::resetClassWideState();
+        twtest::TestWorld w;
+        ASSERT_NO_FATAL_FAILURE(loadShippedTutorial(w));
+        tw::Image* faded = w->findAny("Faded")->getComponent<tw::Image>();
+        auto shown = [&](const char* n) {
+            tw::GameObject* g = w->findAny(n);
+            return g && g->activeInHierarchy();
+        };
+        auto waitFor = [&](auto done, double limit) {
+            while (!done() && w->time().time < limit) w.stepFrame(LevelRun::kDt);
+            return done();
+        };
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) w.stepFrame(LevelRun::kDt);
+        };
+        auto click = [&](const char* n) { ASSERT_TRUE(w->findAny(n)->getComponent<tw::Button>()->click()); };
+        ASSERT_TRUE(waitFor([&] { return faded->enabled(); }, 30)) << "the horn lesson";
+        ASSERT_TRUE(shown("HornHint"));
+
+        if (byKey) w->input().push({K::Horn});
+        else click("HornButton");
+        frames(2);
+        EXPECT_FALSE(shown("HornHint")) << "the horn was pressed: its hint goes";
+        EXPECT_TRUE(shown("MainThrottle")) << "the throttle lesson";
+        EXPECT_TRUE(faded->enabled());
+
+        // A short push ahead, held for half a second.
+        if (byKey) {
+            for (int i = 0; i < 30; ++i) {
+                w->input().push({K::ThrottleNudge, 0.01f});
+                frames(1);
+            }
+            w->input().push({K::ThrottleRelease});
+        } else {
+            w->findAny("MainThrottle")->getComponent<tw::ScrollBar>()->notify(0.8f);
+            click("MainThrottle");
+        }
+        frames(2);
+        EXPECT_FALSE(faded->enabled()) << "the throttle lesson was answered";
+        EXPECT_EQ(w->time().timeScale, 1);
+
+        ASSERT_TRUE(waitFor([&] { return shown("SteeringWheel"); }, 90)) << "the steering lesson";
+        ASSERT_TRUE(faded->enabled());
+        frames(200);  // into its slow motion
+        EXPECT_FLOAT_EQ(w->time().timeScale, HelpManager::kSlowMotion);
+        SteeringWheel* wheel = SteeringWheel::current();
+        ASSERT_NE(wheel, nullptr);
+        if (byKey) {
+            w->input().push({K::Steer, 0.3f});
+            frames(10);
+            w->input().push({K::Release});
+        } else {
+            wheel->hold(0.3f * wheel->maxAngle);
+            frames(10);
+            wheel->release();
+            click("SteeringWheel");
+        }
+        frames(2);
+        EXPECT_FALSE(faded->enabled()) << "the steering lesson was answered";
+        EXPECT_EQ(w->time().timeScale, 1);
+    }
 }
 
 }  // namespace
