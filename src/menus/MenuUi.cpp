@@ -224,7 +224,7 @@ void MenuUi::CheckForQualitySettings() {
 
 void MenuUi::CheckForControlSettings() {
     const int c = prefs().getInt(GameEnums::Control);
-    log().info("Controls: " + std::to_string(c));
+    log().debug("control setting " + std::to_string(c));
     // Anything out of range shows as the arrow buttons, the first-run choice.
     setSprite(ArrowBtn, c == 0 || (c != 1 && c != 2) ? arrow_ON : arrow_OFF);
     setSprite(TiltBtn, c == 1 ? tilt_ON : tilt_OFF);

@@ -83,7 +83,7 @@ void SharePopUpAnimation::onBtnClick(std::string btnName) {
     } else if (btnName == "watchVideo") {
         tw::Ads& ads = world().ads();
         if (ads.isReady(kRewardedPlacement)) {
-            log().info("Showing Videos");
+            log().debug("showing a rewarded video");
             // The result comes after the popup closed; it is dropped if the shop is gone.
             ads.show(kRewardedPlacement, [this](tw::AdResult r) { HandleShowResult(r); }, this);
         }
@@ -107,11 +107,11 @@ void SharePopUpAnimation::onBtnClick(std::string btnName) {
 void SharePopUpAnimation::HandleShowResult(tw::AdResult result) {
     switch (result) {
         case tw::AdResult::Finished:
-            log().info("The ad was successfully shown.");
+            log().debug("The ad was successfully shown.");
             addCoins(300);
             break;
         case tw::AdResult::Skipped:
-            log().info("The ad was skipped before reaching the end.");
+            log().debug("The ad was skipped before reaching the end.");
             break;
         case tw::AdResult::Failed:
             log().error("The ad failed to be shown.");

@@ -83,7 +83,7 @@ void UpgradeScript::onStart() {
     if (SoundManager* sm = SoundManager::instance.get()) sm->CheckMusicStatus();
 
     truckIndex = prefs().getInt("TruckID");
-    log().info("TruckID: " + std::to_string(truckIndex));
+    log().debug("the shop shows ship " + std::to_string(truckIndex));
     setActive(at(truckInfo, truckIndex), true);
     showShip();
 
@@ -196,7 +196,7 @@ void UpgradeScript::onButtonClick(std::string name) {
         if (fortuneWheel && fortuneWheel->activeInHierarchy()) fortuneWheel->setActive(false);
         SoundManager::play(SoundManager::BG);
     } else if (name == "downloadOtherGame") {
-        log().info("download now pressed");
+        log().debug("download button pressed");
         if (!ReadXML::downloadNow_gotolink.empty()) world().openLink(ReadXML::downloadNow_gotolink);
     } else if (name == "RewardWatch") {
         rewardedVideo();
@@ -243,10 +243,10 @@ void UpgradeScript::HandleShowResult(tw::AdResult result) {
             log().error("The ad failed to be shown.");
             break;
         case tw::AdResult::Skipped:
-            log().info("The ad was skipped before reaching the end.");
+            log().debug("The ad was skipped before reaching the end.");
             break;
         case tw::AdResult::Finished:
-            log().info("The ad was successfully shown.");
+            log().debug("The ad was successfully shown.");
             GetRewardAd();
             break;
     }

@@ -39,7 +39,7 @@ std::string AssetDownloader::address() const {
 
 tw::Routine AssetDownloader::LoadBundle(std::string watercraftName) {
     while (!world().bundles().ready()) co_await tw::NextFrame{};
-    log().info("start to download");
+    log().debug("fetching the vessel bundle " + address());
     tw::BundleLoad bundle = co_await world().bundles().load(address(), 0);
     if (!bundle.ok()) {
         // The cache has dropped a corrupt bundle already; the cover stays up.

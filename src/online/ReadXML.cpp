@@ -73,7 +73,7 @@ tw::Routine ReadXML::LoadXMLData() {
         if (f.ok()) {
             if (auto doc = parseDocument(f.body(), "promotion")) {
                 xmlDoc = std::move(doc);
-                log().info("Loading Successful from server");
+                log().debug("Loading Successful from server");
             }
         }
         // Both wait a frame first, so they see the addresses the reading step below fills.
@@ -117,7 +117,7 @@ void ReadXML::readDataToVariables() {
         if (!read(ownGame, "linkto", crossPromoLink)) return;
     }
     if (!read(root, "promo", promocode)) return;
-    log().info("Crosspromo link: " + printable(crossPromoImage));
+    log().debug("Crosspromo link: " + printable(crossPromoImage));
     if (!read(ownGame, "ratetext", rateme_text)) return;
     if (!read(ownGame, "unlockmode", rateme_id)) return;
     if (!read(ownGame, "downloadnow", downloadnow_link)) return;
@@ -152,7 +152,7 @@ tw::Routine ReadXML::loadDataOfOtherGamesXml() {
         if (f.ok()) {
             if (auto doc = parseDocument(f.body(), "other-games")) {
                 xmlDoc1 = std::move(doc);
-                log().info("Loading Successful from server");
+                log().debug("Loading Successful from server");
             }
         }
         startRoutine(loadImgDownloadOtherGames());

@@ -9,7 +9,7 @@ void Log::add(LogLevel level, std::string_view text) {
     constexpr size_t kCap = 20000;
     if (entries_.size() >= kCap) entries_.erase(entries_.begin(), entries_.begin() + kCap / 2);
     entries_.push_back({level, std::string(text)});
-    if (echo_) {
+    if (echo_ && level != LogLevel::Debug) {
         const char* tag = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
         std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
     }

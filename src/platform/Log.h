@@ -1,13 +1,14 @@
 #pragma once
 // The diagnostic console: plain messages, warnings and errors. Entries are kept in memory
-// (tests read them back) and echoed to stderr unless echo is switched off.
+// (tests read them back) and echoed to stderr unless echo is switched off. Debug lines (what
+// a set piece or a menu just did) are only kept: they are not news for the console.
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tw {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogEntry {
     LogLevel level;
@@ -16,6 +17,7 @@ struct LogEntry {
 
 class Log {
 public:
+    void debug(std::string_view text) { add(LogLevel::Debug, text); }
     void info(std::string_view text) { add(LogLevel::Info, text); }
     void warning(std::string_view text) { add(LogLevel::Warning, text); }
     void error(std::string_view text) { add(LogLevel::Error, text); }

@@ -11,6 +11,6 @@ void Animation8::onStart() {
 
 void Animation8::onTriggerEnter(tw::BoxCollider& other) {
     if (!scenery::isFrontwheelTag(other.gameObject())) return;
-    log().info("hi");
+    log().debug(gameObject()->name() + ": the curve comes out");
     if (curve2_1) curve2_1->setActive(true);
 }

@@ -34,7 +34,7 @@ void Grouprotater::onTriggerEnter(tw::BoxCollider& other) {
         body->setKinematic(false);  // physics takes over
         if (Diablecollidergrp)
             if (auto* c = Diablecollidergrp->getComponent<tw::BoxCollider>()) c->setEnabled(false);
-        log().info(" nop fo time");
+        log().debug(gameObject()->name() + ": handed to physics");
     }
     if (g && g->name() == "Flashend") {
         if (body) body->setKinematic(true);

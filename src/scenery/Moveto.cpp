@@ -15,7 +15,7 @@ void Moveto::fields(tw::FieldReader& f) {
 
 void Moveto::onTriggerEnter(tw::BoxCollider& other) {
     if (!scenery::isWheelName(other.gameObject())) return;
-    log().info(gameObject()->name());
+    log().debug(gameObject()->name() + ": moves its object");
     const int axis = scenery::axisIndex(Moveaxis);
     if (!Moveobj || axis < 0) return;
     scenery::moveTo(*this, Moveobj, scenery::withAxis(Moveobj->transform().position(), axis, Movevalue), Timetofinish, 0,

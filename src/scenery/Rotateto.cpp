@@ -30,6 +30,6 @@ void Rotateto::onTriggerEnter(tw::BoxCollider& other) {
 
 void Rotateto::onCollisionEnter(const tw::Collision& c) {
     if (!Iscollision || !c.gameObject || c.gameObject->name() != "front wheel") return;
-    log().info("Istriggered");
+    log().debug(gameObject()->name() + ": turned by a contact");
     startRotation();
 }

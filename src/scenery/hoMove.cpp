@@ -91,7 +91,7 @@ void hoMove::StartMove() {
 }
 
 void hoMove::StartPeopleWalk() {
-    log().info("start people Walk");
+    log().debug(gameObject()->name() + ": people start walking");
     if (!onStart_) StartMove();
 }
 

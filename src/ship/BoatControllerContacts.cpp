@@ -149,12 +149,10 @@ void BoatController::CreateParticleOnCollision(tw::Vec3 position) { copyAt(*this
 
 void BoatController::CreateParticleOnCollisionCoin(tw::Vec3 position) {
     copyAt(*this, _crackers, position);
-    log().info("CoinEffect here>>");
 }
 
 void BoatController::CreateParticleOnCollisionFuel(tw::Vec3 position) {
     copyAt(*this, _fuelParticle, position);
-    log().info("fuelEffect here>>");
 }
 
 // --- trigger rules ------------------------------------------------------------------------------
@@ -166,7 +164,6 @@ void takeStar(BoatController& ship, tw::GameObject& medal) {
     IngameUiManager* hud = IngameUiManager::instance.get();
     if (hud) hud->coins += kStarCoins;
     ship.destroy(&medal);
-    ship.log().info("in medal");
     if (hud && tw::isAlive(hud->star)) {
         tw::GameObject* s = hud->star->gameObject();
         hud->star->setEnabled(true);

@@ -17,7 +17,7 @@ const tw::MethodTable& ScaleEffectHandler::methods() const {
 }
 
 void ScaleEffectHandler::onEnabled() {
-    log().info("In Enable");
+    log().debug(gameObject()->name() + ": pops in");
     if (myAnimator) myAnimator->setEnabled(false);
     world().tweens().stopAll(gameObject());
     transform().setLocalScale({1, 1, 1});

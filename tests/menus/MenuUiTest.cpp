@@ -101,7 +101,7 @@ TEST_F(MenuUiTest, StoredSettingsAreShownByTheButtonSpritesAndNotCorrected) {
         EXPECT_EQ(sprite("SteerBtn"), own(c.steer));
         EXPECT_EQ(prefs().getInt("Quality"), c.quality);
         EXPECT_EQ(prefs().getInt("Control"), c.control);
-        EXPECT_TRUE(w->log().contains("Controls: " + std::to_string(c.control)));
+        EXPECT_TRUE(w->log().contains("control setting " + std::to_string(c.control)));
     }
 }
 

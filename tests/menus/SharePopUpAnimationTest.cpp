@@ -159,7 +159,7 @@ TEST_F(SharePopUpAnimationTest, RewardVideoPaysOnlyWhenWatchedToTheEndOrThroughT
             w.simulate(0.2);
         }
         EXPECT_EQ(coins(w), kStart + c.paid);
-        EXPECT_EQ(w->log().contains("Showing Videos"), c.fill != tw::Ads::Fill::None);
+        EXPECT_EQ(w->log().contains("showing a rewarded video"), c.fill != tw::Ads::Fill::None);
         if (c.logFragment) {
             EXPECT_TRUE(w->log().contains(c.logFragment));
         }

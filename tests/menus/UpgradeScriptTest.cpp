@@ -260,7 +260,7 @@ TEST_F(UpgradeScriptTest, DownloadNowWithoutPromotionDataStillPaysAndOpensNothin
     EXPECT_TRUE(w->linksOpened().empty());
     ASSERT_TRUE(press("downloadOtherGame"));
     EXPECT_TRUE(w->linksOpened().empty());
-    EXPECT_TRUE(w->log().contains("download now pressed"));
+    EXPECT_TRUE(w->log().contains("download button pressed"));
 }
 
 TEST_F(UpgradeScriptTest, RewardNearThe32BitLimitStopsAtTheLimit) {

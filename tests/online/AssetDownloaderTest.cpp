@@ -97,7 +97,7 @@ TEST_F(AssetDownloaderTest, VesselNamedAfterTheSceneIsPlacedAndTheNextStartUsesT
     EXPECT_FLOAT_EQ(vessel->transform().position().z, 9);
     EXPECT_NEAR(vessel->transform().eulerAngles().y, 0, 1e-3) << "placed without the spawn point's rotation";
     EXPECT_FLOAT_EQ(vessel->transform().localScale().x, 2) << "the template's own data";
-    EXPECT_TRUE(w.log().contains("start to download"));
+    EXPECT_TRUE(w.log().contains("fetching the vessel bundle "));
     EXPECT_EQ(server.requests("/vessels.bundle"), 1);
 
     // The same scene again, in this run and in the next one: no new download.

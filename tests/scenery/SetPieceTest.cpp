@@ -124,7 +124,7 @@ TEST_F(SetPieceTest, ActivationMembersHideAtStartAndSwapWhenTheWheelEnters) {
         w.simulate(0.1, kDt);
         for (const char* n : c.shownAfter) EXPECT_TRUE(obj(n)->activeSelf()) << n;
         for (const char* n : c.hiddenAfter) EXPECT_FALSE(obj(n)->activeSelf()) << n;
-        EXPECT_EQ(w->log().contains("hi"), c.saysHi);
+        EXPECT_EQ(w->log().contains(": the curve comes out"), c.saysHi);
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(SetPieceTest, TheAnimationMembersAnswerTheTagAndTheOthersTheName) {
         EXPECT_EQ(std::fabs(obj("Gate")->transform().eulerAngles().y - 90) < 1e-2f, c.namedFires);
         const bool wheel = std::string(c.name) == "front wheel" || std::string(c.name) == "rear wheel";
         EXPECT_EQ(std::fabs(obj("Door")->transform().position().y - 8) < 1e-3f, wheel);
-        EXPECT_EQ(w->log().contains("Zone"), wheel);  // Moveto names itself when it fires
+        EXPECT_EQ(w->log().contains("Zone: moves its object"), wheel);
     }
 }
 
@@ -192,7 +192,7 @@ TEST_F(SetPieceTest, RotatetoAnswersHitsOnlyWithIscollision) {
         if (c.turns) {
             EXPECT_NEAR(obj("Gate")->transform().eulerAngles().z, 45, 1e-2f);
         }
-        EXPECT_EQ(w->log().contains("Istriggered"), c.iscollision && !c.byTrigger);
+        EXPECT_EQ(w->log().contains("Post: turned by a contact"), c.iscollision && !c.byTrigger);
     }
 }
 
@@ -221,7 +221,7 @@ TEST_F(SetPieceTest, GrouprotaterTipsOnlyWhileKinematicAndFlashendRearmsIt) {
     EXPECT_NEAR(obj("Tilt")->transform().eulerAngles().z, 40, 1e-2f);
     EXPECT_FALSE(body->isKinematic);  // physics has the group now
     EXPECT_FALSE(obj("Stopper")->getComponent<tw::BoxCollider>()->enabled());
-    EXPECT_TRUE(w->log().contains(" nop fo time"));
+    EXPECT_TRUE(w->log().contains("Zone: handed to physics"));
 
     obj("Tilt")->transform().setEulerAngles({0, 0, 0});
     enter(wheel, {100, 0, 0});  // not kinematic: the wheel is ignored

@@ -346,7 +346,7 @@ TEST_F(hoMoveTest, StartPeopleWalkStartsOnlyAMoverThatDidNotStartItself) {
     EXPECT_EQ(w->pathTweens().countOn(plane->gameObject()), 0u);
     self->StartPeopleWalk();
     plane->gameObject()->sendMessage("StartPeopleWalk");
-    EXPECT_TRUE(w->log().contains("start people Walk"));
+    EXPECT_TRUE(w->log().contains("Plane: people start walking"));
     runTo(1.5);
     EXPECT_EQ(w->pathTweens().countOn(self->gameObject()), 1u);  // not a second chain
     EXPECT_NEAR(pos("Self").x, 15, 1e-4f);

@@ -1,6 +1,6 @@
 // The demo as a person without a display sees it: the real game from the splash through the
 // menus into the first level, which the demo captain wins, told line by line on stdout and
-// ended by the summary.
+// ended by the summary; without --quiet the console carries only real messages.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -39,6 +39,30 @@ TEST(Demo, WalksTheMenusIntoTheFirstLevelWinsItAndEndsWithTheSummary) {
     EXPECT_TRUE(pickup);
     EXPECT_TRUE(fuel);
     EXPECT_TRUE(result);
+}
+
+TEST(Demo, WithoutQuietTheConsoleCarriesNoDebugLines) {
+    // The menus (settings, shop), and the levels with pickups, pop-ins, walkers and the most
+    // set pieces: what they did is kept for tests, not printed among the player's lines.
+    const std::vector<std::vector<std::string>> runs{
+        {"--demo"},
+        {"--scene", "Level2", "--level", "2", "--autopilot", "--until", "won"},
+        {"--scene", "Level5", "--level", "5", "--autopilot", "--until", "won"},
+        {"--scene", "Level6", "--level", "6", "--autopilot", "--until", "won"},
+    };
+    for (std::vector<std::string> args : runs) {
+        SCOPED_TRACE(args.size() > 1 ? args[1] : args[0]);
+        twtest::TempDir dir;
+        for (const char* a : {"--headless", "--network", "none", "--ads", "none", "--data-dir"}) args.push_back(a);
+        args.push_back(dir / "data");
+        const twtest::GameRun r = twtest::runGame(dir.path(), args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.summary()["outcome"].asString(), "won");
+        EXPECT_EQ(r.err, "");
+        std::istringstream out(r.out);
+        for (std::string line; std::getline(out, line);)
+            EXPECT_TRUE(line.empty() || line[0] == '[' || line[0] == '{') << "a stray line: " << line;
+    }
 }
 
 }  // namespace

@@ -55,8 +55,6 @@ TEST(BoatControllerContacts, StarAddsHundredCoinsThenFlashesAndLightsTheFirstSlo
 
     EXPECT_EQ(s.hud()->coins, 100);
     EXPECT_EQ(s.run.any("Star1"), nullptr);
-    EXPECT_TRUE(s.run.w->log().contains("in medal"));
-    EXPECT_TRUE(s.run.w->log().contains("CoinEffect here>>"));
     EXPECT_NE(s.ship()->findChild("Spark(Clone)"), nullptr);  // the star effect rides with the ship
     EXPECT_EQ(s.sounds(SoundManager::CHUNG), chung + 1);
     EXPECT_TRUE(enabledImage(s, "FlyingStar"));
@@ -166,6 +164,7 @@ TEST(BoatControllerContacts, FuelCanRefillsTheTankWhenTheIconReachesTheBar) {
     s.startLevel();
     s.advance(10);
     ASSERT_LT(s.hud()->fuelLevel(), 0.96f);
+    s.boat()->_fuelParticle = s.run.any("Spark");
     const int collectible = s.sounds(SoundManager::COLLECTIBLE);
     s.around("Can1", "Fuel");
     const double taken = s.stepUntil([&] { return s.run.any("Can1") == nullptr; });
@@ -173,7 +172,7 @@ TEST(BoatControllerContacts, FuelCanRefillsTheTankWhenTheIconReachesTheBar) {
     EXPECT_TRUE(enabledImage(s, "FlyingFuel"));
     EXPECT_EQ(s.run.any("FlyingFuel")->transform().localPosition(), tw::Vec3(398, 306.5f, 0));
     EXPECT_EQ(s.sounds(SoundManager::COLLECTIBLE), collectible + 1);
-    EXPECT_TRUE(s.run.w->log().contains("fuelEffect here>>"));
+    EXPECT_NE(s.ship()->findChild("Spark(Clone)"), nullptr);  // the fuel effect rides with the ship
 
     s.advanceTo(taken + 0.55);
     EXPECT_LT(s.hud()->fuelLevel(), 0.96f);  // not before the icon arrives

@@ -81,7 +81,7 @@ TEST(ScaleEffectHandler, PopsInFromNothingEachTimeItIsShownWithTheAnimatorHeldMe
     auto* g = w.spawn(R"({"name":"Popup","scale":[2,2,2],"components":[{"type":"Animator","states":{"idle":{}}},
         {"type":"ScaleEffectHandler","myAnimator":"@Popup","scaleTime":1,"scaleDelay":0.5}]})");
     auto* anim = g->getComponent<tw::Animator>();
-    EXPECT_TRUE(w->log().contains("In Enable"));
+    EXPECT_TRUE(w->log().contains("Popup: pops in"));
     EXPECT_EQ(g->transform().localScale(), tw::Vec3{});  // hidden through the delay
     EXPECT_FALSE(anim->enabled());
     w.simulate(0.9, kDt);
