@@ -64,7 +64,8 @@ TEST(IncludeLayers, EveryFolderIncludesOnlyWhatItsLayerMay) {
         {"frontend/headless", {"platform/", "session/", "headless/"}},
         {"frontend/desktop", {"platform/", "session/", "desktop/"}},
     };
-    // The game's folders may include each other (the rules call across them) and the platform.
+    // Here a game folder may include the platform and the other game folders; that they do so
+    // in one order only, each including the folders below it, is FolderCyclesTest's check.
     // The game's sounds sit below them all, so every folder may play them without a cycle.
     for (const std::string& g : kGame)
         if (g.back() == '/' && g != "audio/")
