@@ -1,5 +1,7 @@
 #include "level/Radar.h"
 
+#include <cmath>
+
 #include "controls/CamSwitchManager.h"
 #include "level/IngameUiManager.h"
 #include "platform/Camera.h"
@@ -12,6 +14,7 @@ void Radar::fields(tw::FieldReader& f) {
     f.field("enemyPrefab", enemyPrefab);
     f.field("switchDistance", switchDistance);
     f.field("helpTransform", helpTransform);
+    f.field("shipMarker", shipMarker);
 }
 
 void Radar::onStart() { createRadarObjects(); }
@@ -70,6 +73,12 @@ void Radar::followShip() {
     transform().setPosition(from + shift);
     if (camera_ && !carriedBy(camera_.get(), gameObject()))
         camera_->transform().setPosition(camera_->transform().position() + shift);
+    if (shipMarker) {
+        // Heading only: the ship's pitch and roll would tip the mark out of the map's plane.
+        const tw::Vec3 f = ship_->transform().forward();
+        if (f.x != 0 || f.z != 0)
+            shipMarker->transform().setRotation(tw::Quat::euler(0, std::atan2(f.x, f.z) / tw::kDeg2Rad, 0));
+    }
 }
 
 void Radar::onUpdate() {

@@ -4,7 +4,8 @@
 // is swapped for a rim twin, `switchDistance` from the centre in the marker's direction.
 // The radar is centred on the player's ship: every frame, before the pass, its object moves
 // to the ship's x and z (keeping its height), and the radar camera ("RadarCam") moves with
-// it by the same amount, so the top-down map shows the ship's surroundings.
+// it by the same amount, so the top-down map shows the ship's surroundings; the ship's own
+// mark turns with the ship so the player reads which way it points.
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -17,6 +18,7 @@ public:
     tw::GameObject* enemyPrefab = nullptr;  ///< not used
     float switchDistance = 0;               ///< rim radius around the radar's centre, world units
     tw::GameObject* helpTransform = nullptr;  ///< turned towards a far marker to get its direction
+    tw::GameObject* shipMarker = nullptr;   ///< the ship's own mark, turned to the ship's heading
 
     /// The height the markers float at, above everything the radar camera should not show.
     static constexpr float kMarkerHeight = 320;

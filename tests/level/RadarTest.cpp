@@ -184,6 +184,27 @@ TEST_F(RadarTest, FollowsTheShipSoNearAndFarAreMeasuredFromIt) {
     EXPECT_NEAR(tw::distance(twin->transform().position(), {2250, 320, 0}), 0, 1e-3);
 }
 
+TEST_F(RadarTest, TheShipsMarkPointsWhereTheShipHeadsAndLiesFlat) {
+    w.spawn(R"({"name": "Ship", "tag": "Player", "position": [0, 0, 0]})");
+    w.spawn(R"({"name": "Radar", "position": [0, 320, 0], "components": [{"type": "Radar",
+        "radarPrefab": {"template": "RadarParkingMarker"}, "starPrefab": {"template": "RadarStarMarker"},
+        "switchDistance": 150, "helpTransform": "@Radar/RadarHelp", "shipMarker": "@Radar/ShipMark"}],
+        "children": [{"name": "RadarHelp"}, {"name": "ShipMark", "position": [0, 1, 0]}]})");
+    const tw::Vec3 rotations[] = {{0, 0, 0}, {0, 90, 0}, {0, 225, 0}, {8, 300, -12}};  // the last pitched and rolled
+    for (tw::Vec3 r : rotations) {
+        SCOPED_TRACE(std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.z));
+        tw::GameObject* ship = w->findAny("Ship");
+        ship->transform().setRotation(tw::Quat::euler(r));
+        w.stepFrame();
+        const tw::Transform& mark = w->findAny("ShipMark")->transform();
+        tw::Vec3 heading = ship->transform().forward();
+        heading.y = 0;
+        heading = heading.normalized();
+        EXPECT_NEAR(tw::distance(mark.forward(), heading), 0, 1e-3) << "points along the ship's heading";
+        EXPECT_NEAR(mark.up().y, 1, 1e-4) << "lies flat for the camera looking down";
+    }
+}
+
 TEST_F(RadarTest, RadarCameraMovesWithTheRadarKeepingItsOffset) {
     struct Row {
         const char* name;
