@@ -213,6 +213,25 @@ TEST_F(CabinCanvasManagerTest, CabinOverlayBindsToTheCabinCameraWhenFirstShown) 
     EXPECT_EQ(canvas->worldCamera.get(), cam("CabinCam"));
 }
 
+TEST(ShipCabinCamera, EveryShipsCabinLooksOutWithoutTheRadarsMarkers) {
+    // The radar's markers hang high over the stars on their own layers; from the helm they
+    // would float in the sky ahead.
+    for (const char* ship : {"Player1", "Player2", "Player3", "Player4", "Player5"}) {
+        SCOPED_TRACE(ship);
+        twtest::TestWorld w;
+        w.spawn(std::string(R"({"template": ")") + ship + R"(", "name": "Ship"})");
+        tw::GameObject* cabin = w->findAny("CabinCam");
+        ASSERT_NE(cabin, nullptr);
+        const auto mask = static_cast<unsigned>(cabin->getComponent<tw::Camera>()->cullingMask);
+        for (std::string_view hidden : {"Radar", "Invisible"})
+            for (int layer = 0; layer < 32; ++layer) {
+                if (w->layerName(layer) != hidden) continue;
+                EXPECT_EQ((mask >> layer) & 1u, 0u) << hidden;
+            }
+        EXPECT_EQ(mask & 1u, 1u) << "the world itself stays in view";
+    }
+}
+
 TEST_F(CamSwitchManagerTest, DuringTheTutorialRadarWaitsAndTopViewEndsTheCameraLesson) {
     ASSERT_NO_FATAL_FAILURE(build(true));
     EXPECT_FALSE(obj("RadarCam")->activeSelf());
