@@ -69,8 +69,16 @@ bool inPlay(tw::World& w) {
     return hud && hud->inPlay();
 }
 
+// A level being played and not yet paused: slowed lessons count, an open pause panel or a
+// decided level does not. The pause button may still be hidden (the tutorial shows it late).
+bool pausable(tw::World& w) {
+    IngameUiManager* hud = hudOf(w);
+    return hud && hud->isActiveAndEnabled() && !hud->isGameOver &&
+           !(tw::isAlive(hud->pausePanel) && hud->pausePanel->activeInHierarchy());
+}
+
 void pause(tw::World& w) {
-    if (!inPlay(w)) return;
+    if (!pausable(w)) return;
     if (!clickButton(w, [](const tw::Button& b) { return byMethod(b, "OnPause"); })) hudOf(w)->OnPause();
 }
 
@@ -129,8 +137,8 @@ void ControlApplier::apply(tw::World& w, const tw::ControlCommand& c) {
         case K::Back:
             // In a level: resume an open pause panel, else pause. Elsewhere: a back or close button.
             if (clickButton(w, [](const tw::Button& b) { return byMethod(b, "Resume"); })) break;
-            if (inPlay(w)) {
-                clickButton(w, [](const tw::Button& b) { return byMethod(b, "OnPause"); });
+            if (pausable(w)) {
+                pause(w);
                 break;
             }
             clickButton(w, [](const tw::Button& b) { return mentions(b, {"back", "close"}); });

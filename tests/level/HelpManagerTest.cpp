@@ -473,3 +473,34 @@ TEST_F(HelpManagerTest, KeysAndClicksAnswerTheShippedLessonsAlike) {
 }
 
 }  // namespace
+
+namespace {
+
+// Esc (the "back" command) pauses the tutorial as any level, before its pause lesson has shown
+// the pause button and during a slowed lesson; a second Esc resumes.
+TEST_F(HelpManagerTest, BackPausesTheTutorialBeforeThePauseButtonIsShown) {
+    using K = tw::ControlCommand::Kind;
+    twtest::TestWorld w;
+    ASSERT_NO_FATAL_FAILURE(loadShippedTutorial(w));
+    tw::Image* faded = w->findAny("Faded")->getComponent<tw::Image>();
+    while (!faded->enabled() && w->time().time < 30) w.stepFrame(LevelRun::kDt);
+    ASSERT_TRUE(faded->enabled()) << "the horn lesson";
+    IngameUiManager* hud = IngameUiManager::instance.get();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_FALSE(w->findAny("PauseButton")->activeInHierarchy());
+    for (float scale : {1.0f, HelpManager::kSlowMotion}) {
+        SCOPED_TRACE(scale);
+        w->time().timeScale = scale;
+        w->input().push({K::Back});
+        w.stepFrame(LevelRun::kDt);
+        EXPECT_TRUE(hud->pausePanel->activeInHierarchy()) << "paused";
+        EXPECT_LT(w->time().timeScale, HelpManager::kSlowMotion);
+        for (int i = 0; i < 120; ++i) w.stepFrame(LevelRun::kDt);  // the panel takes over a second to open
+        w->input().push({K::Back});
+        for (int i = 0; i < 90; ++i) w.stepFrame(LevelRun::kDt);
+        EXPECT_FALSE(hud->pausePanel->activeInHierarchy()) << "resumed";
+        EXPECT_EQ(w->time().timeScale, 1);
+    }
+}
+
+}  // namespace
