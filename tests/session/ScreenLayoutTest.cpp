@@ -270,6 +270,16 @@ TEST(ScreenLayout, EveryScreenFitsFrom4x3To21x9) {
                 EXPECT_LE(gap(c.y, r.y, r.h, static_cast<float>(size.h)), limit)
                     << c.name << " keeps to its edge: " << r.x << "," << r.y << " " << r.w << "x" << r.h;
             }
+            if (std::string(s.name) == "levels") {
+                // The tiles stand in the middle of the room under the title, on tall screens too.
+                const Shown* title = byName("ScreenTitle");
+                const Shown* first = byName("level1");
+                const Shown* last = byName("level10") ? byName("level10") : byName("LockedLevel10");
+                ASSERT_TRUE(title && first && last);
+                const float above = first->rect.y - (title->rect.y + title->rect.h);
+                const float below = static_cast<float>(size.h) - (last->rect.y + last->rect.h);
+                EXPECT_NEAR(above, below, 0.05f * static_cast<float>(size.h)) << "room above and below the tiles";
+            }
             if (std::string(s.name) == "hud") {
                 if (const Shown* t = byName("SpeedText")) hudTextHeight[size.w] = t->rect.h;
                 std::vector<std::pair<std::string, Box>> parts;
