@@ -44,4 +44,5 @@ void ControlMode::onUpdate() {
     const float v = stickHeld ? -JoystickMobile::delta.x : tilted;
     if (SteeringWheel* w = SteeringWheel::current()) w->hold(v * w->maxAngle);
     else input().setAxis("Horizontal", v);
+    if (joystick && !stickHeld) joystick->show(tilted);  // keys tilt the device: the knob shows it
 }

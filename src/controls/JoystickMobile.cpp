@@ -20,6 +20,7 @@ void JoystickMobile::fields(tw::FieldReader& f) {
     }
     f.field("horizontalAxisName", horizontalAxisName);
     f.field("verticalAxisName", verticalAxisName);
+    f.field("well", well);
 }
 
 void JoystickMobile::onEnabled() {
@@ -29,9 +30,28 @@ void JoystickMobile::onEnabled() {
     MovementRange = static_cast<int>(input().screenSize().x) / 8;
 }
 
-void JoystickMobile::onStart() { m_StartPos = transform().position(); }
+void JoystickMobile::onStart() {
+    m_StartPos = transform().position();
+    started_ = true;
+    // The track spans the knob's whole travel, whatever the screen made the range.
+    auto* knob = gameObject()->getComponent<tw::Image>();
+    auto* track = well ? well->getComponent<tw::Image>() : nullptr;
+    if (knob && track) {
+        if (m_UseX) track->size.x = 2 * static_cast<float>(MovementRange) + knob->size.x;
+        if (m_UseY) track->size.y = 2 * static_cast<float>(MovementRange) + knob->size.y;
+    }
+}
 
-void JoystickMobile::onPointerDown(const tw::PointerEvent&) {}
+void JoystickMobile::show(float steering) {
+    if (!started_ || held_ || !m_UseX) return;
+    const float range = static_cast<float>(MovementRange);
+    transform().setPosition(m_StartPos + tw::Vec3{std::clamp(steering, -1.0f, 1.0f) * range, 0, 0});
+}
+
+void JoystickMobile::onPointerDown(const tw::PointerEvent&) {
+    held_ = true;
+    transform().setPosition(m_StartPos);  // from where a shown steering had put it
+}
 
 tw::Vec2 JoystickMobile::knobSpace(tw::Vec2 p) const {
     // On a canvas the knob's position is in canvas units while the pointer is in screen
@@ -59,6 +79,7 @@ void JoystickMobile::onPointerDrag(const tw::PointerEvent& e) {
 }
 
 void JoystickMobile::onPointerUp(const tw::PointerEvent&) {
+    held_ = false;
     transform().setPosition(m_StartPos);
     UpdateVirtualAxes(m_StartPos);
 }

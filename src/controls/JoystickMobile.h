@@ -15,6 +15,8 @@ public:
     AxisOption axesToUse = AxisOption::Both;
     std::string horizontalAxisName = "Horizontal";
     std::string verticalAxisName = "Vertical";
+    /// Optional: the track drawn under the knob, sized at start to the knob's travel.
+    tw::GameObject* well = nullptr;
 
     // --- class-wide -------------------------------------------------------------------
     /// The published offset, each component in -1 ... 1; the last joystick touched sets it.
@@ -28,6 +30,11 @@ public:
     void onPointerDrag(const tw::PointerEvent& e) override;
     void onPointerUp(const tw::PointerEvent& e) override;
 
+    /// Shows a steering of -1 (left) ... 1 (right) by the knob's place while no finger holds
+    /// it (keys or a tilt steering); `delta` is left alone, so it does not count as held.
+    void show(float steering);
+    bool held() const { return held_; }
+
     tw::Vec3 startPos() const { return m_StartPos; }
     bool useX() const { return m_UseX; }
     bool useY() const { return m_UseY; }
@@ -40,4 +47,6 @@ private:
     tw::Vec3 m_StartPos{};  // the knob's rest position, taken before the first frame
     bool m_UseX = false;
     bool m_UseY = false;
+    bool started_ = false;
+    bool held_ = false;  // a finger is down on the knob
 };

@@ -9,6 +9,7 @@
 #include "controls/JoystickMobile.h"
 #include "controls/SteeringWheel.h"
 #include "level/IngameUiManager.h"
+#include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "shell/GameEnums.h"
@@ -99,6 +100,29 @@ TEST_F(ControlModeTest, TheStickOverridesTheTiltWhileHeld) {
     JoystickMobile::delta = {0, 0};
     w.simulate(0.5, 0.02f);
     EXPECT_LT(SteeringWheel::steering(w->input()), 0) << "the tilt steers again";
+}
+
+// Keys tilt the device in the tilt mode: the stick's knob shows that steering, within its
+// travel, without counting as a finger on it; a finger then takes the knob from its rest.
+TEST_F(ControlModeTest, TheStickShowsTheKeysSteering) {
+    startLevel(ControlMode::Tilt);
+    tw::GameObject* knob = w->findAny("SteeringStick");
+    auto* stick = knob->getComponent<JoystickMobile>();
+    const float rest = stick->startPos().x, range = static_cast<float>(stick->MovementRange);
+    w->input().push({K::Steer, -1});
+    w.simulate(3, 0.02f);
+    const float shown = knob->transform().position().x - rest;
+    EXPECT_LT(shown, -0.5f * range) << "held left: the knob goes left";
+    EXPECT_GE(shown, -range) << "and no further than a finger could take it";
+    EXPECT_EQ(JoystickMobile::delta, (tw::Vec2{0, 0}));
+    EXPECT_LT(SteeringWheel::steering(w->input()), 0) << "the tilt still steers";
+    w->input().push({K::Release, 0});
+    w.simulate(4, 0.02f);
+    EXPECT_NEAR(knob->transform().position().x, rest, 0.1f * range) << "let go: back towards rest with the tilt";
+
+    auto* well = w->findAny("SteeringStickWell")->getComponent<tw::Image>();
+    auto* image = knob->getComponent<tw::Image>();
+    EXPECT_FLOAT_EQ(well->size.x, 2 * range + image->size.x) << "the track spans the knob's travel";
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "level/levelCompleteScript.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Prefs.h"
 #include "platform/World.h"
 #include "support/GameProcess.h"
 
@@ -148,6 +150,16 @@ std::vector<Screen> screens() {
          {"FpsLabel"},
          {{"FpsLabel", "PauseButton"}, {"FpsLabel", "CameraButton"}, {"FpsLabel", "HornButton"}, {"FpsLabel", "RadarCam"},
           {"FpsLabel", "SpeedText"}, {"FpsLabel", "DamageBarBack"}, {"FpsLabel", "SteeringWheel"}, {"FpsLabel", "StarSlot1"}}},
+        {"tilt stick held left", "Level2", 2, 0, {},
+         [](tw::World& w) {
+             // The tilt mode, its keys steering hard left: the knob shows it at the end of its travel.
+             w.prefs().setInt("Control", 1);
+             w.loadSceneNow("Level2");
+             w.input().push({tw::ControlCommand::Kind::Steer, -1});
+         },
+         nullptr, 4, {"SteeringStick", "SteeringStickWell"},
+         {{"SteeringStickWell", "CaptainPopUp"}, {"SteeringStick", "CaptainPopUp"}, {"SteeringStickWell", "MainThrottle"},
+          {"SteeringStickWell", "SpeedText"}}},
         {"tutorial", "Level1", 1, 4, {}, nullptr, nullptr, 0, {"SkipButton", "SpeedText", "FuelLabel"},
          {{"SkipButton", "SpeedText"}, {"SkipButton", "DamageLabel"}}},
         {"pause", "Level2", 2, 3, {"PauseButton"}, nullptr, nullptr, 3,
