@@ -12,6 +12,7 @@
 
 #include "session/Autopilot.h"
 #include "session/GameSession.h"
+#include "session/LevelStaging.h"
 #include "level/IngameUiManager.h"
 #include "level/levelCompleteScript.h"
 #include "platform/Button.h"
@@ -81,6 +82,14 @@ std::map<std::string, Shown> shownObjects(const tw::Value& dump, Size screen) {
         }
     }
     return out;
+}
+
+// The shown object of that name (the last part of its path).
+const Shown* findShown(const std::map<std::string, Shown>& shown, const std::string& name) {
+    for (const auto& [path, e] : shown)
+        if (path == name || (path.size() > name.size() && path.compare(path.size() - name.size() - 1, std::string::npos, "/" + name) == 0))
+            return &e;
+    return nullptr;
 }
 
 std::string parentOf(const std::string& path) {
@@ -228,12 +237,7 @@ TEST(ScreenLayout, EveryScreenFitsFrom4x3To21x9) {
             const auto shown = shownObjects(dump, size);
             const auto canvases = canvasPaths(dump);
             const Box screen{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
-            auto byName = [&](const std::string& name) -> const Shown* {
-                for (const auto& [path, e] : shown)
-                    if (path == name || (path.size() > name.size() && path.compare(path.size() - name.size() - 1, std::string::npos, "/" + name) == 0))
-                        return &e;
-                return nullptr;
-            };
+            auto byName = [&](const std::string& name) { return findShown(shown, name); };
             for (const char* name : s.mustShow) {
                 const Shown* e = byName(name);
                 EXPECT_TRUE(e) << name << " is shown";
@@ -311,4 +315,39 @@ TEST(ScreenLayout, EveryScreenFitsFrom4x3To21x9) {
     ASSERT_TRUE(hudTextHeight.count(1024) && hudTextHeight.count(1280));
     EXPECT_GE(hudTextHeight[1024], 0.9f * hudTextHeight[1280]) << "HUD text at 1024x768 against 1280x720";
     EXPECT_LE(hudTextHeight[1024], 1.2f * hudTextHeight[1280]) << "HUD text at 1024x768 against 1280x720";
+}
+
+TEST(ScreenLayout, TheCornerButtonsKeepTheirPlaceInEveryView) {
+    twtest::TempDir dir;
+    SessionOptions o;
+    o.scene = "Level2";
+    o.level = 2;
+    o.dataDir = dir / "data";
+    o.quiet = true;
+    o.network = "none";
+    o.ads = "none";
+    o.width = 1024;
+    o.height = 768;
+    GameSession runner(o);
+    ASSERT_TRUE(runner.start()) << runner.error();
+    tw::World& w = runner.world();
+    for (int n = 0; n < 4 * 60; ++n) runner.step();
+    const Size size{o.width, o.height};
+    std::map<std::string, Box> first;
+    for (int view : {0, 1, 2, 3, 0}) {
+        SCOPED_TRACE("view " + std::to_string(view));
+        ASSERT_TRUE(LevelStaging::showView(w, view));
+        for (int n = 0; n < 30; ++n) runner.step();
+        const auto shown = shownObjects(w.dumpScene(), size);
+        for (const char* name : {"HornButton", "CameraButton", "PauseButton"}) {
+            const Shown* e = findShown(shown, name);
+            ASSERT_TRUE(e) << name << " is shown";
+            const Box r = e->rect;
+            if (!first.count(name)) first[name] = r;
+            const Box f = first[name];
+            EXPECT_NEAR(r.x, f.x, 0.5f) << name;
+            EXPECT_NEAR(r.y, f.y, 0.5f) << name;
+            EXPECT_NEAR(r.w, f.w, 0.5f) << name;
+        }
+    }
 }
