@@ -260,6 +260,8 @@ void DesktopApp::handleEvent(const SDL_Event& e) {
             }
             if (e.key.keysym.scancode == SDL_SCANCODE_F2 && !e.key.repeat) {
                 runner_->setAutopilot(!runner_->autopilot());
+                helmByKey_ = runner_->autopilot();
+                helmScene_ = w.sceneLoads();
                 w.log().info(runner_->autopilot() ? "The demo captain has the helm (F2 to take it back)" : "You have the helm");
                 return;
             }
@@ -311,7 +313,15 @@ bool DesktopApp::update(float dt) {
         audio_.prepare(w);
         showKeyHelp();
     }
+    // The captain was handed the level on show; the next one, or the same again, starts in the
+    // player's hands.
+    if (helmByKey_ && w.sceneLoads() != helmScene_) {
+        helmByKey_ = false;
+        runner_->setAutopilot(false);
+        w.log().info("You have the helm");
+    }
     audio_.update(w);
+    renderer_.caption = helmByKey_ ? "DEMO CAPTAIN AT THE HELM - F2 TO TAKE IT BACK" : "";
     if (w.moviePlaying() != movieSeen_) {
         movieSeen_ = w.moviePlaying();
         movieScene_ = w.sceneName();

@@ -8,7 +8,7 @@
 //   tidewright --frames N           plays N frames at --dt, then exits (scripted runs)
 //   --input FILE                    scripted commands as in the headless game (views for screenshots)
 //   --autopilot, --until W          the demo captain drives; the run ends at W with the summary
-//   F2                              hands the helm to the demo captain and takes it back
+//   F2                              hands the helm to the demo captain for the level on show, and takes it back
 #include <memory>
 #include <string>
 
@@ -104,6 +104,8 @@ private:
     bool pendingShot_ = false;
     uint64_t shownStill_ = 0;  // signature of the still screen on show; 0: redraw every frame
     std::string lastScene_;
+    bool helmByKey_ = false;  // F2 gave the demo captain the helm, for the level on show
+    unsigned helmScene_ = 0;  // the world's scene load it was given in
     // The title movie plays as a title card: shown from the moment the game asks for it, for
     // a few seconds, while the scene that asked is on.
     std::string movieSeen_, movieScene_;

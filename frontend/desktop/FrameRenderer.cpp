@@ -304,6 +304,15 @@ void FrameRenderer::render(tw::World& world, int width, int height, const UiRend
     drawWeather(world, w, width, height);
     ui_.draw(world, width, height, h);
     if (titleCard > 0) drawTitleCard(width, height);
+    if (!caption.empty()) drawCaption(width, height);
+}
+
+void FrameRenderer::drawCaption(int width, int height) {
+    const float W = static_cast<float>(width), H = static_cast<float>(height);
+    ui_.begin(width, height);
+    ui_.rect({W * 0.25f, 0, W * 0.5f, H * 0.045f}, Color{0, 0, 0, 0.55f});
+    ui_.text(caption, {W * 0.25f, 0, W * 0.5f, H * 0.045f}, H * 0.028f, Color{1.0f, 0.85f, 0.35f, 1});
+    ui_.end();
 }
 
 void FrameRenderer::drawTitleCard(int width, int height) {

@@ -46,6 +46,8 @@ public:
 
     /// The title card that stands in for the full-screen title movie, 0 (none) … 1 (opaque).
     float titleCard = 0;
+    /// A line along the bottom edge over everything else (who has the helm); empty: none.
+    std::string caption;
 
     SceneRenderer& scene() { return scene_; }
     UiRenderer& ui() { return ui_; }
@@ -62,6 +64,7 @@ private:
     bool multisampleTarget(int width, int height, unsigned target);
     void drawWeather(tw::World& world, const Weather& w, int width, int height);
     void drawTitleCard(int width, int height);
+    void drawCaption(int width, int height);
 
     SceneRenderer scene_;
     UiRenderer ui_;

@@ -623,6 +623,7 @@ bool World::loadSceneNow(const std::string& name) {
     prototypes_.clear();
     materials_.beginScene();
     sceneName_ = name;
+    ++sceneLoads_;
     time_.timeSinceSceneLoad = 0;
     physicsAccumulator_ = 0;
     if (const Value* oc = scene.find("ocean")) configureOcean(*oc);

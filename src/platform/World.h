@@ -150,6 +150,8 @@ public:
     unsigned composition() const { return composition_; }
     /// A number no other world of this process has had.
     uint64_t id() const { return id_; }
+    /// Scenes loaded so far, a reload of the one on show included.
+    unsigned sceneLoads() const { return sceneLoads_; }
     /// The active object tagged "MainCamera".
     GameObject* mainCamera() const;
 
@@ -276,6 +278,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     unsigned composition_ = 0;
+    unsigned sceneLoads_ = 0;
     uint64_t id_;
     // Scene objects by tag, each list in objects_ order (creation order), so a tag lookup
     // reads only its own objects and still finds the same first one as a scan would.

@@ -177,7 +177,7 @@ TEST(DesktopApp, AutopilotAndUntilEndTheWindowedRunAtTheWinWithTheSummary) {
     EXPECT_TRUE(fs::exists(shot));
 }
 
-TEST(DesktopApp, F2HandsTheHelmToTheDemoCaptainWhoWinsTheLevel) {
+TEST(DesktopApp, F2HandsTheHelmToTheDemoCaptainWhoWinsTheLevelAndGivesItBackAfterIt) {
     if (!twtest::offscreenGl()) GTEST_SKIP() << "no GL context on the offscreen driver";
     TempDir dir;
     SessionOptions o = twtest::desktopOptions(dir, "Level1", 320, 180, 1);
@@ -198,8 +198,20 @@ TEST(DesktopApp, F2HandsTheHelmToTheDemoCaptainWhoWinsTheLevel) {
     for (int i = 0; i < 2000 && !won; ++i) {
         ASSERT_TRUE(app.frame(kDt));
         won = LevelStatus::read(app.world()).outcome == "won";
+        if (i == 0) EXPECT_NE(app.renderer().caption, "") << "the screen says who has the helm";
     }
     EXPECT_TRUE(won);
+
+    // Playing it again, as retry does, hands the helm back: the run starts in the player's hands.
+    app.world().loadScene("Level1");
+    ASSERT_TRUE(app.frame(kDt));
+    EXPECT_EQ(app.renderer().caption, "");
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(app.frame(kDt));
+    const tw::GameObject* ship = app.world().findWithTag("Player");
+    ASSERT_TRUE(ship);
+    const tw::Vec3 start = ship->transform().position();
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(app.frame(kDt));
+    EXPECT_LT((ship->transform().position() - start).length(), 5) << "nobody drives her";
 }
 
 TEST(DesktopApp, HandEditedSettingsAreAppliedReportedAndWrittenBack) {
