@@ -224,7 +224,7 @@ TEST(HttpShutdown, DestroyingTheServiceDoesNotWaitForAServerHoldingItsAnswer) {
         };
         server.routes().Get("/held", [&](const httplib::Request&, httplib::Response& res) {
             if (!midBody) {
-                note("request arrived");
+                note("server holding");
                 server.waitAtGate();
                 note("server let go");
                 res.set_content("late", "text/plain");
@@ -233,10 +233,12 @@ TEST(HttpShutdown, DestroyingTheServiceDoesNotWaitForAServerHoldingItsAnswer) {
             res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
                 if (offset == 0) {
                     const std::string half(16u << 10, 'x');
-                    const bool sent = sink.write(half.data(), half.size());
-                    note("request arrived");
-                    return sent;
+                    return sink.write(half.data(), half.size());
                 }
+                // Noted only once the server holds the rest: noted after the first half, a
+                // busy machine could let the client go before the second call, which the
+                // server then skips for a closed socket.
+                note("server holding");
                 server.waitAtGate();
                 note("server let go");
                 sink.done();
@@ -258,7 +260,7 @@ TEST(HttpShutdown, DestroyingTheServiceDoesNotWaitForAServerHoldingItsAnswer) {
         EXPECT_TRUE(f.done());
         EXPECT_EQ(f.error(), "cancelled");
         server.stop();  // opens the gate and waits for the handler
-        EXPECT_EQ(events, (std::vector<std::string>{"request arrived", "service destroyed", "server let go"}));
+        EXPECT_EQ(events, (std::vector<std::string>{"server holding", "service destroyed", "server let go"}));
     }
 }
 
