@@ -201,6 +201,12 @@ void HelpManager::HideFaded(std::string btnName) {
     }
 }
 
+void HelpManager::closeHints() {
+    for (tw::GameObject* g : {hornHelp, collectStarText, fuelHelp, PauseHelp, DamageHelp, destinationHelp, ParkingHelp, MinMap})
+        setActive(g, false);
+    setShown(faded, false);
+}
+
 void HelpManager::HideFadedForSteering() {
     if (onlyOnce) return;
     dismiss();

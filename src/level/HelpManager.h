@@ -89,6 +89,8 @@ public:
     /// The camera switch reached the top view: the camera lesson ends (full speed, backdrop
     /// dismissed, the camera button hidden).
     void topViewReached();
+    /// The level has ended: every lesson hint, the minimap frame and the backdrop close.
+    void closeHints();
 
 private:
     void fadeOut();

@@ -9,6 +9,7 @@
 #include "platform/Ads.h"
 #include "platform/AdsInterstitial.h"
 #include "platform/Animator.h"
+#include "platform/Camera.h"
 #include "platform/FieldReader.h"
 #include "platform/Image.h"
 #include "platform/Prefs.h"
@@ -229,7 +230,15 @@ void IngameUiManager::skipCaptainsVoice() {
 
 tw::Routine IngameUiManager::showLevelCompleteScreen() {
     co_await tw::WaitSeconds{3};
+    closeForEndScreen();
     if (levelCompleteScreen) levelCompleteScreen->setActive(true);
+}
+
+void IngameUiManager::closeForEndScreen() {
+    // An end screen stands alone: no lesson hint or radar over its backdrop.
+    if (HelpManager* help = HelpManager::running()) help->closeHints();
+    if (CamSwitchManager* sw = CamSwitchManager::instance.get())
+        if (tw::Camera* radar = sw->RadarCam.get()) radar->gameObject()->setActive(false);
 }
 
 tw::Routine IngameUiManager::showLevelFailedScreen() {
@@ -243,6 +252,7 @@ tw::Routine IngameUiManager::showLevelFailedScreen() {
     if (IngameUiManager* hud = instance.get()) hud->camCount = 3;
     switchCamera();
     co_await tw::WaitSeconds{2};
+    closeForEndScreen();
     if (levelFailedScreen) levelFailedScreen->setActive(true);
 }
 

@@ -93,6 +93,8 @@ public:
     tw::Routine showLevelCompleteScreen();
     /// The failed screen, 3.5 s after the level was lost.
     tw::Routine showLevelFailedScreen();
+    /// Closes what would show over an end screen: the tutorial's hints and the radar.
+    void closeForEndScreen();
 
     // --- read-outs (tests, headless summary) ------------------------------------------------
     /// Fuel left, 1 full ... 0 empty (below 0 on the frame it ran out).

@@ -504,3 +504,35 @@ TEST_F(HelpManagerTest, BackPausesTheTutorialBeforeThePauseButtonIsShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped tutorial's end screens stand alone: the parking hint, the minimap with its
+// caption and the radar close when the complete or failed screen opens.
+TEST_F(HelpManagerTest, EndScreensCloseTheHintsAndTheRadar) {
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "complete" : "failed");
+        twtest::resetClassWideState();
+        twtest::TestWorld w;
+        ASSERT_NO_FATAL_FAILURE(loadShippedTutorial(w));
+        w.simulate(1, LevelRun::kDt);
+        auto shown = [&](const char* n) {
+            tw::GameObject* g = w->findAny(n);
+            return g && g->activeInHierarchy();
+        };
+        HelpManager* help = HelpManager::instance.get();
+        IngameUiManager* hud = IngameUiManager::instance.get();
+        ASSERT_TRUE(help && hud);
+        help->showTutorial("radar");
+        help->showTutorial("parking");
+        ASSERT_TRUE(shown("ParkingHint") && shown("MiniMap") && shown("RadarCam"));
+        hud->isGameOver = true;
+        hud->startRoutine(won ? "showLevelCompleteScreen" : "showLevelFailedScreen");
+        w.simulate(6, LevelRun::kDt);
+        ASSERT_TRUE(shown(won ? "LevelComplete" : "LevelFailed"));
+        for (const char* n : {"ParkingHint", "MiniMap", "RadarCam", "RadarFrame"}) EXPECT_FALSE(shown(n)) << n;
+        EXPECT_FALSE(w->findAny("Faded")->getComponent<tw::Image>()->enabled());
+    }
+}
+
+}  // namespace

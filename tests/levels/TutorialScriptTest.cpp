@@ -91,12 +91,18 @@ TEST_F(TutorialScriptTest, ScriptedPlayerAnswersEveryLessonWinsAndStoresTheTutor
     // (it removes itself only on the next start).
     for (const char* path : {"LevelHUD/HUDCanvas/MainThrottle", "LevelHUD/HUDCanvas/SteeringWheel",
                              "LevelHUD/HUDCanvas/StopButton", "LevelHUD/HUDCanvas/PauseButton",
-                             "LevelHUD/HUDCanvas/HUD/StarTray", "LevelHUD/HUDCanvas/MiniMap",
-                             "LevelHUD/HUDCanvas/ParkingHint", "Tutorial"}) {
+                             "LevelHUD/HUDCanvas/HUD/StarTray", "Tutorial"}) {
         SCOPED_TRACE(path);
         const tw::Value* o = findPath(objects, path);
         ASSERT_NE(o, nullptr);
         EXPECT_TRUE((*o)["active"].asBool());
+    }
+    // The lessons showed the minimap and the parking hint; the complete screen closed them.
+    for (const char* path : {"LevelHUD/HUDCanvas/MiniMap", "LevelHUD/HUDCanvas/ParkingHint"}) {
+        SCOPED_TRACE(path);
+        const tw::Value* o = findPath(objects, path);
+        ASSERT_NE(o, nullptr);
+        EXPECT_FALSE((*o)["active"].asBool());
     }
 }
 
