@@ -169,12 +169,27 @@ Button* UiLayout::buttonAt(World& world, Vec2 pos, Vec2 screen) {
 
 std::vector<UiElement> UiLayout::pressableButtons(World& world, Vec2 screen) {
     std::vector<UiElement> out;
-    for (const UiElement& e : drawList(world, screen)) {
+    const auto list = drawList(world, screen);
+    auto within = [](const Rect& inner, const Rect& outer) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+               inner.y + inner.height <= outer.y + outer.height;
+    };
+    for (size_t i = 0; i < list.size(); ++i) {
+        const UiElement& e = list[i];
         auto* b = e.object->getComponent<Button>();
         if (!b || !b->isActiveAndEnabled() || !b->interactable || b->method.empty()) continue;
         const Rect& r = e.rect;
         if (r.width < 1 || r.height < 1 || r.x + r.width < 0 || r.y + r.height < 0 || r.x > screen.x || r.y > screen.y) continue;
-        out.push_back(e);
+        // Wholly under something drawn later that takes the pointer (an open panel's backdrop),
+        // a pointer cannot reach it, and neither may a key.
+        bool covered = false;
+        for (size_t j = i + 1; j < list.size() && !covered; ++j) {
+            const GameObject* o = list[j].object;
+            bool mine = false;  // the button's own icon or label
+            for (const GameObject* p = o; p && !mine; p = p->parent()) mine = p == e.object;
+            covered = !mine && isRaycastTarget(o) && within(r, list[j].rect);
+        }
+        if (!covered) out.push_back(e);
     }
     return out;
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "MenuSceneFixture.h"
 #include "menus/ButtonCalls.h"
+#include "platform/Input.h"
 #include "platform/UiLayout.h"
 
 namespace {
@@ -122,6 +124,28 @@ TEST_F(MenuScenesTest, ShipShopButtonsAreBoundAndReachable) {
     w.simulate(1.0);
     for (const char* name : {"youTubeSubscribe", "fbLike", "rate Us", "watchVideo", "SharePopUpClose"})
         EXPECT_TRUE(reachable(name)) << name;
+}
+
+// The open fortune wheel is a page of its own: its BACK is the one button a press, a key's
+// focus or Enter reaches; the shop's buttons under it wait until it closes.
+TEST_F(MenuScenesTest, TheOpenFortuneWheelKeepsThePressesToItself) {
+    open("ShipSelection");
+    w.simulate(3.5);
+    ASSERT_TRUE(press("SpinBtn"));
+    w.simulate(0.5);
+    EXPECT_TRUE(reachable("fortuneWheelBackBtn"));
+    EXPECT_FALSE(reachable("BackButton"));
+    std::vector<std::string> pressable;
+    for (const tw::UiElement& e : tw::UiLayout::pressableButtons(w.world(), screen)) pressable.push_back(e.object->name());
+    EXPECT_EQ(pressable, std::vector<std::string>{"fortuneWheelBackBtn"});
+
+    w.spawn(R"({"name": "Controls", "components": [{"type": "ControlApplier"}]})");
+    w->input().setScreenSize(screen);
+    w->input().push({tw::ControlCommand::Kind::Confirm});
+    w.simulate(0.2);
+    EXPECT_FALSE(w->findAny("FortuneWheel")->activeSelf()) << "Enter closed the wheel";
+    EXPECT_EQ(w->sceneName(), "ShipSelection") << "and left the shop's BACK alone";
+    EXPECT_TRUE(reachable("BackButton")) << "which is pressable again";
 }
 
 TEST_F(MenuScenesTest, LevelSelectionButtonsAreBoundAndReachable) {
