@@ -48,6 +48,9 @@ void HelpManager::fields(tw::FieldReader& f) {
     f.field("collectStarText", collectStarText);
     f.field("starBlankTray", starBlankTray);
     f.field("hornHelp", hornHelp);
+    f.field("throttleHelp", throttleHelp);
+    f.field("steerHelp", steerHelp);
+    f.field("cameraHelp", cameraHelp);
     f.field("isStop", isStop);
     f.field("introCam", introCam);
     f.field("DamageHelp", DamageHelp);
@@ -99,6 +102,8 @@ void HelpManager::setTimeScale(float s) { world().time().timeScale = s; }
 void HelpManager::dismiss() {
     setTimeScale(1);
     setShown(faded, false);
+    // The backdrop goes once a lesson is answered, and the lesson's hint with it.
+    for (tw::GameObject* g : {throttleHelp, steerHelp, cameraHelp}) setActive(g, false);
 }
 
 // --- lessons ----------------------------------------------------------------------------------
@@ -118,6 +123,7 @@ void HelpManager::showTutorial(std::string objectToShow) {
         setActive(hornHelp, false);
         setShown(faded, true);
         setActive(Throttle, true);
+        setActive(throttleHelp, true);
         if (tw::isAlive(Horn)) {
             if (!Horn->children().empty()) Horn->children().front()->setActive(false);
             setShown(Horn->getComponent<tw::Image>(), false);
@@ -127,12 +133,14 @@ void HelpManager::showTutorial(std::string objectToShow) {
         notification();
         setShown(faded, true);
         setActive(Steer, true);
+        setActive(steerHelp, true);
         invoke("delayTime", 1.5f);
     } else if (o == "camera") {
         notification();
         setTimeScale(kSlowMotion);
         setShown(faded, true);
         setActive(Camera, true);
+        setActive(cameraHelp, true);
         setActive(starBlankTray, false);
     } else if (o == "radar") {
         notification();
@@ -204,7 +212,7 @@ void HelpManager::HideFaded(std::string btnName) {
 void HelpManager::closeHints() {
     for (tw::GameObject* g : {hornHelp, collectStarText, fuelHelp, PauseHelp, DamageHelp, destinationHelp, ParkingHelp, MinMap})
         setActive(g, false);
-    setShown(faded, false);
+    dismiss();
 }
 
 void HelpManager::HideFadedForSteering() {

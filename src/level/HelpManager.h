@@ -15,7 +15,7 @@
 //    "MinMap": "@MiniMapFrame", "ParkingHelp": "@ParkingHint", "SkipButton": "@SkipButton",
 //    "PauseBtn": "@PauseButton", "fuelHelp": "@FuelHint", "PauseHelp": "@PauseHint",
 //    "collectStarText": "@CollectStars", "starBlankTray": "@StarTray", "hornHelp": "@HornHint",
-//    "introCam": "@IntroCam", "DamageHelp": "@DamageHint", "destinationHelp": "@DestinationHint",
+//    "throttleHelp": "@ThrottleHint", "steerHelp": "@SteerHint", "cameraHelp": "@CameraHint", "introCam": "@IntroCam", "DamageHelp": "@DamageHint", "destinationHelp": "@DestinationHint",
 //    "helpColliders": "@HelpTriggers"}
 #include <array>
 #include <string>
@@ -54,6 +54,9 @@ public:
     tw::GameObject* collectStarText = nullptr;  ///< asks the player to collect the stars
     tw::GameObject* starBlankTray = nullptr;    ///< the empty star tray
     tw::GameObject* hornHelp = nullptr;      ///< the horn hint
+    tw::GameObject* throttleHelp = nullptr;  ///< the throttle lesson's hint, closed when it is answered
+    tw::GameObject* steerHelp = nullptr;     ///< the steering lesson's hint, closed when it is answered
+    tw::GameObject* cameraHelp = nullptr;    ///< the camera lesson's hint, closed when it is answered
     tw::GameObject* introCam = nullptr;      ///< the opening-shot camera
     tw::GameObject* DamageHelp = nullptr;    ///< the damage-bar hint
     tw::GameObject* destinationHelp = nullptr;  ///< the destination hint

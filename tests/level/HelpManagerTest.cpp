@@ -433,6 +433,7 @@ TEST_F(HelpManagerTest, KeysAndClicksAnswerTheShippedLessonsAlike) {
         frames(2);
         EXPECT_FALSE(shown("HornHint")) << "the horn was pressed: its hint goes";
         EXPECT_TRUE(shown("MainThrottle")) << "the throttle lesson";
+        EXPECT_TRUE(shown("ThrottleHint")) << "the throttle lesson's hint";
         EXPECT_TRUE(faded->enabled());
 
         // A short push ahead, held for half a second.
@@ -448,10 +449,12 @@ TEST_F(HelpManagerTest, KeysAndClicksAnswerTheShippedLessonsAlike) {
         }
         frames(2);
         EXPECT_FALSE(faded->enabled()) << "the throttle lesson was answered";
+        EXPECT_FALSE(shown("ThrottleHint"));
         EXPECT_EQ(w->time().timeScale, 1);
 
         ASSERT_TRUE(waitFor([&] { return shown("SteeringWheel"); }, 90)) << "the steering lesson";
         ASSERT_TRUE(faded->enabled());
+        EXPECT_TRUE(shown("SteerHint"));
         frames(200);  // into its slow motion
         EXPECT_FLOAT_EQ(w->time().timeScale, HelpManager::kSlowMotion);
         SteeringWheel* wheel = SteeringWheel::current();
@@ -468,6 +471,7 @@ TEST_F(HelpManagerTest, KeysAndClicksAnswerTheShippedLessonsAlike) {
         }
         frames(2);
         EXPECT_FALSE(faded->enabled()) << "the steering lesson was answered";
+        EXPECT_FALSE(shown("SteerHint"));
         EXPECT_EQ(w->time().timeScale, 1);
     }
 }
@@ -523,6 +527,7 @@ TEST_F(HelpManagerTest, EndScreensCloseTheHintsAndTheRadar) {
         HelpManager* help = HelpManager::instance.get();
         IngameUiManager* hud = IngameUiManager::instance.get();
         ASSERT_TRUE(help && hud);
+        help->showTutorial("camera");
         help->showTutorial("radar");
         help->showTutorial("parking");
         ASSERT_TRUE(shown("ParkingHint") && shown("MiniMap") && shown("RadarCam"));
@@ -530,7 +535,7 @@ TEST_F(HelpManagerTest, EndScreensCloseTheHintsAndTheRadar) {
         hud->startRoutine(won ? "showLevelCompleteScreen" : "showLevelFailedScreen");
         w.simulate(6, LevelRun::kDt);
         ASSERT_TRUE(shown(won ? "LevelComplete" : "LevelFailed"));
-        for (const char* n : {"ParkingHint", "MiniMap", "RadarCam", "RadarFrame"}) EXPECT_FALSE(shown(n)) << n;
+        for (const char* n : {"ParkingHint", "MiniMap", "RadarCam", "RadarFrame", "CameraHint"}) EXPECT_FALSE(shown(n)) << n;
         EXPECT_FALSE(w->findAny("Faded")->getComponent<tw::Image>()->enabled());
     }
 }
