@@ -16,7 +16,11 @@ void mainCam::onStart() {
 }
 
 void mainCam::onUpdate() {
-    const float q = std::fabs(transform().rotation().x);
+    // The rotation's x as it is with no heading: a heading shares the pitch's sin(pitch / 2)
+    // between x and z, so x alone shrank to nothing facing the other way, and the sky, the sea
+    // and all they light went black whenever the ship turned round.
+    const tw::Quat r = transform().rotation();
+    const float q = std::sqrt(r.x * r.x + r.z * r.z);
     if (isNight) xFactor = 0;
     else if (q != 0 && q < 0.5f) xFactor = 2 * q;
     else if (q > 0.5f && q < 1) xFactor = 2 * (1 - q);

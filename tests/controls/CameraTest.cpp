@@ -380,15 +380,20 @@ TEST(mainCamTest, SkyTintFollowsThePitchAndGoesDarkAboveTheHorizon) {
     tw::Material* sky = w->materials().find("TestSky");
     ASSERT_NE(sky, nullptr);
     auto* mc = c->getComponent<mainCam>();
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.pitch);
-        c->transform().setEulerAngles({r.pitch, 0, 0});
-        w.stepFrame();
-        const tw::Color t = sky->getColor("_Tint");
-        EXPECT_NEAR(t.r, r.tintAfter, 1e-4);
-        EXPECT_NEAR(t.g, r.tintAfter, 1e-4);
-        EXPECT_FLOAT_EQ(t.a, 1);
-        EXPECT_EQ(mc->isNight, r.nightAfter);
+    for (const float heading : {0.0f, 90.0f, 180.0f, 250.0f}) {
+        SCOPED_TRACE(heading);  // the sky is as bright whichever way the camera faces
+        mc->isNight = false;
+        mc->xFactor = 1;
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.pitch);
+            c->transform().setEulerAngles({r.pitch, heading, 0});
+            w.stepFrame();
+            const tw::Color t = sky->getColor("_Tint");
+            EXPECT_NEAR(t.r, r.tintAfter, 1e-4);
+            EXPECT_NEAR(t.g, r.tintAfter, 1e-4);
+            EXPECT_FLOAT_EQ(t.a, 1);
+            EXPECT_EQ(mc->isNight, r.nightAfter);
+        }
     }
 }
 
