@@ -302,9 +302,30 @@ void FrameRenderer::render(tw::World& world, int width, int height, const UiRend
         glViewport(0, 0, width, height);
     }
     drawWeather(world, w, width, height);
+    drawHitFlash(ViewStatus::read(world).hit, width, height);
     ui_.draw(world, width, height, h);
     if (titleCard > 0) drawTitleCard(width, height);
     if (!caption.empty()) drawCaption(width, height);
+}
+
+// A loss of hull reddens the screen's edges, strongest at the rim and fading inwards, under the
+// HUD: seen whatever the view and wherever the player looks.
+void FrameRenderer::drawHitFlash(float hit, int width, int height) {
+    if (hit <= 0) return;
+    const float W = static_cast<float>(width), H = static_cast<float>(height);
+    constexpr int kBands = 10;
+    const float band = 0.16f * std::min(W, H) / kBands;
+    ui_.begin(width, height);
+    for (int i = 0; i < kBands; ++i) {
+        const float in = band * static_cast<float>(i);
+        const float fade = 1 - static_cast<float>(i) / kBands;
+        const Color c{0.9f, 0.05f, 0.02f, 0.7f * hit * fade * fade};
+        ui_.rect({in, in, W - 2 * in, band}, c);
+        ui_.rect({in, H - in - band, W - 2 * in, band}, c);
+        ui_.rect({in, in + band, band, H - 2 * in - 2 * band}, c);
+        ui_.rect({W - in - band, in + band, band, H - 2 * in - 2 * band}, c);
+    }
+    ui_.end();
 }
 
 void FrameRenderer::drawCaption(int width, int height) {

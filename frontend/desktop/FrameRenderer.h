@@ -65,6 +65,7 @@ private:
     void drawWeather(tw::World& world, const Weather& w, int width, int height);
     void drawTitleCard(int width, int height);
     void drawCaption(int width, int height);
+    void drawHitFlash(float hit, int width, int height);
 
     SceneRenderer scene_;
     UiRenderer ui_;

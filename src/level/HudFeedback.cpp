@@ -12,7 +12,7 @@
 #include "platform/World.h"
 
 namespace {
-constexpr tw::Color kFlash{1, 0.25f, 0.2f, 1};
+constexpr tw::Color kFlash{1, 0.08f, 0.05f, 1};
 
 tw::Color mix(tw::Color a, tw::Color b, float t) {
     return {tw::lerp(a.r, b.r, t), tw::lerp(a.g, b.g, t), tw::lerp(a.b, b.b, t), tw::lerp(a.a, b.a, t)};
@@ -58,7 +58,7 @@ void HudFeedback::onUpdate() {
     if (lastHull_ >= 0 && hull < lastHull_ - IngameUiManager::kHullEpsilon) flash_ = 1;
     lastHull_ = hull;
     if (flash_ > 0) flash_ = std::max(0.0f, flash_ - dt / std::max(0.01f, flashSeconds));
-    if (hullBar) hullBar->color = mix(hullColour_, kFlash, flash_ > 0 ? 0.5f + 0.5f * std::cos(clock_ * 30) : 0);
+    if (hullBar) hullBar->color = mix(hullColour_, kFlash, flash_ > 0 ? 0.65f + 0.35f * std::cos(clock_ * 30) : 0);
 
     const float fuel = hud->fuelLevel();
     lowShown_ = !hud->isGameOver && fuel > 0 && fuel < lowFuel;

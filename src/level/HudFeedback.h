@@ -1,6 +1,7 @@
 #pragma once
 // What the HUD answers to the player's hands beyond the bars: the speed in knots, a flash of
-// the hull bar and a short shake of the view on each hit, and a blinking warning while the
+// the hull bar, a short shake of the view and a red rim round the screen (drawn by the desktop)
+// on each loss of hull, and a blinking warning while the
 // fuel runs low. It only reads the run state; the rules stay with the HUD and the ship.
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
@@ -21,8 +22,8 @@ public:
     tw::Image* hullBar = nullptr;         ///< flashes on a hit
     tw::GameObject* lowFuelWarning = nullptr;  ///< blinks while the fuel is low (its Text or Image)
     float lowFuel = 0.3f;                 ///< fuel level below which the warning shows (the bar turns red there too)
-    float flashSeconds = 0.6f;            ///< length of a hit's flash and shake
-    float shakeMetres = 0.25f;            ///< how far the view shakes at the hit
+    float flashSeconds = 1.2f;            ///< length of a hit's flash and shake (long enough to be seen mid-manoeuvre)
+    float shakeMetres = 0.4f;            ///< how far the view shakes at the hit
 
     std::string_view typeName() const override { return "HudFeedback"; }
     void fields(tw::FieldReader& f) override;

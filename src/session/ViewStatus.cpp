@@ -15,6 +15,9 @@ ViewStatus ViewStatus::read(const tw::World& w) {
             }
         if (s.sky) break;
     }
-    if (HudFeedback* fb = HudFeedback::instance.get(); fb && &fb->world() == &w) s.shake = fb->shake();
+    if (HudFeedback* fb = HudFeedback::instance.get(); fb && &fb->world() == &w) {
+        s.shake = fb->shake();
+        s.hit = fb->hitFlash();
+    }
     return s;
 }

@@ -229,6 +229,28 @@ TEST_F(ScreenshotViews, Level2InEachCameraViewShowsTheHudAndThatViewsContent) {
     EXPECT_EQ(IngameUiManager::instance->camCount, 0) << "and back to the view from behind";
 }
 
+TEST_F(ScreenshotViews, AHitReddensTheScreensEdgesUntilTheFlashIsOver) {
+    auto app = open("Level2", 2);
+    ASSERT_TRUE(app);
+    frames(*app, 60);
+    IngameUiManager* hud = IngameUiManager::instance.get();
+    ASSERT_TRUE(hud);
+    // The left and right rims halfway up, where no HUD part sits: sea and sky before the hit.
+    auto rims = [](const Shot& s) {
+        const twtest::Rgb l = s.mean(0, kH * 2 / 5, 6, kH * 3 / 5), r = s.mean(kW - 6, kH * 2 / 5, kW, kH * 3 / 5);
+        return std::min(l.r - l.b, r.r - r.b);
+    };
+    const float calm = rims(grab(*app, "Level2-calm"));
+    EXPECT_LT(calm, 0.05f) << "no red rim in calm water";
+    hud->damageControl(0.2f);
+    frames(*app, 2);
+    const Shot hit = grab(*app, "Level2-hit");
+    EXPECT_GT(rims(hit), calm + 0.25f) << "a plainly red rim just after the hit";
+    EXPECT_LT(hit.mean(kW * 2 / 5, kH * 2 / 5, kW * 3 / 5, kH * 3 / 5).r, 0.7f) << "the middle of the view stays clear";
+    frames(*app, 45);
+    EXPECT_LT(rims(grab(*app, "Level2-after")), calm + 0.03f) << "gone once the flash is over";
+}
+
 TEST_F(ScreenshotViews, SteeringWheelPictureTurnsWithTheSteering) {
     auto app = open("Level2", 2);
     ASSERT_TRUE(app);

@@ -1,10 +1,11 @@
 // What a frontend reads of the game and stages in it through the session, on a real level:
-// the view's sky and its shake after a hit (ViewStatus), a view by number, a wrecked hull and
+// the view's sky, its shake and red edges after a hit (ViewStatus), a view by number, a wrecked hull and
 // the drawbridge (LevelStaging).
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "controls/ThrottleControl.h"
 #include "controls/mainCam.h"
 #include "level/HudFeedback.h"
 #include "level/IngameUiManager.h"
@@ -52,6 +53,32 @@ TEST_F(Readouts, TheViewShowsTheTintedSkyAndShakesOnlyBrieflyAfterAHit) {
     EXPECT_EQ(shake.length(), HudFeedback::instance->shake().length());
     play(HudFeedback::instance->flashSeconds + 0.1f);
     EXPECT_EQ(ViewStatus::read(w()).shake.length(), 0);
+}
+
+TEST_F(Readouts, EveryLossOfHullFlashesTheScreensEdgesFromTheFrameItHappens) {
+    // Full ahead from the start, Level2's ship runs into the first obstacle within a minute.
+    ThrottleControl::setThrottle(w(), 1);
+    float before = LevelStatus::read(w()).hull;
+    int frames = 0;
+    for (; frames < 90 * 60 && LevelStatus::read(w()).hull >= before; ++frames) {
+        ASSERT_EQ(ViewStatus::read(w()).hit, 0) << "no flash before any hit, frame " << frames;
+        session->step(1.0f / 60);
+    }
+    ASSERT_LT(LevelStatus::read(w()).hull, before) << "the ship never struck anything";
+    EXPECT_GT(ViewStatus::read(w()).hit, 0.9f) << "the struck frame flashes";
+    EXPECT_GT(ViewStatus::read(w()).shake.length(), 0);
+    play(0.5f);
+    EXPECT_GT(ViewStatus::read(w()).hit, 0.4f) << "still plain half a second on";
+    play(HudFeedback::instance->flashSeconds);
+    EXPECT_EQ(ViewStatus::read(w()).hit, 0);
+
+    // A second loss flashes again, however small.
+    before = LevelStatus::read(w()).hull;
+    ThrottleControl::setThrottle(w(), 0);
+    hud->damageControl(0.01f);
+    play(1.0f / 60);
+    ASSERT_LT(LevelStatus::read(w()).hull, before);
+    EXPECT_GT(ViewStatus::read(w()).hit, 0.9f);
 }
 
 TEST_F(Readouts, StagingShowsEachViewWrecksTheHullAndSeesTheBridge) {
