@@ -138,6 +138,11 @@ const std::vector<Corner> kHudCorners = {
 };
 
 std::vector<Screen> screens() {
+    // F3's frame-rate read-out: under the speed, clear of everything else on the HUD.
+    const auto showFps = [](tw::World& w) { w.findAny("FpsOverlay")->setActive(true); };
+    const std::vector<std::pair<const char*, const char*>> kFpsApart = {
+        {"FpsLabel", "PauseButton"}, {"FpsLabel", "CameraButton"}, {"FpsLabel", "HornButton"}, {"FpsLabel", "RadarCam"},
+        {"FpsLabel", "SpeedText"}, {"FpsLabel", "DamageBarBack"}, {"FpsLabel", "SteeringWheel"}, {"FpsLabel", "StarSlot1"}};
     return {
         {"menu", "Menu", 0, 5, {}, nullptr, nullptr, 0, {"Title", "TitleText", "TapToContinue", "SettingsBtn", "CoinsBtn"},
          {}, {{"VersionText", Edge::End, Edge::End, 0.1f}}},
@@ -158,10 +163,12 @@ std::vector<Screen> screens() {
           {"CoinsPanel", Edge::End, Edge::Start, 0.1f}}},
         {"loading", "Loading", 2, 1, {}, nullptr, nullptr, 0, {"LoadingBar", "LoadingPercentage"}},
         {"hud", "Level2", 2, 4, {}, nullptr, nullptr, 0, kHudParts, {}, kHudCorners},
-        {"frame rate", "Level2", 2, 4, {}, [](tw::World& w) { w.findAny("FpsOverlay")->setActive(true); }, nullptr, 1,
-         {"FpsLabel"},
-         {{"FpsLabel", "PauseButton"}, {"FpsLabel", "CameraButton"}, {"FpsLabel", "HornButton"}, {"FpsLabel", "RadarCam"},
-          {"FpsLabel", "SpeedText"}, {"FpsLabel", "DamageBarBack"}, {"FpsLabel", "SteeringWheel"}, {"FpsLabel", "StarSlot1"}}},
+        {"frame rate", "Level2", 2, 4, {}, showFps, nullptr, 1, {"FpsLabel"}, kFpsApart},
+        // Every level has it from the HUD template; the tutorial from its own HUD, whose corner
+        // buttons are still coming in by then.
+        {"frame rate, another level", "Level9", 9, 4, {}, showFps, nullptr, 1, {"FpsLabel"}, kFpsApart},
+        {"frame rate in the tutorial", "Level1", 1, 4, {"SkipButton"}, showFps, nullptr, 1, {"FpsLabel"},
+         {{"FpsLabel", "SpeedText"}, {"FpsLabel", "DamageBarBack"}}},
         {"tilt stick held left", "Level2", 2, 0, {},
          [](tw::World& w) {
              // The tilt mode, its keys steering hard left: the knob shows it at the end of its travel.
