@@ -1,7 +1,5 @@
 #include "desktop/CabinMesh.h"
 
-#include <cmath>
-
 #include "desktop/MeshBuilder.h"
 
 using tw::Color;
@@ -13,22 +11,14 @@ constexpr Color kPanel{0.08f, 0.10f, 0.13f, 1};
 constexpr Color kFrame{0.88f, 0.88f, 0.85f, 1};
 constexpr Color kTrim{0.55f, 0.42f, 0.28f, 1};
 constexpr Color kRoof{0.72f, 0.72f, 0.70f, 1};
-constexpr Color kWood{0.58f, 0.43f, 0.24f, 1};  // varnished teak
 constexpr Color kBrass{0.80f, 0.66f, 0.30f, 1};
-constexpr Color kKnob{0.85f, 0.15f, 0.12f, 1};
-
-// The wheel's plane leans back towards the helmsman.
-Vec3 wheelPoint(Vec3 local, Vec3 centre) {
-    constexpr float tilt = 0.45f;  // radians from upright
-    const float c = std::cos(tilt), s = std::sin(tilt);
-    return centre + Vec3{local.x, local.y * c - local.z * s, local.y * s + local.z * c};
-}
 }  // namespace
 
 void CabinMesh::addTo(MeshBuilder& b) {
-    // Placed for the cabin camera's 65° height of view at 16:9: the wheel left of centre, the
-    // lever beside it, the radar's screen on the desk to the right (where the radar viewport
-    // lies), all above the screen's bottom edge and clear of the on-screen wheel and lever.
+    // Placed for the cabin camera's 65° height of view at 16:9: the radar's screen on the desk
+    // right of centre (where the radar viewport lies), above the screen's bottom edge. No wheel
+    // or lever of its own: the desk holds the HUD's, the ones the player works (drawn ones
+    // stood beside them, or under them on narrower screens).
     // The console: its top edge near the horizon's foot, then the sloping desk.
     b.box({-1.7f, -1.3f, 0.78f}, {1.7f, -0.12f, 1.3f}, kConsole);
     b.box({-1.7f, -0.13f, 1.0f}, {1.7f, -0.09f, 1.12f}, kTrim);  // the sill under the glass
@@ -47,26 +37,6 @@ void CabinMesh::addTo(MeshBuilder& b) {
         b.box({side * 1.72f - 0.06f, -1.3f, -0.9f}, {side * 1.72f + 0.06f, 0.9f, 1.16f}, kFrame);  // side walls
     }
     b.box({-1.8f, 0.9f, -0.9f}, {1.8f, 0.98f, 1.16f}, kRoof);
-    // The wheel: rim, spokes with handles, hub, on its pedestal.
-    const Vec3 hub{-0.19f, -0.2f, 0.6f};
-    constexpr int kRim = 24;
-    constexpr float R = 0.15f, r = 0.018f;
-    for (int i = 0; i < kRim; ++i) {
-        const float a0 = 2 * tw::kPi * static_cast<float>(i) / kRim, a1 = 2 * tw::kPi * static_cast<float>(i + 1) / kRim;
-        b.bar(wheelPoint({R * std::cos(a0), R * std::sin(a0), 0}, hub), wheelPoint({R * std::cos(a1), R * std::sin(a1), 0}, hub), 2 * r,
-              kWood);
-    }
-    for (int k = 0; k < 8; ++k) {
-        const float a = 2 * tw::kPi * static_cast<float>(k) / 8;
-        const Vec3 d{std::cos(a), std::sin(a), 0};
-        b.bar(wheelPoint({0, 0, 0}, hub), wheelPoint(d * (R + 0.045f), hub), 0.016f, kWood);
-    }
-    b.sphere(wheelPoint({0, 0, -0.01f}, hub), {0.04f, 0.04f, 0.04f}, kBrass, 10, 6);
-    b.bar(wheelPoint({0, 0, 0.02f}, hub), wheelPoint({0, 0, 0.25f}, hub), 0.06f, kConsole);
-    // The throttle lever between the wheel and the screen: its quadrant on the desk, handle, knob.
-    b.box({0.0f, -0.335f, 0.53f}, {0.08f, -0.29f, 0.62f}, kConsole);
-    b.bar({0.04f, -0.3f, 0.57f}, {0.04f, -0.16f, 0.54f}, 0.022f, kBrass);
-    b.sphere({0.04f, -0.155f, 0.54f}, {0.028f, 0.028f, 0.028f}, kKnob, 10, 6);
 }
 
 void CabinMesh::extent(Vec3& centre, Vec3& size) {

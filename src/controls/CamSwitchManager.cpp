@@ -6,6 +6,7 @@
 #include "controls/CameraHud.h"
 #include "controls/Orbit.h"
 #include "controls/ThrottleControl.h"
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/FieldReader.h"
 #include "platform/Renderer.h"
@@ -42,6 +43,8 @@ void CamSwitchManager::fields(tw::FieldReader& f) {
     f.field("BodyMesh", BodyMesh);
     f.field("OrbitCamera", OrbitCamera);
     f.field("radarFrame", radarFrame);
+    f.field("captainPopUp", captainPopUp);
+    f.field("cabinPopUpLift", cabinPopUpLift);
 }
 
 const tw::MethodTable& CamSwitchManager::methods() const {
@@ -65,6 +68,7 @@ void CamSwitchManager::onStart() {
     resolveShipParts();
     // The HUD is created after this object; by the first frame it is there.
     if (!radarFrame) radarFrame = world().findAny("RadarFrame");
+    if (!captainPopUp) captainPopUp = world().findAny("CaptainPopUp");
     // During the tutorial the radar appears later, when the tutorial shows it.
     if (RadarCam) RadarCam->gameObject()->setActive(!tutorialRunning());
 }
@@ -86,6 +90,15 @@ void CamSwitchManager::onLateUpdate() {
     if (!shown || screen.x <= 0 || screen.y <= 0) return;
     if (auto r = tw::UiLayout::screenRect(radarFrame.get(), screen))
         RadarCam->rect = {r->x / screen.x, r->y / screen.y, r->width / screen.x, r->height / screen.y};
+}
+
+void CamSwitchManager::placeCaptainPopUp(bool cabin) {
+    auto* anim = captainPopUp ? captainPopUp->getComponent<tw::Animator>() : nullptr;
+    const tw::Animator::State* shown = anim ? anim->findState("shown") : nullptr;
+    if (!shown || !shown->position) return;
+    if (!popUpShown_) popUpShown_ = shown->position;
+    const tw::Vec3 to = *popUpShown_ + tw::Vec3{0, cabin ? cabinPopUpLift : 0, 0};
+    if (*shown->position != to) anim->moveState("shown", to);
 }
 
 void CamSwitchManager::resolveShipParts() {
@@ -126,6 +139,7 @@ void CamSwitchManager::SwitchCamera() {
     showCamera(top_camera.get(), view == 3);
     if (CabinCanvas) CabinCanvas->setActive(cabin);
     cabinView_ = cabin;
+    placeCaptainPopUp(cabin);
     if (RadarCam) RadarCam->rect = cabin ? radarCabin(world().input().screenSize()) : kRadarOutside;
     if (BodyMesh)
         if (auto* r = BodyMesh->getComponent<tw::Renderer>()) r->setEnabled(!cabin);

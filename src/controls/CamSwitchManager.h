@@ -2,6 +2,8 @@
 // Applies a camera view (CameraHud::camCount: 0 behind, 1 cabin, 2 side, 3 top): which
 // camera renders, whether the cabin overlay and the hull are shown, where the radar's
 // viewport sits, and whether the main HUD is shown. One per level scene.
+#include <optional>
+
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
 
@@ -27,6 +29,11 @@ public:
     /// viewport follows its rectangle (square, under the corner buttons, on every screen
     /// shape) and it shows only while the radar does; without one, kRadarOutside holds.
     tw::Ref<tw::GameObject> radarFrame;
+    /// The captain's popup (its Animator's "shown" state); found by name "CaptainPopUp". In the
+    /// cabin view it shows this much higher (canvas units), over the windows instead of the
+    /// console's screen.
+    tw::Ref<tw::GameObject> captainPopUp;
+    float cabinPopUpLift = 500;
 
     /// The radar's viewport (x, y, width, height in screen fractions) in the outside views
     /// (right-hand fifth, between the throttle lever below and the corner buttons above, on
@@ -54,5 +61,7 @@ public:
 
 private:
     void resolveShipParts();
+    void placeCaptainPopUp(bool cabin);
     bool cabinView_ = false;
+    std::optional<tw::Vec3> popUpShown_;  // the popup's own "shown" position
 };

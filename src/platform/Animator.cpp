@@ -163,6 +163,14 @@ void Animator::play(std::string_view name) {
     enter(std::string(name), 0, Ease::linear);
 }
 
+void Animator::moveState(std::string_view name, Vec3 position) {
+    for (State& s : states)
+        if (s.name == name) s.position = position;
+    if (state_ != name || !posed_) return;
+    world().tweens().stopByName(gameObject(), kTweenName);
+    transform().setLocalPosition(position);
+}
+
 void Animator::onUpdate() {
     stateTime_ += unscaledTime ? time().unscaledDeltaTime : time().deltaTime;
     const State* s = findState(state_);

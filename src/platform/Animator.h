@@ -62,6 +62,10 @@ public:
     /// Enters the state at once, snapping to its pose; unknown names are ignored (logged).
     void play(std::string_view state);
     void playByName(std::string name) { play(name); }
+    /// Gives a state another position; when it is the current state the object goes there at
+    /// once (a tween into it stops there).
+    void moveState(std::string_view name, Vec3 position);
+    const State* findState(std::string_view name) const;
 
     const std::string& state() const { return state_; }
     bool isInState(std::string_view name) const { return state_ == name; }
@@ -74,7 +78,6 @@ public:
     bool unscaledTime = false;  ///< run tweens and events on real time (animations in a pause)
 
 private:
-    const State* findState(std::string_view name) const;
     void enter(const std::string& name, float duration, Ease ease);
 
     std::string state_;

@@ -194,6 +194,23 @@ TEST_F(AnimatorTest, TriggersSlideThePopupInAndOutAndAreRecorded) {
     EXPECT_EQ(anim->triggersReceived(), want);
 }
 
+TEST_F(AnimatorTest, AMovedStateTakesThePopupThereMidSlideAndLaterEntries) {
+    anim->setTrigger("down");
+    w.simulate(0.2);
+    anim->moveState("shown", {0, 500, 0});  // the slide in stops where the state now is
+    expectVec(pos(), {0, 500, 0});
+    w.simulate(0.5);
+    expectVec(pos(), {0, 500, 0});
+    anim->moveState("hidden", {0, -900, 0});  // not the current state: nothing moves yet
+    expectVec(pos(), {0, 500, 0});
+    anim->setTrigger("up");
+    w.simulate(0.5);
+    expectVec(pos(), {0, -900, 0});
+    anim->setTrigger("down");
+    w.simulate(0.5);
+    expectVec(pos(), {0, 500, 0});
+}
+
 TEST_F(AnimatorTest, StateEventsFireOnceAfterTheirTimeAndBoolsTakeTransitions) {
     anim->setTrigger("down");
     w.simulate(0.9);

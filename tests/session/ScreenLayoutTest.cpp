@@ -179,6 +179,11 @@ std::vector<Screen> screens() {
          nullptr, 4, {"SteeringStick", "SteeringStickWell"},
          {{"SteeringStickWell", "CaptainPopUp"}, {"SteeringStick", "CaptainPopUp"}, {"SteeringStickWell", "MainThrottle"},
           {"SteeringStickWell", "SpeedText"}}},
+        {"cabin", "Level2", 2, 4, {}, [](tw::World& w) { EXPECT_TRUE(LevelStaging::showView(w, 1)); }, nullptr, 1,
+         {"SteeringWheel", "CabinThrottle", "CaptainPopUp", "RadarCam"},
+         {{"CaptainPopUp", "RadarCam"}, {"CabinThrottle", "RadarCam"}, {"SteeringWheel", "RadarCam"},
+          {"SteeringWheel", "CabinThrottle"}, {"CaptainPopUp", "CabinThrottle"}, {"CaptainPopUp", "SteeringWheel"},
+          {"CaptainPopUp", "TargetPopUp"}}},
         {"tutorial", "Level1", 1, 4, {}, nullptr, nullptr, 0, {"SkipButton", "SpeedText", "FuelLabel"},
          {{"SkipButton", "SpeedText"}, {"SkipButton", "DamageLabel"}}},
         {"pause", "Level2", 2, 3, {"PauseButton"}, nullptr, nullptr, 3,
@@ -305,6 +310,14 @@ TEST(ScreenLayout, EveryScreenFitsFrom4x3To21x9) {
                 const float above = first->rect.y - (title->rect.y + title->rect.h);
                 const float below = static_cast<float>(size.h) - (last->rect.y + last->rect.h);
                 EXPECT_NEAR(above, below, 0.05f * static_cast<float>(size.h)) << "room above and below the tiles";
+            }
+            if (std::string(s.name) == "cabin") {
+                // The cabin camera keeps its height of view, so the console's sill lies at the
+                // same height on every shape (56 % down); the captain speaks from above it.
+                const Shown* popUp = byName("CaptainPopUp");
+                ASSERT_TRUE(popUp);
+                EXPECT_LE(popUp->rect.y + popUp->rect.h, 0.55f * static_cast<float>(size.h)) << "the captain's box clears the console";
+                EXPECT_FALSE(byName("MainThrottle")) << "one lever in the cabin: the cabin's own";
             }
             if (std::string(s.name) == "hud") {
                 if (const Shown* t = byName("SpeedText")) hudTextHeight[size.w] = t->rect.h;
