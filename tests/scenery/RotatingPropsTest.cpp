@@ -6,6 +6,8 @@
 #include "platform/World.h"
 #include "scenery/AutoRotate.h"
 #include "scenery/BridgeAnimation.h"
+#include "session/GameSession.h"
+#include "support/LevelSession.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -66,6 +68,26 @@ TEST(sun, CirclesTheWorldOriginAboutTheXAxis) {
     EXPECT_LT(angleBetween(g->transform().rotation(), tw::Quat::euler(90, 0, 0)), 0.01f);
     w.simulate(1.0, kDt);
     EXPECT_NEAR(distance(g->transform().position(), {3, -10, 0}), 0, 1e-3f);
+}
+
+// The last level's sun sets over the run the captain makes of it: high at the start, low over
+// the horizon by the berth, where the lights come on after dark.
+TEST(sun, SetsOverTheLastLevel) {
+    twtest::TempDir dir;
+    SessionOptions o = twtest::levelOptions(dir, 9);
+    o.autopilot = true;
+    o.until = "won";
+    GameSession session(o);
+    ASSERT_TRUE(session.start()) << session.error();
+    session.step(1.0f / 60);
+    tw::GameObject* sun = session.world().findAny("Sun");
+    ASSERT_TRUE(sun);
+    auto height = [&] { return -sun->transform().forward().y; };  // of the way to the sun
+    EXPECT_GT(height(), 0.6f);
+    for (int n = 0; n < 60 * 400 && !session.untilReached(); ++n) session.step(1.0f / 60);
+    ASSERT_TRUE(session.untilReached());
+    EXPECT_GT(height(), 0.0f);
+    EXPECT_LT(height(), 0.15f);
 }
 
 TEST(BridgeAnimation, AllLeavesSwingTogetherWhileTheSharedFlagIsSet) {
