@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
-#include "platform/FieldReader.h"
+#include <cmath>
 
-void PointerScript::fields(tw::FieldReader& f) { f.field("_pos", _pos); }
+#include "platform/FieldReader.h"
+#include "platform/GameObject.h"
+
+void PointerScript::fields(tw::FieldReader& f) {
+    f.field("_pos", _pos);
+    f.field("faceTilt", faceTilt);
+}
 
 const tw::MethodTable& PointerScript::methods() const {
     static const tw::MethodTable table{
@@ -18,7 +24,25 @@ void PointerScript::onStart() { instance = this; }
 void PointerScript::onUpdate() {
     if (_pos.empty()) return;
     // A point removed from the scene leaves the arrow where it points.
-    if (tw::GameObject* target = _pos.front().get()) transform().lookAt(target->transform().position());
+    tw::GameObject* target = _pos.front().get();
+    if (!target) return;
+    const tw::Vec3 here = transform().position(), goal = target->transform().position();
+    transform().lookAt(goal);
+    // A fixed lean shows the face only while the arrow points away from the view: turned back
+    // it stood edge-on or showed its dark underside. Lean the face towards the view instead and
+    // draw the bearing on it as a chart would: ahead of the view up the face, abeam across it.
+    tw::GameObject* view = gameObject()->parent();
+    if (!view || gameObject()->children().empty()) return;
+    tw::Vec3 ahead = here - view->transform().position();
+    ahead.y = 0;
+    if (ahead.sqrLength() < 1e-6f) return;
+    ahead = ahead.normalized();
+    const float lean = faceTilt * tw::kPi / 180;
+    const tw::Vec3 face = tw::Vec3{0, std::cos(lean), 0} - ahead * std::sin(lean);
+    const tw::Vec3 across = tw::cross(tw::Vec3{0, 1, 0}, ahead), up = tw::cross(across, face);
+    const tw::Vec3 way = goal - here;
+    const tw::Vec3 tip = up * tw::dot(way, ahead) + across * tw::dot(way, across);
+    if (tip.sqrLength() > 1e-6f) gameObject()->children().front()->transform().setRotation(tw::Quat::lookRotation(tip, face));
 }
 
 void PointerScript::RemovePos(tw::GameObject* point) {

@@ -1,6 +1,8 @@
 #pragma once
 // The destination arrow: turns towards the first of the destination points still to reach.
-// Scene events remove reached points with RemovePos, and the arrow turns to the next.
+// Scene events remove reached points with RemovePos, and the arrow turns to the next. Its
+// shape (the first child) leans its face towards the view it hangs in, whichever way it points,
+// so it never shows its edge or its underside.
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -12,6 +14,7 @@ public:
 
     /// The destination points still to reach; the first is the current one.
     std::vector<tw::Ref<tw::GameObject>> _pos;
+    float faceTilt = 50;  ///< degrees the shape's face leans from level towards the view
 
     std::string_view typeName() const override { return "PointerScript"; }
     void fields(tw::FieldReader& f) override;

@@ -1,13 +1,19 @@
 // The radar's markers and rim twins, the destination arrow and the binnacle registration.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <memory>
 
 #include "controls/CamSwitchManager.h"
 #include "level/BinnacleTrackedObjectScript.h"
 #include "level/PointerScript.h"
 #include "level/Radar.h"
+#include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/World.h"
+#include "session/GameSession.h"
+#include "support/LevelSession.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -279,6 +285,42 @@ TEST(PointerScriptTest, ArrowTurnsToTheFirstPointAndToTheNextOnceItIsRemoved) {
     w.stepFrame();
     EXPECT_TRUE(p->_pos.empty());
     EXPECT_NEAR(t.forward().z, -1, 1e-4);
+}
+
+TEST(PointerScriptTest, InALevelTheArrowShowsItsFaceToTheViewAtEveryBearing) {
+    twtest::TempDir dir;
+    GameSession session(twtest::levelOptions(dir, 2));
+    ASSERT_TRUE(session.start()) << session.error();
+    for (int i = 0; i < 30; ++i) session.step(1.0f / 60);
+    PointerScript* p = PointerScript::instance.get();
+    ASSERT_TRUE(p && !p->_pos.empty() && p->_pos.front());
+    tw::GameObject* arrow = p->gameObject();
+    ASSERT_TRUE(arrow->parent() && !arrow->children().empty()) << "the arrow hangs in the view, its shape a child";
+    tw::Transform& shape = arrow->children().front()->transform();
+    tw::GameObject* berth = p->_pos.front().get();
+    // Ahead, abeam either side and astern of the view: the berth where it was gave an edge
+    // or the dark underside for every bearing but ahead.
+    for (int deg = 0; deg < 360; deg += 45) {
+        SCOPED_TRACE("bearing " + std::to_string(deg));
+        const tw::Transform& view = arrow->parent()->transform();
+        tw::Vec3 ahead = view.forward();
+        ahead.y = 0;
+        ahead = ahead.normalized();
+        const tw::Vec3 side = tw::cross(tw::Vec3{0, 1, 0}, ahead);
+        const float a = static_cast<float>(deg) * tw::kPi / 180;
+        const tw::Vec3 bearing = ahead * std::cos(a) + side * std::sin(a);
+        berth->transform().setPosition(arrow->transform().position() + bearing * 300 - tw::Vec3{0, 6, 0});
+        session.step(1.0f / 60);
+        tw::Vec3 toView = view.position() - arrow->transform().position();
+        toView.y = 0;
+        const tw::Vec3 face = shape.up();
+        EXPECT_GT(face.y, 0.5f) << "face up";
+        EXPECT_GT(tw::dot(face, toView.normalized()), 0.6f) << "and leaning to the view";
+        // Read on the face as on a chart: ahead of the view is up the face, abeam across it.
+        const tw::Vec3 tip = shape.forward();
+        const float shown = std::atan2(tw::dot(tip, side), tw::dot(tip, tw::cross(side, face))) * 180 / tw::kPi;
+        EXPECT_NEAR(std::remainder(shown - static_cast<float>(deg), 360.0f), 0, 3) << "pointing at the berth";
+    }
 }
 
 // --- the binnacle ----------------------------------------------------------------------------
