@@ -31,6 +31,7 @@ void UpgradeScript::fields(tw::FieldReader& f) {
     f.field("arrowBtn", arrowBtn);
     f.field("upgradeUI", upgradeUI);
     f.field("truckPriceText", truckPriceText);
+    f.field("chosenMark", chosenMark);
     f.field("totalCoinsText", totalCoinsText);
     f.field("truckPrice", truckPrice);
     f.field("NEC", NEC);
@@ -139,6 +140,7 @@ void UpgradeScript::checkLocks() {
         setActive(at(upgradeUI, 1), true);
         if (truckPriceText) truckPriceText->text = truckIndex == 0 ? "Free" : "Select";
     }
+    setActive(chosenMark, prefs().getInt(lockKey(truckIndex)) == 0 && prefs().getInt("TruckID") == truckIndex);
 }
 
 void UpgradeScript::CheckVideoAdCount() {
@@ -202,6 +204,11 @@ void UpgradeScript::onButtonClick(std::string name) {
         rewardedVideo();
     } else if (name == "buyBtn") {
         purchase();
+    } else if (name == "selectBtn") {
+        if (prefs().getInt(lockKey(truckIndex)) == 0 && prefs().getInt("TruckID") != truckIndex) {
+            SoundManager::play(SoundManager::POPUP);
+            prefs().setInt("TruckID", truckIndex);
+        }
     }
     checkLocks();
 }

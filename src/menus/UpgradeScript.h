@@ -26,6 +26,7 @@ public:
     /// loading overlay.
     std::vector<tw::GameObject*> upgradeUI = std::vector<tw::GameObject*>(10);
     tw::Text* truckPriceText = nullptr;  ///< the price, or "Free" / "Select"
+    tw::GameObject* chosenMark = nullptr;  ///< shows while the ship on show is the one the player sails
     tw::Text* totalCoinsText = nullptr;
     std::vector<int> truckPrice = std::vector<int>(5);
     tw::GameObject* NEC = nullptr;          ///< held, not used
@@ -42,13 +43,14 @@ public:
     const tw::MethodTable& methods() const override;
     void onStart() override;
 
-    /// The shop's buttons by name; the lock display is refreshed after every name.
+    /// The shop's buttons by name; the lock display is refreshed after every name. "selectBtn"
+    /// (the price tag) makes an owned ship on show the one to sail.
     void onButtonClick(std::string name);
     /// The download-now button: opens the promoted game and pays 3000 coins, once.
     void showdownloadNowBtn();
     /// The stored coins on the coin text, when the game manager exists.
     void UpdateCoin();
-    /// Owned or locked group, and the price text, for the ship shown.
+    /// Owned or locked group, the price text and the chosen mark, for the ship shown.
     void checkLocks();
     /// The result of a reward video shown from the shop.
     void HandleShowResult(tw::AdResult result);

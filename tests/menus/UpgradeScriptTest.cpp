@@ -290,6 +290,34 @@ TEST_F(UpgradeScriptTest, PlayStoresTheShownShipAndBackDoesNot) {
     EXPECT_EQ(prefs().getInt("TruckID"), 2);
 }
 
+TEST_F(UpgradeScriptTest, AMarkShowsTheShipToSailAndItsPriceTagChoosesAnOwnedOne) {
+    prefs().setInt("TruckId2", 0);  // owned
+    openAt(0);
+    EXPECT_TRUE(isActive("ChosenMark")) << "the free ship is the one sailed at first";
+    ASSERT_TRUE(press("rightArrow"));
+    EXPECT_FALSE(isActive("ChosenMark"));
+    ASSERT_TRUE(press("PriceTag"));
+    EXPECT_EQ(prefs().getInt("TruckID"), 0) << "a locked ship is not chosen";
+    EXPECT_FALSE(isActive("ChosenMark"));
+
+    ASSERT_TRUE(press("rightArrow"));
+    EXPECT_EQ(text("PriceText"), "Select");
+    EXPECT_FALSE(isActive("ChosenMark")) << "owned, not yet chosen";
+    ASSERT_TRUE(press("PriceTag"));
+    EXPECT_EQ(prefs().getInt("TruckID"), 2);
+    EXPECT_TRUE(isActive("ChosenMark"));
+    EXPECT_EQ(text("PriceText"), "Select") << "the tag keeps its word";
+
+    ASSERT_TRUE(press("leftArrow"));
+    ASSERT_TRUE(press("leftArrow"));
+    EXPECT_FALSE(isActive("ChosenMark")) << "the first ship is no longer the one";
+    ASSERT_TRUE(press("BackButton"));
+    w.simulate(0.2);
+    EXPECT_EQ(prefs().getInt("TruckID"), 2) << "the choice outlasts the shop";
+    openAt(2);
+    EXPECT_TRUE(isActive("ChosenMark"));
+}
+
 TEST_F(UpgradeScriptTest, FortuneWheelMutesTheMenuMusicWhileOpen) {
     open("ShipSelection");
     ASSERT_TRUE(press("SpinBtn"));
