@@ -10,6 +10,7 @@
 #include "platform/Camera.h"
 #include "platform/FieldReader.h"
 #include "platform/Renderer.h"
+#include "platform/ScrollBar.h"
 #include "platform/UiLayout.h"
 #include "platform/World.h"
 
@@ -92,6 +93,25 @@ void CamSwitchManager::onLateUpdate() {
         RadarCam->rect = {r->x / screen.x, r->y / screen.y, r->width / screen.x, r->height / screen.y};
 }
 
+void CamSwitchManager::hideMainLeverInTheTutorial(bool cabin) {
+    // The tutorial shows the main HUD's parts one lesson at a time and keeps them in the cabin
+    // view, all but the main lever once shown: the cabin has its own. Leaving the cabin brings
+    // back what it hid.
+    if (cabin) {
+        CameraHud* hud = CameraHud::current.get();
+        if (!hud) return;
+        for (tw::GameObject* g : hud->UI_To_Hide)
+            if (tw::isAlive(g) && g->activeSelf() && g->getComponent<tw::ScrollBar>()) {
+                g->setActive(false);
+                hiddenInCabin_.emplace_back(g);
+            }
+        return;
+    }
+    for (tw::Ref<tw::GameObject>& g : hiddenInCabin_)
+        if (g) g->setActive(true);
+    hiddenInCabin_.clear();
+}
+
 void CamSwitchManager::placeCaptainPopUp(bool cabin) {
     auto* anim = captainPopUp ? captainPopUp->getComponent<tw::Animator>() : nullptr;
     const tw::Animator::State* shown = anim ? anim->findState("shown") : nullptr;
@@ -144,6 +164,7 @@ void CamSwitchManager::SwitchCamera() {
     if (BodyMesh)
         if (auto* r = BodyMesh->getComponent<tw::Renderer>()) r->setEnabled(!cabin);
     if (!tutorialRunning()) HideMainUI(!cabin);
+    else hideMainLeverInTheTutorial(cabin);
     // Each view has its own lever; the one now in reach shows the throttle the ship runs at.
     ThrottleControl::showSetting(world());
 }

@@ -3,6 +3,7 @@
 // camera renders, whether the cabin overlay and the hull are shown, where the radar's
 // viewport sits, and whether the main HUD is shown. One per level scene.
 #include <optional>
+#include <vector>
 
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
@@ -62,6 +63,8 @@ public:
 private:
     void resolveShipParts();
     void placeCaptainPopUp(bool cabin);
+    void hideMainLeverInTheTutorial(bool cabin);
     bool cabinView_ = false;
     std::optional<tw::Vec3> popUpShown_;  // the popup's own "shown" position
+    std::vector<tw::Ref<tw::GameObject>> hiddenInCabin_;  // main levers the cabin view hid in the tutorial
 };

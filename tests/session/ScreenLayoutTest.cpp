@@ -184,6 +184,13 @@ std::vector<Screen> screens() {
          {{"CaptainPopUp", "RadarCam"}, {"CabinThrottle", "RadarCam"}, {"SteeringWheel", "RadarCam"},
           {"SteeringWheel", "CabinThrottle"}, {"CaptainPopUp", "CabinThrottle"}, {"CaptainPopUp", "SteeringWheel"},
           {"CaptainPopUp", "TargetPopUp"}}},
+        {"cabin in the tutorial", "Level1", 1, 4, {},
+         [](tw::World& w) {
+             // The throttle lesson has shown the main lever.
+             w.findAny("MainThrottle")->setActive(true);
+             EXPECT_TRUE(LevelStaging::showView(w, 1));
+         },
+         nullptr, 1, {"CabinThrottle"}},
         {"tutorial", "Level1", 1, 4, {}, nullptr, nullptr, 0, {"SkipButton", "SpeedText", "FuelLabel"},
          {{"SkipButton", "SpeedText"}, {"SkipButton", "DamageLabel"}}},
         {"pause", "Level2", 2, 3, {"PauseButton"}, nullptr, nullptr, 3,
@@ -311,6 +318,8 @@ TEST(ScreenLayout, EveryScreenFitsFrom4x3To21x9) {
                 const float below = static_cast<float>(size.h) - (last->rect.y + last->rect.h);
                 EXPECT_NEAR(above, below, 0.05f * static_cast<float>(size.h)) << "room above and below the tiles";
             }
+            if (std::string(s.name) == "cabin in the tutorial")
+                EXPECT_FALSE(byName("MainThrottle")) << "one lever in the cabin: the cabin's own";
             if (std::string(s.name) == "cabin") {
                 // The cabin camera keeps its height of view, so the console's sill lies at the
                 // same height on every shape (56 % down); the captain speaks from above it.
