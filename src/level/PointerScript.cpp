@@ -1,7 +1,6 @@
 #include "level/PointerScript.h"
 
 #include <algorithm>
-
 #include <cmath>
 
 #include "platform/FieldReader.h"
