@@ -29,8 +29,8 @@ namespace {
 // cabin camera is off). Another ship built from a template carries parts of the same names.
 const char* kRig = R"([
   {"template": "SoundManager"},
-  {"name": "HudFuel"}, {"name": "HudWheel"},
-  {"name": "HUD", "components": [{"type": "IngameUiManager", "UI_To_Hide": ["@HudFuel", "@HudWheel"]}]},
+  {"name": "HudFuel"}, {"name": "HudWheel"}, {"name": "HudLever", "components": [{"type": "ScrollBar"}]},
+  {"name": "HUD", "components": [{"type": "IngameUiManager", "UI_To_Hide": ["@HudFuel", "@HudWheel", "@HudLever"]}]},
   {"name": "Ferry", "tag": "Ai", "position": [60, 0, 0], "children": [
      {"name": "CamPos", "position": [0, 5, -13]}, {"name": "SidePos", "position": [8, 3, 0]},
      {"name": "BodyMesh", "components": [{"type": "Renderer"}]}, {"name": "CabinCam", "components": [{"type": "Camera"}]}
@@ -236,10 +236,11 @@ TEST_F(CamSwitchManagerTest, DuringTheTutorialRadarWaitsAndTopViewEndsTheCameraL
     ASSERT_NO_FATAL_FAILURE(build(true));
     EXPECT_FALSE(obj("RadarCam")->activeSelf());
 
-    // The cabin view leaves the HUD to the tutorial.
+    // The cabin view leaves the HUD to the tutorial, all but the main lever: the cabin has its own.
     hud->camCount = 1;
     sw->SwitchCamera();
     EXPECT_TRUE(obj("HudFuel")->activeSelf());
+    EXPECT_FALSE(obj("HudLever")->activeSelf());
 
     w->time().timeScale = 0.1f;
     hud->camCount = 3;
@@ -247,6 +248,7 @@ TEST_F(CamSwitchManagerTest, DuringTheTutorialRadarWaitsAndTopViewEndsTheCameraL
     EXPECT_FLOAT_EQ(w->time().timeScale, 1);
     EXPECT_FALSE(obj("CameraHint")->activeSelf());
     EXPECT_TRUE(obj("TopCam")->activeSelf());
+    EXPECT_TRUE(obj("HudLever")->activeSelf()) << "back out of the cabin";
 }
 
 // --- the follow camera ---------------------------------------------------------------------
