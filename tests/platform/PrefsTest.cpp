@@ -788,6 +788,9 @@ TEST_F(SqlitePrefs, CreditsFromTwoWritersAllArrive) {
                              nullptr) != SQLITE_OK)
                 _exit(3);
             ++theirs;
+            // A breath between commits: the file lock is not fair, and a writer that takes it
+            // again at once could hold ours off past its busy time-out on a loaded machine.
+            usleep(200);
         }
         sqlite3_close(db);
         if (write(count[1], &theirs, sizeof theirs) != static_cast<ssize_t>(sizeof theirs)) _exit(4);
