@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace twtest {
@@ -46,8 +47,9 @@ inline std::string makePng(int w, int h, int colorType, const std::vector<uint8_
     return out;
 }
 
-/// A baseline JPEG filled with one colour.
-inline std::string makeJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+namespace detail {
+/// A JPEG of `w` x `h` whose every row is `row` (RGB), baseline or progressive.
+inline std::string encodeJpeg(int w, int h, std::vector<uint8_t> row, bool progressive) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -60,10 +62,9 @@ inline std::string makeJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     c.input_components = 3;
     c.in_color_space = JCS_RGB;
     jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
+    if (progressive) jpeg_simple_progression(&c);
+    else jpeg_set_quality(&c, 95, TRUE);
     jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(size_t(w) * 3);
-    for (int x = 0; x < w; ++x) { row[size_t(x) * 3] = r; row[size_t(x) * 3 + 1] = g; row[size_t(x) * 3 + 2] = b; }
     while (c.next_scanline < c.image_height) {
         JSAMPROW p = row.data();
         jpeg_write_scanlines(&c, &p, 1);
@@ -73,6 +74,14 @@ inline std::string makeJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     jpeg_destroy_compress(&c);
     free(buf);
     return out;
+}
+}  // namespace detail
+
+/// A baseline JPEG filled with one colour.
+inline std::string makeJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> row(size_t(w) * 3);
+    for (int x = 0; x < w; ++x) { row[size_t(x) * 3] = r; row[size_t(x) * 3 + 1] = g; row[size_t(x) * 3 + 2] = b; }
+    return detail::encodeJpeg(w, h, std::move(row), false);
 }
 
 namespace detail {
@@ -102,30 +111,9 @@ inline std::string makeTextChunkPng(int chunks, size_t inflated) {
 /// A progressive JPEG whose last scan is repeated `repeats` more times: each repeat makes the
 /// decoder go over the whole picture again.
 inline std::string makeManyScanJpeg(int w, int h, int repeats) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buf = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buf, &size);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
     std::vector<uint8_t> row(size_t(w) * 3);
     for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i * 7);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&c, &p, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::string out(reinterpret_cast<const char*>(buf), size);
-    jpeg_destroy_compress(&c);
-    free(buf);
+    std::string out = detail::encodeJpeg(w, h, std::move(row), true);
     // Entropy-coded bytes stuff every 0xFF, so the last FF DA is the last scan's marker.
     const size_t sos = out.rfind("\xff\xda");
     const size_t eoi = out.size() - 2;
