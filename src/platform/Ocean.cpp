@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace tw {
@@ -12,38 +13,49 @@ constexpr double kTwoPiD = 6.283185307179586476925;
 constexpr float kTwoOverPi = 0.636619772367581343076f;
 constexpr float kGravity = 9.81f;
 
-// Waves are evaluated kLanes at a time: the arrays are padded with silent waves to a multiple
-// of kLanes, and the lane loops below are plain enough for the compiler to turn into vector
-// code. Sums are kept per lane and added in a fixed order, so results do not depend on it.
+// Waves are evaluated kLanes at a time, as one vector of floats (the compiler's vector
+// extension: SSE on x86-64, plain code elsewhere): the arrays are padded with silent waves to
+// a multiple of kLanes. Each lane does one wave's IEEE operations in a fixed order and the
+// lanes are added in a fixed order at the end, so every target gives the same bits.
 constexpr size_t kLanes = 4;
+using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+using IntLanes = int __attribute__((vector_size(kLanes * sizeof(int))));
+
+inline Lanes load(const std::vector<float>& v, size_t at) {
+    Lanes l;
+    std::memcpy(&l, v.data() + at, sizeof l);
+    return l;
+}
 
 // sin and cos in float without a library call: the library's would cost most of the time
 // budget. Reduced to the nearest quarter turn q (π/2 split in three so that q × part stays
 // exact up to |a| ≈ 12000 rad), then Taylor series on [−π/4, π/4], good to ~2e-7.
-// Branch-free, so that the lane loops vectorise and random phases cannot mispredict.
+// Branch-free, so that random phases cannot mispredict.
 // Phases are first held to where the rounding trick still works (|q| < 2²²): far beyond it
 // (thousands of kilometres out, a NaN position) the quarter-turn count overflowed an int.
-// Argument order turns a NaN into the lower bound.
-inline void sinCos(float a, float& s, float& c) {
+// The clamp's comparisons are false for a NaN, which turns it into the lower bound.
+inline void sinCos(Lanes a, Lanes& s, Lanes& c) {
     constexpr float kRoundMagic = 12582912.0f;  // + and − 1.5 × 2²³ rounds to nearest
     constexpr float kP1 = 1.5703125f, kP2 = 4.837512969970703125e-4f, kP3 = 7.54978995489188216e-8f;
     constexpr float kMaxPhase = 6.5e6f;
-    a = std::min(kMaxPhase, std::max(-kMaxPhase, a));
-    float fq = (a * kTwoOverPi + kRoundMagic) - kRoundMagic;
-    int q = static_cast<int>(fq);
-    float r = ((a - fq * kP1) - fq * kP2) - fq * kP3;
-    float r2 = r * r;
-    float sr = r + r * r2 * (-1.0f / 6 + r2 * (1.0f / 120 + r2 * (-1.0f / 5040 + r2 * (1.0f / 362880))));
-    float cr = 1 + r2 * (-0.5f + r2 * (1.0f / 24 + r2 * (-1.0f / 720 + r2 * (1.0f / 40320))));
+    const Lanes lo = Lanes{} - kMaxPhase, hi = Lanes{} + kMaxPhase;
+    a = lo < a ? a : lo;
+    a = a < hi ? a : hi;
+    Lanes fq = (a * kTwoOverPi + kRoundMagic) - kRoundMagic;
+    IntLanes q = __builtin_convertvector(fq, IntLanes);
+    Lanes r = ((a - fq * kP1) - fq * kP2) - fq * kP3;
+    Lanes r2 = r * r;
+    Lanes sr = r + r * r2 * (-1.0f / 6 + r2 * (1.0f / 120 + r2 * (-1.0f / 5040 + r2 * (1.0f / 362880))));
+    Lanes cr = 1 + r2 * (-0.5f + r2 * (1.0f / 24 + r2 * (-1.0f / 720 + r2 * (1.0f / 40320))));
     // Quadrant q: swap sin and cos on odd q, negate by the quadrant.
-    float swap = static_cast<float>(q & 1);
-    float ss = 1.0f - static_cast<float>(q & 2);
-    float cs = 1.0f - static_cast<float>((q + 1) & 2);
+    Lanes swap = __builtin_convertvector(q & 1, Lanes);
+    Lanes ss = 1.0f - __builtin_convertvector(q & 2, Lanes);
+    Lanes cs = 1.0f - __builtin_convertvector((q + 1) & 2, Lanes);
     s = (sr + swap * (cr - sr)) * ss;
     c = (cr + swap * (sr - cr)) * cs;
 }
 
-inline float laneSum(const float* v) { return (v[0] + v[1]) + (v[2] + v[3]); }
+inline float laneSum(Lanes v) { return (v[0] + v[1]) + (v[2] + v[3]); }
 
 Vec2 normalizedOr(Vec2 v, Vec2 fallback) {
     float l = v.length();
@@ -162,18 +174,22 @@ void Ocean::refreshPhases() {
 
 // --- queries -----------------------------------------------------------------------------
 
-Ocean::Sample Ocean::sample(float x, float z) const {
-    float h[kLanes] = {}, dx[kLanes] = {}, dxdx[kLanes] = {};
+template <class Body>
+void Ocean::eachBlock(float x, float z, Body&& body) const {
     for (size_t b = 0; b < kx_.size(); b += kLanes) {
-        for (size_t j = 0; j < kLanes; ++j) {
-            size_t i = b + j;
-            float s, c;
-            sinCos(phase(i, x, z), s, c);
-            h[j] += amp_[i] * s;
-            dx[j] += dispX_[i] * c;
-            dxdx[j] -= dispX_[i] * kx_[i] * s;
-        }
+        Lanes s, c;
+        sinCos(load(kx_, b) * x + load(kz_, b) * z - load(phaseNow_, b), s, c);
+        body(b, s, c);
     }
+}
+
+Ocean::Sample Ocean::sample(float x, float z) const {
+    Lanes h{}, dx{}, dxdx{};
+    eachBlock(x, z, [&](size_t b, Lanes s, Lanes c) {
+        h += load(amp_, b) * s;
+        dx += load(dispX_, b) * c;
+        dxdx -= load(dispX_, b) * load(kx_, b) * s;
+    });
     return {seaLevel_ + waveScale_ * laneSum(h), chop_ * laneSum(dx), chop_ * laneSum(dxdx)};
 }
 
@@ -208,14 +224,8 @@ Ocean::Sample Ocean::solveAccurate(float x, float z) const {
 }
 
 float Ocean::waterHeight(float x, float z) const {
-    float h[kLanes] = {};
-    for (size_t b = 0; b < kx_.size(); b += kLanes) {
-        for (size_t j = 0; j < kLanes; ++j) {
-            float s, c;
-            sinCos(phase(b + j, x, z), s, c);
-            h[j] += amp_[b + j] * s;
-        }
-    }
+    Lanes h{};
+    eachBlock(x, z, [&](size_t b, Lanes s, Lanes) { h += load(amp_, b) * s; });
     return seaLevel_ + waveScale_ * laneSum(h);
 }
 
@@ -226,14 +236,8 @@ float Ocean::accurateWaterHeight(float x, float z) const {
 }
 
 float Ocean::choppiness(float x, float z) const {
-    float dx[kLanes] = {};
-    for (size_t b = 0; b < kx_.size(); b += kLanes) {
-        for (size_t j = 0; j < kLanes; ++j) {
-            float s, c;
-            sinCos(phase(b + j, x, z), s, c);
-            dx[j] += dispX_[b + j] * c;
-        }
-    }
+    Lanes dx{};
+    eachBlock(x, z, [&](size_t b, Lanes, Lanes c) { dx += load(dispX_, b) * c; });
     float value = chop_ * laneSum(dx);
     fast_ = {x, z, value, generation_};
     return value;
@@ -265,18 +269,14 @@ Vec3 Ocean::surfacePoint(float x, float z) const {
 Vec3 Ocean::surfaceNormal(float x, float z) const {
     // Tangents of P(x, z) = (x + dx, h, z): ∂P/∂x = (1 + dx_x, h_x, 0), ∂P/∂z = (dx_z, h_z, 1);
     // their cross product ∂P/∂z × ∂P/∂x points up while the surface does not fold.
-    float hx[kLanes] = {}, hz[kLanes] = {}, dxx[kLanes] = {}, dxz[kLanes] = {};
-    for (size_t b = 0; b < kx_.size(); b += kLanes) {
-        for (size_t j = 0; j < kLanes; ++j) {
-            size_t i = b + j;
-            float s, c;
-            sinCos(phase(i, x, z), s, c);
-            hx[j] += amp_[i] * kx_[i] * c;
-            hz[j] += amp_[i] * kz_[i] * c;
-            dxx[j] -= dispX_[i] * kx_[i] * s;
-            dxz[j] -= dispX_[i] * kz_[i] * s;
-        }
-    }
+    Lanes hx{}, hz{}, dxx{}, dxz{};
+    eachBlock(x, z, [&](size_t b, Lanes s, Lanes c) {
+        const Lanes amp = load(amp_, b), disp = load(dispX_, b), kx = load(kx_, b), kz = load(kz_, b);
+        hx += amp * kx * c;
+        hz += amp * kz * c;
+        dxx -= disp * kx * s;
+        dxz -= disp * kz * s;
+    });
     float ax = 1 + chop_ * laneSum(dxx), bx = chop_ * laneSum(dxz);
     float slopeX = waveScale_ * laneSum(hx), slopeZ = waveScale_ * laneSum(hz);
     Vec3 normal{-slopeX, ax, bx * slopeX - slopeZ * ax};

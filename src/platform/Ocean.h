@@ -135,8 +135,9 @@ private:
     void rebuild();
     void refreshPhases();
     void buildDefaultWaves();
-    // θ of wave i at (x, z).
-    float phase(size_t i, float x, float z) const { return kx_[i] * x + kz_[i] * z - phaseNow_[i]; }
+    // Calls body(first wave, sin θ, cos θ) for each block of waves at (x, z), θ as above.
+    template <class Body>
+    void eachBlock(float x, float z, Body&& body) const;
     Sample sample(float x, float z) const;
     // The sample at the grid point x₀ that solves x₀ + dx(x₀) = x.
     Sample solveAccurate(float x, float z) const;
