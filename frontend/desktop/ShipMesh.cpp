@@ -23,6 +23,8 @@ constexpr Color kRed{0.78f, 0.12f, 0.10f, 1};
 constexpr Color kYellow{0.96f, 0.74f, 0.12f, 1};
 constexpr Color kNavy{0.10f, 0.16f, 0.32f, 1};
 constexpr Color kBlack{0.07f, 0.07f, 0.08f, 1};
+constexpr Color kDeckPaint{0.70f, 0.74f, 0.73f, 1};  // upper decks: pale against the white walls
+constexpr Color kShade{0.36f, 0.38f, 0.41f, 1};      // the shadow under an overhanging deck
 
 using Tier = ShipDesign::Tier;
 using Funnel = ShipDesign::Funnel;
@@ -144,6 +146,20 @@ void hull(MeshBuilder& b, const ShipDesign& d) {
         }
     b.triangle(centre, s.p[0], {-s.p[0].x, s.p[0].y, s.p[0].z}, fore, MeshBuilder::kTint);
 
+    // Portholes along the parallel middle body of ships that carry passengers (those with
+    // lifeboats): the row of lights that tells a liner from a freighter at a distance.
+    if (d.lifeboats > 0) {
+        const float u0 = -0.35f, u1 = 0.47f - d.entrance, x = 0.5f * d.beam + 0.006f, pitch = 0.5f, size = 0.16f;
+        for (float z = u0 * d.length; z + size < u1 * d.length; z += pitch) {
+            const float yc = wl + 0.55f * L.deck(z / d.length) + 0.08f;
+            for (int side = -1; side <= 1; side += 2) {
+                const float sx = static_cast<float>(side) * x;
+                b.quad({sx, yc - size * 0.5f, z}, {sx, yc - size * 0.5f, z + size}, {sx, yc + size * 0.5f, z + size},
+                       {sx, yc + size * 0.5f, z}, {0, yc, z}, kGlass);
+            }
+        }
+    }
+
     if (!d.railings) return;
     // Railings along the deck edge: a top rail and posts.
     const float h = 0.45f;
@@ -159,6 +175,21 @@ void hull(MeshBuilder& b, const ShipDesign& d) {
                 if (side == 1) sinceStanchion = 0;
             }
         }
+}
+
+// A railing round an upper deck's edge: along both sides from `aft` to `fore` and across the
+// aft end, a top rail on posts about a metre apart.
+void deckRail(MeshBuilder& b, float x, float aft, float fore, float y, float h) {
+    const int posts = std::max(2, static_cast<int>((fore - aft) / 1.0f) + 1);
+    for (int side = -1; side <= 1; side += 2) {
+        const float sx = static_cast<float>(side) * x;
+        b.bar({sx, y + h, aft}, {sx, y + h, fore}, 0.04f, kRail);
+        for (int i = 0; i < posts; ++i) {
+            const float z = aft + (fore - aft) * static_cast<float>(i) / static_cast<float>(posts - 1);
+            b.bar({sx, y, z}, {sx, y + h, z}, 0.03f, kRail);
+        }
+    }
+    b.bar({-x, y + h, aft}, {x, y + h, aft}, 0.04f, kRail);
 }
 
 // A tier's outline in the x/z plane, the front corners rounded back by `r`.
@@ -192,10 +223,35 @@ std::vector<Placed> superstructure(MeshBuilder& b, const ShipDesign& d) {
         const float r = std::min(t.frontRound, w * 0.9f);
         const float base = k == 0 ? y - 0.3f : y;  // the first tier sinks into the sheer
         b.extrudeXZ(outline(w, t.aft, t.fore, r), {0, (t.aft + t.fore) * 0.5f}, base, y + t.height, d.superstructure);
-        // The deck above overhangs a little: the layered look of a passenger ship.
-        b.box({-w - 0.06f, y + t.height - 0.02f, t.aft - 0.06f}, {w + 0.06f, y + t.height + 0.06f, t.fore - r * 0.5f},
-              kCream);
+        // The deck above overhangs a little, a thin plate in deck paint: the layered look of a
+        // passenger ship. The shadow line under it parts one deck from the next at a distance.
+        const float top = y + t.height, lip = top + 0.035f;
+        b.box({-w - 0.06f, top - 0.01f, t.aft - 0.06f}, {w + 0.06f, lip, t.fore - r * 0.5f}, kDeckPaint);
+        for (int side = -1; side <= 1; side += 2) {
+            const float x = static_cast<float>(side) * (w + 0.012f);
+            b.quad({x, top - 0.13f, t.aft}, {x, top - 0.13f, t.fore - r}, {x, top, t.fore - r}, {x, top, t.aft}, {0, top, t.aft}, kShade);
+        }
+        b.quad({-w, top - 0.13f, t.aft - 0.012f}, {w, top - 0.13f, t.aft - 0.012f}, {w, top, t.aft - 0.012f}, {-w, top, t.aft - 0.012f},
+               {0, top, t.aft + 1}, kShade);
+        if (d.railings) deckRail(b, w + 0.03f, t.aft - 0.03f, t.fore - r * 0.5f - 0.1f, lip, 0.3f);
         const float wy0 = y + t.height * 0.38f, wy1 = y + t.height * 0.74f;
+        // A row of windows across the aft face, and across the straight part of the front.
+        const float glassTop = t.windowStyle == 2 ? wy1 + 0.08f : wy1;
+        auto across = [&](float z, float halfWidth, float inward) {
+            if (t.windowStyle == 2) {
+                if (halfWidth > 0.3f)
+                    b.quad({-halfWidth + 0.15f, wy0, z}, {halfWidth - 0.15f, wy0, z}, {halfWidth - 0.15f, glassTop, z},
+                           {-halfWidth + 0.15f, glassTop, z}, {0, wy0, z + inward}, kGlass);
+                return;
+            }
+            const int n = static_cast<int>((2 * halfWidth - 0.3f) / 0.55f);
+            for (int i = 0; i < n; ++i) {
+                const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(n - 1)) * 0.55f;
+                b.quad({x - 0.16f, wy0, z}, {x + 0.16f, wy0, z}, {x + 0.16f, glassTop, z}, {x - 0.16f, glassTop, z}, {x, wy0, z + inward}, kGlass);
+            }
+        };
+        if (t.windowStyle != 0) across(t.aft - 0.012f, w, 1);
+        if (t.windowStyle == 1) across(t.fore + 0.012f, w - r, -1);
         if (t.windowStyle == 1) {
             const float pitch = 0.55f, width = 0.32f;
             for (float z = t.aft + 0.35f; z + width < t.fore - r; z += pitch)

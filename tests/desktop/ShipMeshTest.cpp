@@ -126,3 +126,34 @@ TEST(ShipMesh, EveryShipsCabinSitsAroundItsCabinCamera) {
         EXPECT_LT((vec((*r)["center"], {}) - centre).length(), 0.02f) << centre.x << " " << centre.y << " " << centre.z;
     }
 }
+
+TEST(ShipMesh, PassengerShipsShowWindowsAsternPortholesAndRailedUpperDecks) {
+    // What makes a superstructure read as decks of cabins from the chase camera, which mostly
+    // sees the ship from astern and above: glazing on the aft faces, a row of portholes in the
+    // hull and railings round the upper decks. Counted in metres, before the unit box.
+    auto glass = [](const MeshVertex& v) { return v.a == 1 && v.r < 0.15f && v.g < 0.15f && v.b < 0.25f; };
+    auto rail = [](const MeshVertex& v) { return v.a == 1 && std::fabs(v.r - 0.90f) < 0.01f && std::fabs(v.b - 0.88f) < 0.01f; };
+    int passengerShips = 0;
+    for (const ShipDesign& d : ShipMesh::designs()) {
+        if (d.lifeboats == 0 || d.tiers.size() < 2) continue;
+        ++passengerShips;
+        SCOPED_TRACE(d.name);
+        MeshBuilder b;
+        ShipMesh::addTo(b, d);
+        const MeshData& m = b.data;
+        const float roof = d.waterline + d.freeboard + d.tiers[0].height;
+        int aftGlass = 0, portholes = 0, roofRails = 0;
+        for (size_t t = 0; t < m.indices.size(); t += 3) {
+            const MeshVertex &a = m.vertices[m.indices[t]], &c = m.vertices[m.indices[t + 1]], &e = m.vertices[m.indices[t + 2]];
+            const tw::Vec3 n = cross(pos(c) - pos(a), pos(e) - pos(a)).normalized();
+            const tw::Vec3 mid = (pos(a) + pos(c) + pos(e)) * (1.0f / 3);
+            if (glass(a) && n.z < -0.9f && mid.y > roof - d.tiers[0].height) ++aftGlass;
+            if (glass(a) && std::fabs(n.x) > 0.9f && std::fabs(mid.x) > 0.5f * d.beam && mid.y < d.waterline + d.freeboard + 0.3f) ++portholes;
+            if (rail(a) && mid.y > roof + 0.1f && mid.y < roof + 0.45f) ++roofRails;
+        }
+        EXPECT_GE(aftGlass, 4) << "windows on the aft faces of the decks";
+        EXPECT_GE(portholes, 2 * 2 * 8) << "a row of at least eight portholes a side";
+        EXPECT_GE(roofRails, 12 * 8) << "posts and a top rail round the first deck's roof";
+    }
+    EXPECT_GE(passengerShips, 5);
+}
