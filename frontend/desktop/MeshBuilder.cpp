@@ -367,7 +367,8 @@ bool MeshBuilder::known(std::string_view name) {
     tw::Vec3 size;
     if (LandMesh::sizedName(n, sized, size))
         return sized == "shore" || sized == "terrain" || sized == "bridgedeck" || sized == "liftspan" || sized == "bridgetower" ||
-               sized == "quay" || sized == "runway" || sized == "terminal" || sized == "controltower";
+               sized == "quay" || sized == "runway" || sized == "terminal" || sized == "controltower" || sized == "airfield" ||
+               sized == "hangar";
     for (const char* k : names)
         if (n == k) return true;
     return false;
@@ -387,9 +388,12 @@ MeshData MeshBuilder::build(std::string_view rawName) {
         LandmarkMesh::quay(b, size);
         Vec3 centre, fitted;
         fitUnitBox(b.data, centre, fitted);
-    } else if (hasSize && (sized == "runway" || sized == "terminal" || sized == "controltower")) {
+    } else if (hasSize && sized == "airfield") {
+        AirportMesh::island(b, size);
+    } else if (hasSize && (sized == "runway" || sized == "terminal" || sized == "controltower" || sized == "hangar")) {
         if (sized == "runway") AirportMesh::runway(b, size);
         else if (sized == "terminal") AirportMesh::terminal(b, size);
+        else if (sized == "hangar") AirportMesh::hangar(b, size);
         else AirportMesh::tower(b, size);
         Vec3 centre, fitted;
         fitUnitBox(b.data, centre, fitted);
