@@ -1,9 +1,9 @@
 #include "menus/MenuUi.h"
 
-#include "menus/PopInOnShow.h"
 #include <algorithm>
 
 #include "audio/SoundManager.h"
+#include "menus/MenuToast.h"
 #include "menus/PopInOnShow.h"
 #include "platform/AdsInterstitial.h"
 #include "platform/AudioSource.h"
@@ -53,6 +53,9 @@ void MenuUi::fields(tw::FieldReader& f) {
     f.field("pipeAudio", pipeAudio);
     f.field("gearSound", gearSound);
     f.field("title", title);
+    f.field("toast", toast);
+    f.field("rateOpened", rateOpened);
+    f.field("rateUnavailable", rateUnavailable);
 }
 
 const tw::MethodTable& MenuUi::methods() const {
@@ -189,7 +192,8 @@ void MenuUi::buttoClick(std::string name) {
         SoundManager::play(SoundManager::POPUP);
     } else if (name == "RATE") {
         const std::string page = world().settings().get(tw::Settings::kStorePage);
-        if (!page.empty()) world().openLink(page);
+        const bool opened = !page.empty() && world().openLink(page);
+        if (toast) toast->show(opened ? rateOpened : rateUnavailable);
     }
     // "SettingsBtn", "CreditsBtn", "SettingsBackBtn", "CreditsBackBtn": the scene's wiring
     // opens and closes the pages; nothing to do here, nor for any other name.

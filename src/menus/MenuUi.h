@@ -14,6 +14,7 @@ class AudioSource;
 class Image;
 class Text;
 }  // namespace tw
+class MenuToast;
 
 class MenuUi : public tw::Behaviour {
 public:
@@ -31,6 +32,10 @@ public:
     tw::Text* menu_score = nullptr;  ///< the coin total
     tw::AudioClip *pipeAudio = nullptr, *gearSound = nullptr, *title = nullptr;  ///< held, not played
     tw::AudioSource* audioSrc = nullptr;  ///< the menu object's own source, taken when created
+    /// Says what "RATE" did, which otherwise happens out of sight (in the browser) or not at all.
+    MenuToast* toast = nullptr;
+    std::string rateOpened;       ///< the store page went to the browser
+    std::string rateUnavailable;  ///< there is no store page to open
 
     std::string_view typeName() const override { return "MenuUi"; }
     void fields(tw::FieldReader& f) override;

@@ -3,6 +3,7 @@
 #include "menus/LevelTileStars.h"
 #include "menus/LoadingScript.h"
 #include "menus/MenuBackdrop.h"
+#include "menus/MenuToast.h"
 #include "menus/MenuUi.h"
 #include "menus/Pause.h"
 #include "menus/PlaySound.h"
@@ -27,4 +28,5 @@ void registerMenusTypes(tw::TypeRegistry& r) {
     r.add<LoadingScript>("LoadingScript");
     r.add<SharePopUpAnimation>("SharePopUpAnimation");
     r.add<PopInOnShow>("PopInOnShow");
+    r.add<MenuToast>("MenuToast");
 }

@@ -89,7 +89,7 @@ TEST_F(TutorialScriptTest, ScriptedPlayerAnswersEveryLessonWinsAndStoresTheTutor
     }
     // Every control the lessons reveal is shown by the end, and the manager is still there
     // (it removes itself only on the next start).
-    for (const char* path : {"LevelHUD/HUDCanvas/MainThrottle", "LevelHUD/HUDCanvas/SteeringWheel",
+    for (const char* path : {"LevelHUD/HUDCanvas/MainThrottle", "LevelHUD/HUDCanvas/SteeringControl",
                              "LevelHUD/HUDCanvas/StopButton", "LevelHUD/HUDCanvas/PauseButton",
                              "LevelHUD/HUDCanvas/HUD/StarTray", "Tutorial"}) {
         SCOPED_TRACE(path);
@@ -139,7 +139,7 @@ TEST_F(TutorialScriptTest, AfterTheScriptedTutorialTheLevelStartsWithEveryContro
         {"LevelHUD/HUDCanvas/HUD/StarTray", true, true, "the control group, shown at once"},
         {"LevelHUD/HUDCanvas/CameraButton", true, true, "the control group"},
         {"LevelHUD/HUDCanvas/MainThrottle", true, true, "the control group"},
-        {"LevelHUD/HUDCanvas/SteeringWheel", true, true, "the control group"},
+        {"LevelHUD/HUDCanvas/SteeringControl", true, true, "the control group"},
         {"LevelHUD/HUDCanvas/StopButton", true, true, "the control group"},
         {"LevelHUD/HUDCanvas/PauseButton", true, true, "the control group"},
         {"LevelHUD/HUDCanvas/HornButton", true, true, "shown with the group"},

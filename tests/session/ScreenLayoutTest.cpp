@@ -6,10 +6,13 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "controls/SteeringWheel.h"
 #include "session/Autopilot.h"
 #include "session/GameSession.h"
 #include "session/LevelStaging.h"
@@ -208,17 +211,22 @@ std::vector<Screen> screens() {
     };
 }
 
-tw::Value runScreen(const Screen& s, Size size, const std::string& dataDir) {
+// A quiet headless run of that scene at that size, offline and without ads.
+SessionOptions optionsAt(const char* scene, int level, Size size, const std::string& dataDir) {
     SessionOptions o;
-    o.scene = s.scene;
-    o.level = s.level;
+    o.scene = scene;
+    o.level = level;
     o.dataDir = dataDir;
     o.quiet = true;
     o.network = "none";
     o.ads = "none";
     o.width = size.w;
     o.height = size.h;
-    GameSession runner(o);
+    return o;
+}
+
+tw::Value runScreen(const Screen& s, Size size, const std::string& dataDir) {
+    GameSession runner(optionsAt(s.scene, s.level, size, dataDir));
     if (!runner.start()) {
         ADD_FAILURE() << runner.error();
         return {};
@@ -351,15 +359,7 @@ TEST(ScreenLayout, EveryScreenFitsFrom4x3To21x9) {
 
 TEST(ScreenLayout, TheCornerButtonsKeepTheirPlaceInEveryView) {
     twtest::TempDir dir;
-    SessionOptions o;
-    o.scene = "Level2";
-    o.level = 2;
-    o.dataDir = dir / "data";
-    o.quiet = true;
-    o.network = "none";
-    o.ads = "none";
-    o.width = 1024;
-    o.height = 768;
+    const SessionOptions o = optionsAt("Level2", 2, {1024, 768}, dir / "data");
     GameSession runner(o);
     ASSERT_TRUE(runner.start()) << runner.error();
     tw::World& w = runner.world();
@@ -381,5 +381,122 @@ TEST(ScreenLayout, TheCornerButtonsKeepTheirPlaceInEveryView) {
             EXPECT_NEAR(r.y, f.y, 0.5f) << name;
             EXPECT_NEAR(r.w, f.w, 0.5f) << name;
         }
+    }
+}
+
+namespace {
+
+// A session at that size, on that scene, with the prefs given before it starts.
+std::unique_ptr<GameSession> startAt(const char* scene, int level, Size size, const std::string& dataDir,
+                                     const std::map<std::string, int>& prefs = {}) {
+    auto runner = std::make_unique<GameSession>(optionsAt(scene, level, size, dataDir));
+    if (!runner->start()) {
+        ADD_FAILURE() << runner->error();
+        return nullptr;
+    }
+    if (!prefs.empty()) {
+        for (const auto& [key, value] : prefs) runner->world().prefs().setInt(key, value);
+        runner->world().loadSceneNow(scene);
+    }
+    return runner;
+}
+
+const tw::Value* componentOf(const tw::Value& dump, const std::string& name, const std::string& type) {
+    for (const tw::Value& o : dump["objects"].asArray()) {
+        if (o["name"].asString() != name) continue;
+        for (const tw::Value& c : o["components"].asArray())
+            if (c["type"].asString() == type) return &c;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The bars' labels, the speed and the low-fuel warning are read over white ships, a sunlit
+// sea and the harbour: each stands on a dark backing of its own panel, on every shape.
+TEST(ScreenLayout, TheHudReadoutsStandOnADarkBacking) {
+    twtest::TempDir dir;
+    int run = 0;
+    for (const auto& [scene, level] : std::vector<std::pair<const char*, int>>{{"Level2", 2}, {"Level1", 1}}) {
+        for (Size size : kSizes) {
+            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
+            auto runner = startAt(scene, level, size, dir / ("data" + std::to_string(run++)), {{"TutorialComplete", 1}});
+            ASSERT_TRUE(runner);
+            for (int n = 0; n < 4 * 60; ++n) runner->step();
+            // The warning as it shows once the fuel runs low.
+            runner->world().findAny("LowFuelWarning")->setActive(true);
+            const tw::Value dump = runner->world().dumpScene();
+            const auto shown = shownObjects(dump, size);
+            const Shown* backing = findShown(shown, "StatusBacking");
+            ASSERT_TRUE(backing) << "the status readouts have a backing";
+            for (const char* name : {"FuelLabel", "FuelBarBack", "DamageLabel", "DamageBarBack", "SpeedText", "LowFuelWarning"}) {
+                const Shown* e = findShown(shown, name);
+                ASSERT_TRUE(e) << name;
+                EXPECT_TRUE(e->rect.inside(backing->rect)) << name << " stands on the backing";
+            }
+            auto alpha = [&](const char* name) {
+                const tw::Value* img = componentOf(dump, name, "Image");
+                return img ? (*img)["color"].asArray()[3].asFloat() : 0.0f;
+            };
+            EXPECT_GE(alpha("StatusBacking"), 0.7f) << "dark enough to read white over white";
+            EXPECT_GE(alpha("LowFuelWarning"), 0.85f) << "the warning is a solid plate, not red text on the sea";
+        }
+    }
+}
+
+// Only the wheel turns: its caption stays upright under it at every angle.
+TEST(ScreenLayout, TheSteeringCaptionStaysUprightUnderTheTurningWheel) {
+    twtest::TempDir dir;
+    const Size size{1280, 720};
+    auto runner = startAt("Level1", 1, size, dir / "data", {{"TutorialComplete", 1}});
+    ASSERT_TRUE(runner);
+    for (int n = 0; n < 2 * 60; ++n) runner->step();
+    SteeringWheel* wheel = SteeringWheel::current();
+    ASSERT_TRUE(wheel);
+    std::optional<Box> upright;
+    for (float share : {0.0f, 0.5f, -1.0f, 1.0f}) {
+        SCOPED_TRACE("wheel at " + std::to_string(share) + " of its lock");
+        wheel->hold(share * wheel->maxAngle);
+        runner->step();
+        wheel->hold(share * wheel->maxAngle);
+        const auto shown = shownObjects(runner->world().dumpScene(), size);
+        const Shown* w = findShown(shown, "SteeringWheel");
+        const Shown* c = findShown(shown, "SteerCaption");
+        ASSERT_TRUE(w && c);
+        EXPECT_NEAR(c->rect.x + c->rect.w / 2, w->rect.x + w->rect.w / 2, 1.0f) << "centred under the wheel";
+        EXPECT_GE(c->rect.y + 0.5f, w->rect.y + w->rect.h) << "below it";
+        if (!upright) upright = c->rect;
+        EXPECT_NEAR(c->rect.y, upright->y, 0.5f) << "where it stood with the wheel straight";
+    }
+}
+
+// The ship on the loading bar rides the bar's fill: its hull always covers the fill's edge.
+TEST(ScreenLayout, TheLoadingShipRidesTheFillOfTheBar) {
+    twtest::TempDir dir;
+    int run = 0;
+    for (Size size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        auto runner = startAt("Loading", 2, size, dir / ("data" + std::to_string(run++)));
+        ASSERT_TRUE(runner);
+        tw::World& w = runner->world();
+        int samples = 0;
+        for (int n = 0; w.sceneName() == "Loading" && n < 10 * 60; ++n) {
+            runner->step();
+            if (n % 15 != 0 || w.sceneName() != "Loading") continue;
+            const tw::Value dump = w.dumpScene();
+            const auto shown = shownObjects(dump, size);
+            const Shown* bar = findShown(shown, "LoadingBar");
+            const Shown* ship = findShown(shown, "Truck");
+            const tw::Value* img = componentOf(dump, "LoadingBar", "Image");
+            ASSERT_TRUE(bar && ship && img);
+            const float edge = bar->rect.x + (*img)["fillAmount"].asFloat() * bar->rect.w;
+            const float middle = ship->rect.x + ship->rect.w / 2;
+            EXPECT_LE(std::fabs(middle - edge), ship->rect.w / 2) << "at " << w.time().time << " s the ship is at " << middle
+                                                                  << ", the fill's edge at " << edge;
+            EXPECT_NEAR(ship->rect.y + ship->rect.h, bar->rect.y, 0.1f * ship->rect.h) << "on the bar";
+            ++samples;
+        }
+        EXPECT_GT(samples, 15) << "the bar was watched over its run";
+        EXPECT_EQ(w.sceneName(), "Level2") << "and the level came";
     }
 }
