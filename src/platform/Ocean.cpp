@@ -190,7 +190,7 @@ Ocean::Sample Ocean::sample(float x, float z) const {
         dx += load(dispX_, b) * c;
         dxdx -= load(dispX_, b) * load(kx_, b) * s;
     });
-    return {seaLevel_ + waveScale_ * laneSum(h), chop_ * laneSum(dx), chop_ * laneSum(dxdx)};
+    return {laneSum(h), chop_ * laneSum(dx), chop_ * laneSum(dxdx)};
 }
 
 Ocean::Sample Ocean::solveAccurate(float x, float z) const {
@@ -232,7 +232,7 @@ float Ocean::waterHeight(float x, float z) const {
 float Ocean::accurateWaterHeight(float x, float z) const {
     Sample s = solveAccurate(x, z);
     accurateFast_ = {x, z, s.dx, generation_};
-    return s.height;
+    return height(s);
 }
 
 float Ocean::choppiness(float x, float z) const {
@@ -259,11 +259,175 @@ float Ocean::accurateFastChoppiness() const {
     return accurateFast_.value;
 }
 
+// --- many points at once ----------------------------------------------------------------
+//
+// Here a lane holds a point, not a wave: wave i is added into accumulator i % kLanes of every
+// point, the same accumulator and order as in the one-point sums above, and the accumulators
+// are added up the same way, so each lane comes out with the bits of its one-point query.
+// The waves of a point no longer wait on one another, which is what makes a batch cheap.
+
+namespace {
+
+// The sums of Ocean::Sample for kLanes points, one per lane.
+struct PointSums {
+    Lanes heightSum, dx, dxdx;
+};
+
+enum Need : unsigned { kHeight = 1, kDx = 2, kSlope = 4 };
+
+// Up to kLanes points from (x, z) at `at` into lanes; the missing ones repeat the last point.
+void gather(const float* x, const float* z, size_t at, size_t n, Lanes& lx, Lanes& lz) {
+    for (size_t j = 0; j < kLanes; ++j) {
+        const size_t i = std::min(at + j, n - 1);
+        lx[j] = x[i];
+        lz[j] = z[i];
+    }
+}
+
+inline Lanes sumLanes(const Lanes* acc) { return (acc[0] + acc[1]) + (acc[2] + acc[3]); }
+
+}  // namespace
+
+template <unsigned need>
+static PointSums sumPoints(const std::vector<float>& kx, const std::vector<float>& kz, const std::vector<float>& now,
+                           const std::vector<float>& amp, const std::vector<float>& dispX, float chop, Lanes x,
+                           Lanes z) {
+    Lanes h[kLanes] = {}, dx[kLanes] = {}, dxdx[kLanes] = {};
+    for (size_t i = 0; i < kx.size(); ++i) {
+        Lanes s, c;
+        sinCos(kx[i] * x + kz[i] * z - now[i], s, c);
+        const size_t j = i % kLanes;
+        if (need & kHeight) h[j] += amp[i] * s;
+        if (need & kDx) dx[j] += dispX[i] * c;
+        if (need & kSlope) dxdx[j] -= dispX[i] * kx[i] * s;
+    }
+    return {sumLanes(h), chop * sumLanes(dx), chop * sumLanes(dxdx)};
+}
+
+void Ocean::waterHeight(const float* x, const float* z, float* out, size_t n) const {
+    for (size_t at = 0; at < n; at += kLanes) {
+        Lanes lx, lz;
+        gather(x, z, at, n, lx, lz);
+        const Lanes h = seaLevel_ + waveScale_ * sumPoints<kHeight>(kx_, kz_, phaseNow_, amp_, dispX_, chop_, lx, lz).heightSum;
+        for (size_t j = 0; j < kLanes && at + j < n; ++j) out[at + j] = h[j];
+    }
+}
+
+void Ocean::choppiness(const float* x, const float* z, float* out, size_t n) const {
+    for (size_t at = 0; at < n; at += kLanes) {
+        Lanes lx, lz;
+        gather(x, z, at, n, lx, lz);
+        const Lanes dx = sumPoints<kDx>(kx_, kz_, phaseNow_, amp_, dispX_, chop_, lx, lz).dx;
+        for (size_t j = 0; j < kLanes && at + j < n; ++j) out[at + j] = dx[j];
+    }
+    if (n > 0) fast_ = {x[n - 1], z[n - 1], out[n - 1], generation_};
+}
+
+void Ocean::solveAccurate(const float* x, const float* z, Sample* out, size_t n) const {
+    // solveAccurate(x, z) lane by lane: every step below is that function's, applied to the
+    // lanes still searching (mask `open`); a lane that is done keeps its best sample.
+    constexpr unsigned kAll = kHeight | kDx | kSlope;
+    const Lanes lastMissStart = Lanes{} + (2 * maxDisplacement_ + 1);
+    for (size_t at = 0; at < n; at += kLanes) {
+        Lanes lx, lz;
+        gather(x, z, at, n, lx, lz);
+        const Lanes tolerance = kAccurateTolerance + 4e-7f * (lx < 0 ? -lx : lx);
+        Lanes lo = lx - maxDisplacement_, hi = lx + maxDisplacement_;
+        Lanes x0 = lx, lastMiss = lastMissStart;
+        PointSums s = sumPoints<kAll>(kx_, kz_, phaseNow_, amp_, dispX_, chop_, x0, lz), best = s;
+        Lanes bestMiss = lastMiss;
+        auto open = (lx == lx) | (lx != lx);  // all lanes
+        for (int it = 0; it < kMaxAccurateIterations; ++it) {
+            const Lanes r = x0 + s.dx - lx;
+            const Lanes miss = r < 0 ? -r : r;
+            const auto better = open & (miss < bestMiss);
+            best.heightSum = better ? s.heightSum : best.heightSum;
+            best.dx = better ? s.dx : best.dx;
+            best.dxdx = better ? s.dxdx : best.dxdx;
+            bestMiss = better ? miss : bestMiss;
+            if (it + 1 == kMaxAccurateIterations) break;
+            open &= ~(miss < tolerance);
+            bool any = false;
+            for (size_t j = 0; j < kLanes; ++j) any |= open[j] != 0;
+            if (!any) break;
+            const auto up = open & (r > 0), down = open & ~(r > 0);
+            hi = up ? x0 : hi;
+            lo = down ? x0 : lo;
+            Lanes next = x0 - r / (1 + s.dxdx);
+            const auto bisect = ~((next > lo) & (next < hi)) | (miss > 0.5f * lastMiss);
+            next = bisect ? 0.5f * (lo + hi) : next;
+            lastMiss = open ? miss : lastMiss;
+            x0 = open ? next : x0;
+            s = sumPoints<kAll>(kx_, kz_, phaseNow_, amp_, dispX_, chop_, x0, lz);
+        }
+        for (size_t j = 0; j < kLanes && at + j < n; ++j) out[at + j] = {best.heightSum[j], best.dx[j], best.dxdx[j]};
+    }
+}
+
+void Ocean::accurateWaterHeight(const float* x, const float* z, float* out, size_t n) const {
+    Sample batch[kLanes];
+    for (size_t at = 0; at < n; at += kLanes) {
+        const size_t m = std::min(kLanes, n - at);
+        solveAccurate(x + at, z + at, batch, m);
+        for (size_t j = 0; j < m; ++j) out[at + j] = height(batch[j]);
+        if (at + m == n) accurateFast_ = {x[n - 1], z[n - 1], batch[m - 1].dx, generation_};
+    }
+}
+
+void Ocean::refreshFloating() const {
+    // The places asked for in the last time step are this one's batch.
+    floating_.swap(floatingAsked_);
+    floatingAsked_.clear();
+    floatingGeneration_ = generation_;
+    floatingNext_ = 0;
+    const size_t n = floating_.size();
+    floatingX_.resize(n);
+    floatingZ_.resize(n);
+    floatingSamples_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        floatingX_[i] = floating_[i].x;
+        floatingZ_[i] = floating_[i].z;
+    }
+    // First the displacement under each place, then the height where it came from.
+    solveAccurate(floatingX_.data(), floatingZ_.data(), floatingSamples_.data(), n);
+    for (size_t i = 0; i < n; ++i) {
+        Floating& f = floating_[i];
+        f.c = f.displaced ? floatingSamples_[i].dx : 0.0f;
+        floatingX_[i] = f.x - f.c;
+    }
+    solveAccurate(floatingX_.data(), floatingZ_.data(), floatingSamples_.data(), n);
+    for (size_t i = 0; i < n; ++i) {
+        floating_[i].heightSum = floatingSamples_[i].heightSum;
+        floating_[i].dx = floatingSamples_[i].dx;
+    }
+}
+
+float Ocean::floatingHeight(float x, float z, bool displaced) const {
+    if (floatingGeneration_ != generation_) refreshFloating();
+    // Props ask in the same order every frame: the next answer is usually the one wanted.
+    // Places are compared bit for bit: −0 and 0 are not the same query.
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const Floating* hit = nullptr;
+    if (floatingNext_ < floating_.size()) {
+        const Floating& f = floating_[floatingNext_];
+        if (same(f.x, x) && same(f.z, z) && f.displaced == displaced) hit = &f;
+    }
+    ++floatingNext_;
+    // Bounded, should something ask again and again within one time step.
+    if (floatingAsked_.size() < kMaxFloating) floatingAsked_.push_back({x, z, displaced});
+    if (!hit) {
+        const float c = displaced ? accurateChoppiness(x, z) : 0.0f;
+        return accurateWaterHeight(x - c, z);
+    }
+    accurateFast_ = {x - hit->c, z, hit->dx, generation_};
+    return seaLevel_ + waveScale_ * hit->heightSum;
+}
+
 // --- surface for a renderer ----------------------------------------------------------------
 
 Vec3 Ocean::surfacePoint(float x, float z) const {
     Sample s = sample(x, z);
-    return {x + s.dx, s.height, z};
+    return {x + s.dx, height(s), z};
 }
 
 Vec3 Ocean::surfaceNormal(float x, float z) const {

@@ -15,7 +15,8 @@
 //
 // Every query is a pure function of (waves, settings, time, position), except the two fast
 // choppiness queries, which answer for the place of the last choppiness query of their kind.
-// Single game thread; queries never allocate.
+// Single game thread; queries never allocate, except that floatingHeight() keeps a list as
+// long as the props that use it.
 //
 // Index: waves and set-up · time · queries the buoyancy uses · surface for a renderer.
 #include <cstddef>
@@ -117,6 +118,21 @@ public:
     /// accurateChoppiness() call, now; cached like fastChoppiness().
     float accurateFastChoppiness() const;
 
+    // --- the same queries for many points at once -----------------------------------------
+    // out[i] gets what the one-point query gives for (x[i], z[i]), to the bit, and the fast
+    // caches end as those n queries in order would leave them. Several points are worked on
+    // side by side, so a batch costs far less than its points one after another.
+    void waterHeight(const float* x, const float* z, float* out, size_t n) const;
+    void choppiness(const float* x, const float* z, float* out, size_t n) const;
+    void accurateWaterHeight(const float* x, const float* z, float* out, size_t n) const;
+
+    /// Where a prop riding the surface at (x, z) floats: accurateWaterHeight(x − c, z) with
+    /// c = accurateChoppiness(x, z), or c = 0 when `displaced` is false; the same value and
+    /// the same fast cache as those calls. Props keep their place from frame to frame, so the
+    /// places asked for since the last time step are all solved together at the first ask
+    /// after it.
+    float floatingHeight(float x, float z, bool displaced) const;
+
     // --- surface for a renderer -----------------------------------------------------------
     /// Where grid point (x, z) of the calm sea is now.
     Vec3 surfacePoint(float x, float z) const;
@@ -128,10 +144,11 @@ public:
 
 private:
     struct Sample {
-        float height;  // sea level + vertical sum
-        float dx;      // horizontal displacement along x
-        float dxdx;    // ∂dx/∂x
+        float heightSum;  // vertical sum at wave scale 1: the height is sea level + scale × this
+        float dx;         // horizontal displacement along x
+        float dxdx;       // ∂dx/∂x
     };
+    float height(const Sample& s) const { return seaLevel_ + waveScale_ * s.heightSum; }
     void rebuild();
     void refreshPhases();
     void buildDefaultWaves();
@@ -141,6 +158,9 @@ private:
     Sample sample(float x, float z) const;
     // The sample at the grid point x₀ that solves x₀ + dx(x₀) = x.
     Sample solveAccurate(float x, float z) const;
+    // out[i] = solveAccurate(x[i], z[i]), several points side by side.
+    void solveAccurate(const float* x, const float* z, Sample* out, size_t n) const;
+    void refreshFloating() const;
 
     // Set-up.
     std::vector<OceanWave> waves_;
@@ -173,6 +193,23 @@ private:
         std::uint64_t generation = 0;  // 0: never computed
     };
     mutable FastCache fast_, accurateFast_;
+
+    // floatingHeight(): the places asked for since the last refresh, in order, and the answers
+    // solved for them at the current generation. An answer holds the unscaled height sum, so a
+    // change of wave scale or sea level between two asks still gives the exact height.
+    struct Floating {
+        float x = 0, z = 0;
+        bool displaced = false;
+        float c = 0;          // the displacement under (x, z), or 0
+        float heightSum = 0;  // at (x − c, z)
+        float dx = 0;         // at (x − c, z): what the fast cache holds afterwards
+    };
+    static constexpr size_t kMaxFloating = 4096;
+    mutable std::vector<Floating> floating_, floatingAsked_;
+    mutable std::vector<float> floatingX_, floatingZ_;
+    mutable std::vector<Sample> floatingSamples_;
+    mutable std::uint64_t floatingGeneration_ = 0;
+    mutable size_t floatingNext_ = 0;
 };
 
 }  // namespace tw

@@ -18,8 +18,8 @@ void Boyant::onUpdate() {
         return;
     }
     tw::Vec3 p = transform().position();
-    float ch = hasChoppy ? ocean->accurateChoppiness(p.x, p.z) : 0.0f;
-    float h = ocean->accurateWaterHeight(p.x - ch, p.z);
+    // The accurate height under the displaced surface; the ocean solves all props together.
+    const float h = ocean->floatingHeight(p.x, p.z, hasChoppy);
     oldPos = {p.x, h + buoyancy, p.z};
     transform().setPosition(oldPos);
 }

@@ -152,24 +152,47 @@ void Buoyancy::update() {
     const bool choppy = ocean->choppinessScale() > 0;
     const bool averaging = interpolate && visible;
     const bool pushesNeedPoint = ChoppynessAffectsPosition || WindAffectsPosition;
-    float lift = 0;
-    tw::Vec3 torque{};
+    // The water under every point first, all points in one batch (the same values as one
+    // query per point, in point order).
+    pointsWorld.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        wpos = origin + rot * tw::scale(lossy, blobs[i]);
+        pointsWorld[i] = origin + rot * tw::scale(lossy, blobs[i]);
         // The push point is taken for the wind too: a stale one would lever the hull about
         // wherever it last was.
-        if (static_cast<int>(i) == c && pushesNeedPoint) cpos = wpos;
-        if (skipPoints) continue;
+        if (static_cast<int>(i) == c && pushesNeedPoint) cpos = pointsWorld[i];
+    }
+    if (n > 0) wpos = pointsWorld[n - 1];
+    const bool queries = !skipPoints && oceanOn && canQuery;
+    if (queries) {
+        queryX.resize(n);
+        queryZ.resize(n);
+        water.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            queryX[i] = pointsWorld[i].x;
+            queryZ[i] = pointsWorld[i].z;
+        }
+        if (choppy) {
+            ocean->choppiness(queryX.data(), queryZ.data(), water.data(), n);
+            for (size_t i = 0; i < n; ++i) queryX[i] -= water[i];
+        }
+        if (moreAccurate)
+            ocean->accurateWaterHeight(queryX.data(), queryZ.data(), water.data(), n);
+        else
+            ocean->waterHeight(queryX.data(), queryZ.data(), water.data(), n);
+    }
 
+    float lift = 0;
+    tw::Vec3 torque{};
+    for (size_t i = 0; i < n && !skipPoints; ++i) {
+        const tw::Vec3 p = pointsWorld[i];
         float g;
         if (!oceanOn) {
-            g = magnitude * wpos.y;
+            g = magnitude * p.y;
         } else if (canQuery) {
-            float ch = choppy ? ocean->choppiness(wpos.x, wpos.z) : 0.0f;
             if (moreAccurate) {
-                g = magnitude * (wpos.y - ocean->accurateWaterHeight(wpos.x - ch, wpos.z));
+                g = magnitude * (p.y - water[i]);
             } else {
-                g = prevBuoyancy + (magnitude * (wpos.y - ocean->waterHeight(wpos.x - ch, wpos.z)) - prevBuoyancy) * 0.5f;
+                g = prevBuoyancy + (magnitude * (p.y - water[i]) - prevBuoyancy) * 0.5f;
                 prevBuoyancy = g;
             }
             bbboyancy = g;
@@ -180,7 +203,7 @@ void Buoyancy::update() {
         if (sink) g = std::max(g, -kMaxSinkLift) + sinkForces[i];
 
         // Vertical velocity of the hull at the point: (v + w × r).y.
-        const tw::Vec3 r = wpos - com;
+        const tw::Vec3 r = p - com;
         const float v = lin.y + (ang.z * r.x - ang.x * r.z);
 
         if (averaging) {

@@ -61,6 +61,8 @@ public:
     bool lastvisible = false;
     long long lastFrame = -15;
     tw::Ocean* ocean = nullptr;
+    std::vector<tw::Vec3> pointsWorld;    ///< this update's sample points, world
+    std::vector<float> queryX, queryZ, water;  ///< where the water is asked for, and its answers
 
     std::string_view typeName() const override { return "Buoyancy"; }
     void fields(tw::FieldReader& f) override;

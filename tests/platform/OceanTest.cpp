@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -372,6 +374,86 @@ TEST(Ocean, SceneWaveCountIsHeldToItsRangeWithAWarning) {
     twtest::TestWorld w;
     w->configureOcean(tw::Value::parseJson(waves(40)));
     EXPECT_EQ(w->ocean().waves().back().phase, 31.0f) << "the scene's own first waves, in order";
+}
+
+// Bit patterns, so that a batch answer differing in the last bit (or in a NaN) shows.
+std::uint32_t bitsOf(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+// The seas the batch queries are checked on: the default, many waves (not a multiple of the
+// batch width), a storm with strong choppiness, the steepest sea, and no choppiness.
+std::vector<Ocean> batchSeas() {
+    std::vector<Ocean> seas(5);
+    seas[1].setDefaultWaves(13);
+    seas[2].setDefaultWaves(5);
+    seas[2].setChoppinessScale(3);
+    seas[2].setWaveScale(5);
+    seas[2].setSeaLevel(-1.5f);
+    seas[3].setWaves(steepestSea());
+    seas[4].setChoppinessScale(0);
+    for (size_t i = 0; i < seas.size(); ++i) seas[i].setTime(3.7 + 11.0 * static_cast<double>(i));
+    return seas;
+}
+
+TEST(Ocean, BatchQueriesGiveEachPointItsOwnAnswerToTheBit) {
+    // Odd counts leave a part-filled last batch; far and NaN places go through as well.
+    std::vector<float> xs, zs;
+    for (int i = 0; i < 37; ++i) {
+        xs.push_back(-180.0f + 9.7f * static_cast<float>(i));
+        zs.push_back(55.0f - 3.1f * static_cast<float>(i * i % 17));
+    }
+    xs.insert(xs.end(), {1e7f, -3e9f, std::nanf(""), -0.0f, 0.0f});
+    zs.insert(zs.end(), {2.0f, 1e6f, 4.0f, -0.0f, -0.0f});
+    for (const Ocean& sea : batchSeas()) {
+        for (size_t n : {size_t{1}, size_t{3}, size_t{4}, size_t{7}, xs.size()}) {
+            SCOPED_TRACE(testing::Message() << sea.waves().size() << " waves, " << n << " points");
+            Ocean batch = sea, single = sea;
+            std::vector<float> height(n), chop(n), accurate(n);
+            batch.waterHeight(xs.data(), zs.data(), height.data(), n);
+            batch.choppiness(xs.data(), zs.data(), chop.data(), n);
+            batch.accurateWaterHeight(xs.data(), zs.data(), accurate.data(), n);
+            for (size_t i = 0; i < n; ++i) {
+                SCOPED_TRACE(xs[i]);
+                EXPECT_EQ(bitsOf(height[i]), bitsOf(single.waterHeight(xs[i], zs[i])));
+                EXPECT_EQ(bitsOf(chop[i]), bitsOf(single.choppiness(xs[i], zs[i])));
+                EXPECT_EQ(bitsOf(accurate[i]), bitsOf(single.accurateWaterHeight(xs[i], zs[i])));
+            }
+            // The fast caches answer for the last point, as after the single queries.
+            EXPECT_EQ(bitsOf(batch.fastChoppiness()), bitsOf(single.fastChoppiness()));
+            EXPECT_EQ(bitsOf(batch.accurateFastChoppiness()), bitsOf(single.accurateFastChoppiness()));
+        }
+    }
+}
+
+// Props ask for their floating height every frame; the answers must be those of the two
+// accurate queries whatever happens between frames or between two asks.
+TEST(Ocean, FloatingHeightIsTheTwoAccurateQueriesWhateverTheFramesDo) {
+    for (const Ocean& sea : batchSeas()) {
+        SCOPED_TRACE(testing::Message() << sea.waves().size() << " waves, chop " << sea.choppinessScale());
+        Ocean props = sea, reference = sea;
+        std::vector<Vec2> places{{3, 4}, {-40, 12.5f}, {77, -9}, {0, 0}, {15, 300}};
+        for (int frame = 0; frame < 12; ++frame) {
+            SCOPED_TRACE(frame);
+            const double t = 20 + 0.02 * frame;
+            props.setTime(t);
+            reference.setTime(t);
+            if (frame == 4) places[1].x += 0.25f;                       // a prop pushed aside
+            if (frame == 6) places.push_back({-5, -5});                 // one more prop
+            if (frame == 8) places.erase(places.begin() + 2);           // one gone
+            if (frame == 9) std::swap(places[0], places[3]);            // a new order
+            for (size_t i = 0; i < places.size(); ++i) {
+                if (frame == 10 && i == 2) {                            // the storm grows mid-frame
+                    props.setWaveScale(props.waveScale() + 1);
+                    reference.setWaveScale(reference.waveScale() + 1);
+                }
+                const bool displaced = (i + frame) % 5 != 0;
+                const Vec2 p = places[i];
+                const float c = displaced ? reference.accurateChoppiness(p.x, p.y) : 0.0f;
+                const float expected = reference.accurateWaterHeight(p.x - c, p.y);
+                EXPECT_EQ(bitsOf(props.floatingHeight(p.x, p.y, displaced)), bitsOf(expected));
+                EXPECT_EQ(bitsOf(props.accurateFastChoppiness()), bitsOf(reference.accurateFastChoppiness()));
+            }
+        }
+    }
 }
 
 // A ship thrown thousands of kilometres out (or to a NaN position) still floats on a sea no
