@@ -13,6 +13,7 @@
 #include "desktop/DesktopApp.h"
 #include "desktop/PngFile.h"
 #include "controls/SteeringWheel.h"
+#include "level/HudFeedback.h"
 #include "level/IngameUiManager.h"
 #include "platform/GameObject.h"
 #include "platform/UiLayout.h"
@@ -251,6 +252,39 @@ TEST_F(ScreenshotViews, AHitReddensTheScreensEdgesUntilTheFlashIsOver) {
     EXPECT_LT(rims(grab(*app, "Level2-after")), calm + 0.03f) << "gone once the flash is over";
 }
 
+// The readouts in the top-left corner are read on a dark backing, not on whatever sky, sea or
+// white ship lies behind them; the low-fuel warning is a red plate, not red text on the sea.
+TEST_F(ScreenshotViews, TheHudReadoutsAreDrawnOnTheirBacking) {
+    auto app = open("Level2", 2);
+    ASSERT_TRUE(app);
+    frames(*app, 60);
+    tw::World& w = app->world();
+    ASSERT_TRUE(HudFeedback::instance);
+    HudFeedback::instance->lowFuel = 1.01f;  // the warning shows at any fuel level
+    frames(*app, 2);
+    const Shot s = grab(*app, "Hud-readouts");
+    for (const char* path : {"LevelHUD/HUDCanvas/HUD/FuelLabel", "LevelHUD/HUDCanvas/HUD/DamageLabel",
+                             "LevelHUD/HUDCanvas/HUD/SpeedText"}) {
+        auto r = rectOf(w, path, 0);
+        ASSERT_TRUE(r && r->area() > 50) << path;
+        // Around the glyphs (whose cores are light) the label's box is dark.
+        float luma = 0;
+        int n = 0;
+        s.count(r->x0, r->y0, r->x1, r->y1, [&](const uint8_t* p) {
+            const float l = (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255;
+            if (l < 0.6f) luma += l, ++n;
+            return true;
+        });
+        ASSERT_GT(n, r->area() / 2) << path;
+        EXPECT_LT(luma / static_cast<float>(n), 0.2f) << path << " stands on a dark backing";
+    }
+    auto plate = rectOf(w, "LevelHUD/HUDCanvas/HUD/LowFuelWarning", 1);
+    ASSERT_TRUE(plate && plate->area() > 50);
+    const int red = s.count(plate->x0, plate->y0, plate->x1, plate->y1,
+                            [](const uint8_t* p) { return p[0] > 140 && p[1] < 70 && p[2] < 70; });
+    EXPECT_GT(red, plate->area() / 2) << "LOW FUEL on a solid red plate";
+}
+
 TEST_F(ScreenshotViews, SteeringWheelPictureTurnsWithTheSteering) {
     auto app = open("Level2", 2);
     ASSERT_TRUE(app);
@@ -287,6 +321,22 @@ TEST_F(ScreenshotViews, LoadingScreenShowsItsBarFilling) {
     const int fill = s.count(back->x0, back->y0, back->x1, back->y1, [](const uint8_t* p) { return p[2] > 200 && p[1] > 140 && p[0] < 120; });
     EXPECT_GT(fill, back->area() / 10);
     EXPECT_LT(fill, back->area() * 95 / 100) << "and is still filling";
+
+    // The ship's red hull stands on the bar over the fill's edge.
+    const auto isFill = [](const uint8_t* p) { return p[2] > 200 && p[1] > 140 && p[0] < 120; };
+    const int mid = (back->y0 + back->y1) / 2;
+    int edge = back->x0;
+    for (int x = back->x0; x < back->x1; ++x)
+        if (isFill(s.at(x, mid))) edge = x;
+    const int h = back->y1 - back->y0;
+    int hullLeft = kW, hullRight = -1;
+    for (int y = std::max(0, back->y0 - 3 * h); y < back->y0; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (const uint8_t* p = s.at(x, y); p[0] > 150 && p[1] < 80 && p[2] < 80)
+                hullLeft = std::min(hullLeft, x), hullRight = std::max(hullRight, x);
+    ASSERT_GE(hullRight, hullLeft) << "a red hull just above the bar";
+    EXPECT_LE(hullLeft, edge) << "the ship reaches back over the fill's edge";
+    EXPECT_GE(hullRight, edge) << "and forward past it";
 }
 
 }  // namespace
