@@ -153,6 +153,11 @@ std::vector<Screen> screens() {
         {"credits", "Menu", 0, 5, {"CreditsBtn"}, nullptr, nullptr, 0, {"CreditsPanel", "CreditsBackBtn"}},
         {"more settings", "Menu", 0, 5, {"SettingsBtn", "MoreSettingsBtn"}, nullptr, nullptr, 0,
          {"DesktopSettingsPanel", "DesktopSettingsBackBtn"}},
+        // The short messages of the menus, one second after the press that brought them.
+        {"rate message", "Menu", 0, 5, {"RATE"}, nullptr, nullptr, 0, {"ToastPanel", "ToastText"},
+         {{"ToastPanel", "TapToContinue"}, {"ToastPanel", "RATE"}, {"ToastPanel", "CoinsBtn"}, {"ToastPanel", "Title"}}},
+        {"locked level message", "LevelSelection", 0, 3.5f, {"LockedLevel2"}, nullptr, nullptr, 0, {"ToastPanel", "ToastText"},
+         {{"ToastPanel", "LockedLevel6"}, {"ToastPanel", "LockedLevel8"}, {"ToastPanel", "LockedLevel10"}}},
         {"shop", "ShipSelection", 0, 2, {}, nullptr, nullptr, 0, {"BackButton", "rightArrow", "CoinsPanel", "ShopTitle"},
          {{"ShopTitle", "BackButton"}, {"ShopTitle", "CoinsPanel"}},
          {{"BackButton", Edge::Start, Edge::Start, 0.1f}, {"ShopTitle", Edge::Middle, Edge::Start, 0.1f},
