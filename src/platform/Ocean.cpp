@@ -33,14 +33,20 @@ inline Lanes load(const std::vector<float>& v, size_t at) {
 // Branch-free, so that random phases cannot mispredict.
 // Phases are first held to where the rounding trick still works (|q| < 2²²): far beyond it
 // (thousands of kilometres out, a NaN position) the quarter-turn count overflowed an int.
-// The clamp's comparisons are false for a NaN, which turns it into the lower bound.
+// The clamp sends a NaN to the lower bound, as the selections below spell out.
 inline void sinCos(Lanes a, Lanes& s, Lanes& c) {
     constexpr float kRoundMagic = 12582912.0f;  // + and − 1.5 × 2²³ rounds to nearest
     constexpr float kP1 = 1.5703125f, kP2 = 4.837512969970703125e-4f, kP3 = 7.54978995489188216e-8f;
     constexpr float kMaxPhase = 6.5e6f;
     const Lanes lo = Lanes{} - kMaxPhase, hi = Lanes{} + kMaxPhase;
-    a = lo < a ? a : lo;
+#if defined(__SSE__)
+    // The processor's max and min are these very selections, one instruction each.
+    a = __builtin_ia32_maxps(a, lo);
+    a = __builtin_ia32_minps(a, hi);
+#else
+    a = a > lo ? a : lo;
     a = a < hi ? a : hi;
+#endif
     Lanes fq = (a * kTwoOverPi + kRoundMagic) - kRoundMagic;
     IntLanes q = __builtin_convertvector(fq, IntLanes);
     Lanes r = ((a - fq * kP1) - fq * kP2) - fq * kP3;
@@ -193,34 +199,48 @@ Ocean::Sample Ocean::sample(float x, float z) const {
     return {laneSum(h), chop_ * laneSum(dx), chop_ * laneSum(dxdx)};
 }
 
-Ocean::Sample Ocean::solveAccurate(float x, float z) const {
-    // Newton on f(x₀) = x₀ + dx(x₀) − x. f rises monotonically (slope ≥ 1 − the steepness cap),
-    // so the root is unique and lies within the largest possible displacement of x. Where a
-    // long and a short wave both sit at their steepest, Newton can overshoot or circle; the
-    // root stays bracketed, and a step that leaves the bracket, or follows one that failed to
-    // halve the miss, is replaced by halving the bracket.
-    // Far from the origin float spacing alone leaves a miss of a few ulps of x.
-    const float tolerance = kAccurateTolerance + 4e-7f * std::fabs(x);
-    float lo = x - maxDisplacement_, hi = x + maxDisplacement_;
-    float x0 = x, lastMiss = 2 * maxDisplacement_ + 1;
-    Sample s = sample(x0, z), best = s;
-    float bestMiss = lastMiss;
-    for (int it = 0; it < kMaxAccurateIterations; ++it) {
-        float r = x0 + s.dx - x;
-        float miss = std::fabs(r);
+// Newton on f(x₀) = x₀ + dx(x₀) − x. f rises monotonically (slope ≥ 1 − the steepness cap),
+// so the root is unique and lies within the largest possible displacement of x. Where a long
+// and a short wave both sit at their steepest, Newton can overshoot or circle; the root stays
+// bracketed, and a step that leaves the bracket, or follows one that failed to halve the
+// miss, is replaced by halving the bracket.
+struct Ocean::Newton {
+    float x = 0, z = 0, tolerance = 0, lo = 0, hi = 0, x0 = 0, lastMiss = 0, bestMiss = 0;
+    Sample best{};
+    int it = 0;
+
+    Newton() = default;
+    Newton(float atX, float atZ, float maxDisplacement)
+        // Far from the origin float spacing alone leaves a miss of a few ulps of x.
+        : x(atX), z(atZ), tolerance(kAccurateTolerance + 4e-7f * std::fabs(atX)), lo(atX - maxDisplacement),
+          hi(atX + maxDisplacement), x0(atX), lastMiss(2 * maxDisplacement + 1), bestMiss(lastMiss) {}
+
+    // Takes the sample at x0 (the first one also as the best so far). False once solved,
+    // `best` then holding the answer; otherwise x0 is where to sample next.
+    bool step(const Sample& s) {
+        if (it == 0) best = s;
+        const float r = x0 + s.dx - x;
+        const float miss = std::fabs(r);
         if (miss < bestMiss) {
             best = s;
             bestMiss = miss;
         }
-        if (miss < tolerance || it + 1 == kMaxAccurateIterations) break;
+        if (miss < tolerance || it + 1 == kMaxAccurateIterations) return false;
         (r > 0 ? hi : lo) = x0;
         float next = x0 - r / (1 + s.dxdx);
         if (!(next > lo && next < hi) || miss > 0.5f * lastMiss) next = 0.5f * (lo + hi);
         lastMiss = miss;
         x0 = next;
-        s = sample(x0, z);
+        ++it;
+        return true;
     }
-    return best;
+};
+
+Ocean::Sample Ocean::solveAccurate(float x, float z) const {
+    Newton solve(x, z, maxDisplacement_);
+    while (solve.step(sample(solve.x0, z))) {
+    }
+    return solve.best;
 }
 
 float Ocean::waterHeight(float x, float z) const {
@@ -292,14 +312,20 @@ template <unsigned need>
 static PointSums sumPoints(const std::vector<float>& kx, const std::vector<float>& kz, const std::vector<float>& now,
                            const std::vector<float>& amp, const std::vector<float>& dispX, float chop, Lanes x,
                            Lanes z) {
+    static_assert(kLanes == 4);
     Lanes h[kLanes] = {}, dx[kLanes] = {}, dxdx[kLanes] = {};
-    for (size_t i = 0; i < kx.size(); ++i) {
-        Lanes s, c;
-        sinCos(kx[i] * x + kz[i] * z - now[i], s, c);
-        const size_t j = i % kLanes;
-        if (need & kHeight) h[j] += amp[i] * s;
-        if (need & kDx) dx[j] += dispX[i] * c;
-        if (need & kSlope) dxdx[j] -= dispX[i] * kx[i] * s;
+    // A block of four waves per round, wave b + j into accumulator j: the arrays are padded
+    // to whole blocks.
+    for (size_t b = 0; b < kx.size(); b += kLanes) {
+        Lanes s[kLanes], c[kLanes];
+#pragma GCC unroll 4
+        for (size_t j = 0; j < kLanes; ++j) sinCos(kx[b + j] * x + kz[b + j] * z - now[b + j], s[j], c[j]);
+#pragma GCC unroll 4
+        for (size_t j = 0; j < kLanes; ++j) {
+            if (need & kHeight) h[j] += amp[b + j] * s[j];
+            if (need & kDx) dx[j] += dispX[b + j] * c[j];
+            if (need & kSlope) dxdx[j] -= dispX[b + j] * kx[b + j] * s[j];
+        }
     }
     return {sumLanes(h), chop * sumLanes(dx), chop * sumLanes(dxdx)};
 }
@@ -324,43 +350,32 @@ void Ocean::choppiness(const float* x, const float* z, float* out, size_t n) con
 }
 
 void Ocean::solveAccurate(const float* x, const float* z, Sample* out, size_t n) const {
-    // solveAccurate(x, z) lane by lane: every step below is that function's, applied to the
-    // lanes still searching (mask `open`); a lane that is done keeps its best sample.
+    // Each lane runs one point's Newton steps; a lane whose point is solved takes the next
+    // point at once, so the lanes stay busy however many steps each point needs.
+    Newton lane[kLanes];
+    long point[kLanes];  // which point a lane solves; −1: none left
+    size_t next = 0;
+    for (size_t j = 0; j < kLanes; ++j) {
+        point[j] = next < n ? static_cast<long>(next) : -1;
+        if (next < n) lane[j] = Newton(x[next], z[next], maxDisplacement_), ++next;
+    }
     constexpr unsigned kAll = kHeight | kDx | kSlope;
-    const Lanes lastMissStart = Lanes{} + (2 * maxDisplacement_ + 1);
-    for (size_t at = 0; at < n; at += kLanes) {
-        Lanes lx, lz;
-        gather(x, z, at, n, lx, lz);
-        const Lanes tolerance = kAccurateTolerance + 4e-7f * (lx < 0 ? -lx : lx);
-        Lanes lo = lx - maxDisplacement_, hi = lx + maxDisplacement_;
-        Lanes x0 = lx, lastMiss = lastMissStart;
-        PointSums s = sumPoints<kAll>(kx_, kz_, phaseNow_, amp_, dispX_, chop_, x0, lz), best = s;
-        Lanes bestMiss = lastMiss;
-        auto open = (lx == lx) | (lx != lx);  // all lanes
-        for (int it = 0; it < kMaxAccurateIterations; ++it) {
-            const Lanes r = x0 + s.dx - lx;
-            const Lanes miss = r < 0 ? -r : r;
-            const auto better = open & (miss < bestMiss);
-            best.heightSum = better ? s.heightSum : best.heightSum;
-            best.dx = better ? s.dx : best.dx;
-            best.dxdx = better ? s.dxdx : best.dxdx;
-            bestMiss = better ? miss : bestMiss;
-            if (it + 1 == kMaxAccurateIterations) break;
-            open &= ~(miss < tolerance);
-            bool any = false;
-            for (size_t j = 0; j < kLanes; ++j) any |= open[j] != 0;
-            if (!any) break;
-            const auto up = open & (r > 0), down = open & ~(r > 0);
-            hi = up ? x0 : hi;
-            lo = down ? x0 : lo;
-            Lanes next = x0 - r / (1 + s.dxdx);
-            const auto bisect = ~((next > lo) & (next < hi)) | (miss > 0.5f * lastMiss);
-            next = bisect ? 0.5f * (lo + hi) : next;
-            lastMiss = open ? miss : lastMiss;
-            x0 = open ? next : x0;
-            s = sumPoints<kAll>(kx_, kz_, phaseNow_, amp_, dispX_, chop_, x0, lz);
+    while (true) {
+        bool busy = false;
+        Lanes lx{}, lz{};
+        for (size_t j = 0; j < kLanes; ++j) {
+            lx[j] = lane[j].x0;
+            lz[j] = lane[j].z;
+            busy |= point[j] >= 0;
         }
-        for (size_t j = 0; j < kLanes && at + j < n; ++j) out[at + j] = {best.heightSum[j], best.dx[j], best.dxdx[j]};
+        if (!busy) break;
+        const PointSums s = sumPoints<kAll>(kx_, kz_, phaseNow_, amp_, dispX_, chop_, lx, lz);
+        for (size_t j = 0; j < kLanes; ++j) {
+            if (point[j] < 0 || lane[j].step({s.heightSum[j], s.dx[j], s.dxdx[j]})) continue;
+            out[point[j]] = lane[j].best;
+            point[j] = next < n ? static_cast<long>(next) : -1;
+            if (next < n) lane[j] = Newton(x[next], z[next], maxDisplacement_), ++next;
+        }
     }
 }
 

@@ -157,6 +157,7 @@ private:
     void eachBlock(float x, float z, Body&& body) const;
     Sample sample(float x, float z) const;
     // The sample at the grid point x₀ that solves x₀ + dx(x₀) = x.
+    struct Newton;
     Sample solveAccurate(float x, float z) const;
     // out[i] = solveAccurate(x[i], z[i]), several points side by side.
     void solveAccurate(const float* x, const float* z, Sample* out, size_t n) const;
