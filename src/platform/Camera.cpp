@@ -80,9 +80,10 @@ bool Camera::sees(const std::array<Vec3, 8>& corners, Vec2 screen) const {
     const float asp = aspect(screen);
     if (asp <= 0 || farClipPlane <= nearClipPlane) return false;
     // The camera's pose once for all eight corners; the same arithmetic as toView.
-    const Transform& t = gameObject()->transform();
-    const Quat toCam = t.rotation().inverse();
-    const Vec3 eye = t.position();
+    // One walk up the parents for both: the same values as rotation() and position().
+    const WorldPose pose = gameObject()->transform().worldPose();
+    const Quat toCam = pose.rotation.inverse();
+    const Vec3 eye = pose.position;
     std::array<Vec3, 8> v;
     for (size_t i = 0; i < 8; ++i) v[i] = toCam * (corners[i] - eye);
     // The volume is out of view when all its points lie outside one of the six planes.
