@@ -81,3 +81,35 @@ void FoamMesh::spray(MeshBuilder& b) {
     }
     b.data.twoSided = true;
 }
+
+void FoamMesh::trail(MeshBuilder& b, const std::vector<WakePoint>& path, double now, float beam, float skip) {
+    const size_t n = path.size();
+    if (n < 2) return;
+    // From the stern back: the distance along the path, for the dark start.
+    std::vector<float> along(n, 0);
+    for (size_t i = n - 1; i-- > 0;) along[i] = along[i + 1] + (path[i + 1].at - path[i].at).length();
+    const uint32_t first = static_cast<uint32_t>(b.data.vertices.size());
+    std::vector<float> bright(n);
+    for (size_t i = 0; i < n; ++i) {
+        const WakePoint& p = path[i];
+        const float age = static_cast<float>(now - p.clock), life = std::clamp(1 - age / kTrailLife, 0.0f, 1.0f);
+        const float start = std::clamp(along[i] / std::max(skip, 0.01f), 0.0f, 1.0f);
+        const float clumps = 0.6f + 0.4f * noise(p.at.x * 0.21f, p.at.z * 0.21f);
+        bright[i] = 0.42f * p.strength * life * std::sqrt(life) * start * start * (3 - 2 * start) * clumps;
+        const Vec3 d = path[std::min(i + 1, n - 1)].at - path[i > 0 ? i - 1 : 0].at;
+        Vec3 right{d.z, 0, -d.x};
+        right = right.sqrLength() > 1e-8f ? right.normalized() : Vec3{1, 0, 0};
+        const float half = beam * (0.45f + 0.09f * age);
+        for (float s : {-1.0f, 0.0f, 1.0f}) {
+            const Vec3 q = p.at + right * (s * half);
+            const float k = s == 0 ? bright[i] : 0.0f;  // soft edges: the band is brightest down its middle
+            b.data.vertices.push_back({q.x, q.y, q.z, 0, 1, 0, k, k, k, 1});
+        }
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (bright[i] < 0.01f && bright[i + 1] < 0.01f) continue;  // dark: adds nothing but its fill
+        const uint32_t a = first + static_cast<uint32_t>(i) * 3, c = a + 3;
+        b.data.indices.insert(b.data.indices.end(), {a, a + 1, c + 1, a, c + 1, c, a + 1, a + 2, c + 2, a + 1, c + 2, c + 1});
+    }
+    b.data.twoSided = true;
+}

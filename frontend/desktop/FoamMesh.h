@@ -2,6 +2,10 @@
 // White water as meshes: the wake trail behind a ship and the spray thrown off its bow. Both
 // are drawn additively, so their paint is their brightness: foam fades out by going dark,
 // and the material's tint alpha (the ship's thrust) scales the whole of it.
+#include <vector>
+
+#include "platform/Math.h"
+
 class MeshBuilder;
 
 class FoamMesh {
@@ -11,4 +15,17 @@ public:
     static void wake(MeshBuilder& b);
     /// Two curling sheets thrown out and up on either side of the stem (+z), fading at the edge.
     static void spray(MeshBuilder& b);
+
+    /// Where a ship's stern was on the water, when, and how fast it went then (0 … 1).
+    struct WakePoint {
+        tw::Vec3 at;
+        double clock;
+        float strength;
+    };
+    /// How long the foam of the long trail lasts, seconds.
+    static constexpr float kTrailLife = 12;
+    /// The long trail of foam along the path a ship took (oldest point first, the stern now
+    /// last), in world metres: a band down the path that widens and fades with its age, its
+    /// first `skip` metres left dark where the ship's own wake lies.
+    static void trail(MeshBuilder& b, const std::vector<WakePoint>& path, double now, float beam, float skip);
 };

@@ -166,6 +166,7 @@ uniform float uWaveScale;
 out vec3 vColor;
 out vec2 vPlace;
 out float vNear;
+out float vFlecks;
 out float vFog;
 void main() {
     vec3 n = aNormal;
@@ -187,6 +188,8 @@ void main() {
     vColor = mix(col, vec3(0.85, 0.9, 0.92) * lit * 1.3, foam);
     vPlace = aPos.xz;
     vNear = clamp(1.0 - dist / 60.0, 0.0, 1.0) * 0.06 * clamp(uWaveScale, 0.5, 2.0);
+    // Flecks of foam fade out before they shrink to speckle; a high camera looking down keeps them.
+    vFlecks = clamp(1.6 - dist / 90.0, 0.0, 1.0) * (0.3 + 0.7 * lit.g) * uSkyBrightness;
     vFog = fogAt(aPos);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
@@ -196,9 +199,11 @@ const char* kSeaFragmentMain = R"(
 in vec3 vColor;
 in vec2 vPlace;
 in float vNear;
+in float vFlecks;
 in float vFog;
 uniform vec3 uFogColor;
 uniform float uTime;
+uniform float uWaveScale;
 out vec4 fragColor;
 void main() {
     // Ripples finer than the mesh near the camera, as a play of light only. Parabola waves:
@@ -206,7 +211,23 @@ void main() {
     vec2 w = fract(vec2(dot(vPlace, vec2(0.24, 0.18)) + uTime * 0.67, dot(vPlace, vec2(-0.17, 0.37)) + uTime * 0.81)) - 0.5;
     vec2 wave = 16.0 * w * (0.5 - abs(w));
     float shimmer = (wave.x + wave.y) * 0.5;
-    fragColor = vec4(mix(vColor * (1.0 + vNear * shimmer), uFogColor, vFog), 1.0);
+    vec3 col = vColor * (1.0 + vNear * shimmer);
+    // Flecks of foam fixed to the water and drifting slowly with it, a few cells of a lattice
+    // each holding one: they pass under a moving ship and give the sea a texture seen from
+    // above. More of them once the waves grow. A hash without sine, for the software rasteriser.
+    if (vFlecks > 0.01) {
+        vec2 q = vPlace * vec2(0.085, 0.12) + vec2(uTime * 0.011, uTime * 0.017);
+        vec2 k = fract(floor(q) * vec2(0.1031, 0.1030));
+        k += dot(k, k.yx + 33.33);
+        float h = fract((k.x + k.y) * k.x);
+        vec2 d = fract(q) - 0.5 - (vec2(h, fract(h * 7.31)) - 0.5) * 0.6;
+        d.x *= 0.6;
+        float r = max(0.0, 1.0 - dot(d, d) * (160.0 + 320.0 * fract(h * 3.7)));
+        // The ripples break each fleck into streaks, so it reads as foam and not as a disc.
+        float fleck = r * r * (0.35 + 0.65 * clamp(wave.x + 0.6, 0.0, 1.0)) * step(0.6 - 0.25 * clamp(uWaveScale - 1.0, 0.0, 1.0), h);
+        col = mix(col, vec3(0.86, 0.9, 0.92) * vFlecks, min(fleck * 1.6, 0.7));
+    }
+    fragColor = vec4(mix(col, uFogColor, vFog), 1.0);
 }
 )";
 
@@ -252,12 +273,29 @@ float foamHeight(tw::World& world) {
 
 SceneRenderer::SceneRenderer() = default;
 
+namespace {
+void release(unsigned& vao, unsigned& vbo, unsigned& ibo) {
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+    glDeleteVertexArrays(1, &vao);
+    vao = vbo = ibo = 0;
+}
+
+// Vertex layout of every mesh, for the bound vertex array.
+void describeVertices() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, px)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, r)));
+}
+}  // namespace
+
 SceneRenderer::~SceneRenderer() {
-    for (auto& [name, m] : meshes_) {
-        glDeleteBuffers(1, &m->vbo);
-        glDeleteBuffers(1, &m->ibo);
-        glDeleteVertexArrays(1, &m->vao);
-    }
+    for (auto& [name, m] : meshes_) release(m->vao, m->vbo, m->ibo);
+    for (auto& [ship, t] : trails_)
+        if (t.gpu.vao) release(t.gpu.vao, t.gpu.vbo, t.gpu.ibo);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
@@ -316,12 +354,7 @@ const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& name) {
     glBindVertexArray(m->vao);
     glBindBuffer(GL_ARRAY_BUFFER, m->vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(MeshVertex)), d.vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, px)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, r)));
+    describeVertices();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
@@ -457,7 +490,10 @@ void SceneRenderer::collect(tw::World& world, const View& v, const Environment& 
                 d.model = onTheWater(d.model.transformPoint({0, 0, 0}), d.model.transformPoint({0, 0, 1}) - d.model.transformPoint({0, 0, 0}),
                                      foamHeight(world), r->size);
             out.push_back(d);
-            if (ShipMesh::find(r->mesh)) addWake(world, *obj, d, env, out);
+            if (ShipMesh::find(r->mesh)) {
+                addWake(world, *obj, d, env, out);
+                addTrail(world, *obj, d, env, out);
+            }
             if (env.lights > 0.01f && (r->mesh == "lighthouse" || r->mesh == "buoy")) addLights(d, r->mesh == "lighthouse", v, env, out);
         }
     }
@@ -518,6 +554,55 @@ void SceneRenderer::addWake(tw::World& world, const tw::GameObject& hullObject, 
     foam.mesh = &mesh("spray");
     foam.model = onTheWater(bow - f * (length * 0.11f), f, y + 0.45f, {1.5f * beam, 1.1f, 0.27f * length});
     foam.distance = hull.distance;
+    out.push_back(foam);
+}
+
+void SceneRenderer::addTrail(tw::World& world, const tw::GameObject& hullObject, const Draw& hull, const Environment& env, std::vector<Draw>& out) {
+    const tw::GameObject& ship = hullObject.parent() ? *hullObject.parent() : hullObject;
+    Trail& t = trails_[&ship];
+    const Vec3 stern = hull.model.transformPoint({0, 0, -0.5f}), bow = hull.model.transformPoint({0, 0, 0.5f});
+    const float length = (bow - stern).length(), beam = (hull.model.transformPoint({0.5f, 0, 0}) - hull.model.transformPoint({-0.5f, 0, 0})).length();
+    if (length < 0.5f) return;
+    if (env.clock != t.clock) {
+        // A point every few metres; the last one rides with the stern. Old foam is gone.
+        const FoamMesh::WakePoint now{{stern.x, foamHeight(world) - 0.02f, stern.z}, env.clock,
+                                      std::clamp(speedOf(ship, env.clock) / 9.0f, 0.0f, 1.0f)};
+        if (env.clock < t.clock || (!t.path.empty() && (now.at - t.path.back().at).length() > 40)) t.path.clear();  // a restart or a jump
+        if (t.path.size() < 2 || (t.path[t.path.size() - 2].at - now.at).length() >= 2.5f) t.path.push_back(now);
+        else t.path.back() = now;
+        const auto fresh = std::find_if(t.path.begin(), t.path.end(), [&](const FoamMesh::WakePoint& p) { return env.clock - p.clock < FoamMesh::kTrailLife; });
+        t.path.erase(t.path.begin(), std::min(fresh, t.path.end() - 1));
+        t.clock = env.clock;
+        MeshBuilder b;
+        FoamMesh::trail(b, t.path, env.clock, beam, length * 1.2f);
+        if (!t.gpu.vao) {
+            glGenVertexArrays(1, &t.gpu.vao);
+            glGenBuffers(1, &t.gpu.vbo);
+            glGenBuffers(1, &t.gpu.ibo);
+            glBindVertexArray(t.gpu.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, t.gpu.vbo);
+            describeVertices();
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, t.gpu.ibo);
+            glBindVertexArray(0);
+        }
+        t.gpu.count = static_cast<int>(b.data.indices.size());
+        t.gpu.twoSided = true;
+        if (t.gpu.count > 0) {
+            glBindVertexArray(t.gpu.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, t.gpu.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.data.vertices.size() * sizeof(MeshVertex)), b.data.vertices.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.data.indices.size() * sizeof(uint32_t)), b.data.indices.data(),
+                         GL_STREAM_DRAW);
+            glBindVertexArray(0);
+        }
+    }
+    if (t.gpu.count == 0) return;
+    Draw foam;
+    foam.mesh = &t.gpu;
+    foam.model = Mat4{};
+    foam.color = Color{1, 1, 1, 1};
+    foam.unlit = foam.additive = foam.transparent = true;
+    foam.distance = hull.distance + 2 * length;  // behind the ship's own wake
     out.push_back(foam);
 }
 
@@ -584,6 +669,16 @@ void SceneRenderer::render(tw::World& world, const View& v, const Environment& e
     std::vector<Draw> draws;
     collect(world, v, env, draws);
     std::erase_if(tracks_, [&](const auto& t) { return env.clock - t.second.clock > 2 || env.clock < t.second.clock; });
+    // Trails of ships out of sight for a while, or from a scene gone: none of this frame's draws.
+    for (auto it = trails_.begin(); it != trails_.end();) {
+        Trail& t = it->second;
+        if (env.clock - t.clock <= 2 && env.clock >= t.clock) {
+            ++it;
+            continue;
+        }
+        if (t.gpu.vao) release(t.gpu.vao, t.gpu.vbo, t.gpu.ibo);
+        it = trails_.erase(it);
+    }
     std::stable_partition(draws.begin(), draws.end(), [](const Draw& d) { return !d.transparent; });
     const auto firstTransparent = std::find_if(draws.begin(), draws.end(), [](const Draw& d) { return d.transparent; });
     // Opaque nearest first, so the depth test spares the pixels behind; transparent farthest first.

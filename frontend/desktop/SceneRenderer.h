@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "desktop/FoamMesh.h"
 #include "desktop/Mat4.h"
 #include "desktop/MeshBuilder.h"
 #include "desktop/SeaMesh.h"
@@ -130,4 +131,12 @@ private:
         float speed = 0;
     };
     std::unordered_map<const tw::GameObject*, Track> tracks_;  // ships without a moving body
+    /// The long foam trail of a moving ship along the path it took, kept from frame to frame.
+    void addTrail(tw::World& world, const tw::GameObject& hullObject, const Draw& hull, const Environment& env, std::vector<Draw>& out);
+    struct Trail {
+        std::vector<FoamMesh::WakePoint> path;
+        double clock = -1;  // of the last update: the views of one frame share it
+        GpuMesh gpu;
+    };
+    std::unordered_map<const tw::GameObject*, Trail> trails_;
 };

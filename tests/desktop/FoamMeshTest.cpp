@@ -97,3 +97,42 @@ TEST(FoamMesh, SprayCurlsOutFromTheStemAndFadesAlongTheHull) {
     ASSERT_GT(high, 0);
     EXPECT_GT(highX / static_cast<float>(high), 2 * lowX / static_cast<float>(low));
 }
+
+TEST(FoamMesh, LongTrailFollowsThePathTakenWideningAndFadingWithAge) {
+    // A ship that went 60 m north at 10 m/s and then turned east: a point every 2.5 m, the
+    // last at its stern now.
+    std::vector<FoamMesh::WakePoint> path;
+    const double now = 10;
+    for (int i = 0; i <= 24; ++i) path.push_back({{0, 0.4f, 2.5f * static_cast<float>(i)}, now - 9.0 + 0.25 * i, 1});
+    for (int i = 1; i <= 12; ++i) path.push_back({{2.5f * static_cast<float>(i), 0.4f, 60}, now - 3.0 + 0.25 * i, 1});
+    MeshBuilder b;
+    FoamMesh::trail(b, path, now, 3, 10);
+    const MeshData& m = b.data;
+    ASSERT_FALSE(m.indices.empty());
+    EXPECT_TRUE(m.twoSided);
+    // Three across each point, centre brightest; the band follows the turn.
+    ASSERT_EQ(m.vertices.size(), path.size() * 3);
+    auto centre = [&](size_t i) { return m.vertices[i * 3 + 1]; };
+    auto width = [&](size_t i) { return (pos(m.vertices[i * 3]) - pos(m.vertices[i * 3 + 2])).length(); };
+    for (size_t i = 0; i < path.size(); ++i) {
+        EXPECT_LT((pos(centre(i)) - path[i].at).length(), 1e-4f);
+        EXPECT_EQ(m.vertices[i * 3].r, 0.0f) << "soft edges";
+    }
+    const size_t oldest = 0, middle = 20, last = path.size() - 1, corner = 24;
+    EXPECT_GT(width(oldest), 2 * width(last)) << "old foam has spread";
+    EXPECT_NEAR(std::fabs(pos(m.vertices[corner * 3]).z - pos(m.vertices[corner * 3 + 2]).z), width(corner) * 0.7f, width(corner) * 0.35f)
+        << "across the path at the turn";
+    EXPECT_GT(std::fabs(pos(m.vertices[12 * 3]).x - pos(m.vertices[12 * 3 + 2]).x), 0.99f * width(12)) << "across the northbound leg";
+    EXPECT_GT(centre(middle).r, 1.5f * centre(oldest).r) << "it fades with age";
+    EXPECT_EQ(centre(last).r, 0.0f) << "dark at the stern, where the ship's own wake lies";
+    EXPECT_GT(centre(last - 8).r, 0.1f) << "bright past it";
+    // Older than its life: gone, and dark cells cost no triangles.
+    std::vector<FoamMesh::WakePoint> stale = path;
+    for (auto& p : stale) p.clock -= FoamMesh::kTrailLife;
+    MeshBuilder gone;
+    FoamMesh::trail(gone, stale, now, 3, 10);
+    EXPECT_TRUE(gone.data.indices.empty());
+    MeshBuilder single;
+    FoamMesh::trail(single, {path.back()}, now, 3, 10);
+    EXPECT_TRUE(single.data.indices.empty());
+}

@@ -230,6 +230,51 @@ TEST_F(ScreenshotViews, Level2InEachCameraViewShowsTheHudAndThatViewsContent) {
     EXPECT_EQ(IngameUiManager::instance->camCount, 0) << "and back to the view from behind";
 }
 
+TEST_F(ScreenshotViews, TopViewShowsFlecksOfFoamOnTheSeaAroundTheShip) {
+    // From above the sea must not be one flat colour: with the ship at rest, only the foam on
+    // the water tells the player where the sea is going by. Counted where no HUD part covers it.
+    auto app = open("Level2", 2);
+    ASSERT_TRUE(app);
+    frames(*app, 30);
+    tw::World& w = app->world();
+    for (int i = 0; i < 3; ++i) {
+        app->input().pressCamera(w);
+        frames(*app, 10);
+    }
+    ASSERT_EQ(IngameUiManager::instance->camCount, 3);
+    frames(*app, 35);
+    Shot s = grab(*app, "Level2-top-flecks");
+    auto ui = tw::UiLayout::drawList(w, {kW, kH});
+    std::erase_if(ui, [](const tw::UiElement& e) { return e.rect.width * e.rect.height > 0.9f * kW * kH; });
+    auto covered = [&](int x, int y) {
+        for (const tw::UiElement& e : ui)
+            if (x >= e.rect.x - 2 && x < e.rect.x + e.rect.width + 2 && kH - y >= e.rect.y - 2 && kH - y < e.rect.y + e.rect.height + 2)
+                return true;
+        return false;
+    };
+    // A fleck is a small bright spot: brighter than the water a few pixels off on all four
+    // sides (the sun's broad glint is not).
+    auto luma = [&](int x, int y) {
+        const uint8_t* p = s.at(x, y);
+        return (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+    };
+    constexpr int kOff = 6;
+    long seen = 0, flecks = 0;
+    for (int y = kOff; y < kH - kOff; ++y)
+        for (int x = kOff; x < kW - kOff; ++x) {
+            // The ship and her foam lie in the middle fifth across.
+            if ((x > kW * 2 / 5 && x < kW * 3 / 5) || covered(x, y) || covered(x - kOff, y) || covered(x + kOff, y) ||
+                covered(x, y - kOff) || covered(x, y + kOff))
+                continue;
+            ++seen;
+            const int around = (luma(x - kOff, y) + luma(x + kOff, y) + luma(x, y - kOff) + luma(x, y + kOff)) / 4;
+            flecks += luma(x, y) > around + 14;
+        }
+    ASSERT_GT(seen, kW * kH / 5);
+    EXPECT_GT(flecks, 100) << "foam flecks brighter than the water round them";
+    EXPECT_LT(flecks, seen / 12) << "flecks, not a sheet of foam";
+}
+
 TEST_F(ScreenshotViews, AHitReddensTheScreensEdgesUntilTheFlashIsOver) {
     auto app = open("Level2", 2);
     ASSERT_TRUE(app);
