@@ -11,6 +11,7 @@
 
 #include "desktop/AppIcon.h"
 #include "desktop/PngFile.h"
+#include "platform/LinkOpener.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Text.h"
@@ -84,7 +85,13 @@ DesktopApp::OpenResult DesktopApp::open() {
     if (!shot && settings_.qualityGiven) w.prefs().setInt("Quality", settings_.quality);
     w.audio().setKeepPending(true);
     // Links open in the system browser; the world has already refused anything but http(s).
-    w.linkOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+    // A desktop without an opener says so, and the screen that asked can say it too.
+    w.linkOpener = [&w](const std::string& url) {
+        std::string why;
+        if (tw::openWithSystemOpener(url, &why)) return true;
+        w.log().warning("cannot open " + url + ": " + why);
+        return false;
+    };
 
     if (shot) {
         offscreenTarget_ = true;

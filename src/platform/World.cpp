@@ -761,8 +761,7 @@ bool World::openLink(const std::string& url) {
         return false;
     }
     linksOpened_.push_back(url);
-    if (linkOpener) linkOpener(url);
-    return true;
+    return !linkOpener || linkOpener(url);
 }
 
 // --- pointer -----------------------------------------------------------------------------------

@@ -194,14 +194,15 @@ public:
 
     // --- system services ---------------------------------------------------------------------
     /// Opens an http or https link in the system browser (headless: only recorded).
-    /// Anything else is refused with a log line. Returns whether it was accepted.
+    /// Anything else is refused with a log line. Returns whether it was accepted and, where a
+    /// frontend opens links, whether the system's opener took it.
     bool openLink(const std::string& url);
     const std::vector<std::string>& linksOpened() const { return linksOpened_; }
     /// Full-screen movie: the frontend plays it, or shows the title card in its place.
     void playMovie(const std::string& file) { moviePlaying_ = file; }
     const std::string& moviePlaying() const { return moviePlaying_; }
-    /// Set by a frontend that really opens links.
-    std::function<void(const std::string&)> linkOpener;
+    /// Set by a frontend that really opens links; false when the system could not take it.
+    std::function<bool(const std::string&)> linkOpener;
 
     // --- pointer events to controls ---------------------------------------------------------
     enum class PointerPhase { Down, Drag, Up };

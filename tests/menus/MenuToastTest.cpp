@@ -21,13 +21,15 @@ protected:
 TEST_F(MenuToastTest, RateSaysWhetherTheStorePageWentToTheBrowser) {
     struct Row {
         const char* storePage;  // nullptr: the build's own
+        bool browser;           // the system takes links
         bool opened;
     };
     // The build's page first: the rows after it change the setting for the rest of the world.
-    const Row rows[] = {{nullptr, true}, {"", false}, {"file:///etc/passwd", false}};
+    const Row rows[] = {{nullptr, true, true}, {nullptr, false, false}, {"", true, false}, {"file:///etc/passwd", true, false}};
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.storePage ? r.storePage : "the build's store page");
+        SCOPED_TRACE(std::string(r.storePage ? r.storePage : "the build's store page") + (r.browser ? "" : ", no browser"));
         if (r.storePage) w->settings().set(std::string(tw::Settings::kStorePage), r.storePage);
+        w->linkOpener = [browser = r.browser](const std::string&) { return browser; };
         open("Menu");
         w.simulate(4.5);
         EXPECT_FALSE(toastShown()) << "nothing to say before the press";
@@ -35,7 +37,7 @@ TEST_F(MenuToastTest, RateSaysWhetherTheStorePageWentToTheBrowser) {
         ASSERT_TRUE(press("RATE"));
         MenuUi* menu = w->findObjectOfType<MenuUi>();
         ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(w->linksOpened().size(), links + (r.opened ? 1 : 0));
+        EXPECT_EQ(w->linksOpened().size(), links + (r.storePage ? 0 : 1)) << "only the store's web page is handed on";
         EXPECT_TRUE(toastShown());
         EXPECT_EQ(toastText(), r.opened ? menu->rateOpened : menu->rateUnavailable);
         EXPECT_FALSE(toastText().empty());

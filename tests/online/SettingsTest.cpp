@@ -73,7 +73,10 @@ TEST(LinkOpener, WorldRecordsWebLinksAndRefusesTheRest) {
     o.echoLog = false;
     tw::World w(o);
     std::vector<std::string> opened;
-    w.linkOpener = [&](const std::string& u) { opened.push_back(u); };
+    w.linkOpener = [&](const std::string& u) {
+        opened.push_back(u);
+        return true;
+    };
     EXPECT_TRUE(w.openLink("https://store.tidewright.example/app"));
     EXPECT_FALSE(w.openLink("file:///etc/passwd"));
     EXPECT_FALSE(w.openLink("https://x.example/\nforged log line"));
@@ -81,6 +84,9 @@ TEST(LinkOpener, WorldRecordsWebLinksAndRefusesTheRest) {
     EXPECT_EQ(w.linksOpened(), opened);
     EXPECT_TRUE(w.log().contains("refused to open a link"));
     EXPECT_FALSE(w.log().contains("\nforged")) << "the refused link is logged without its control characters";
+    // An opener the system refuses (no browser to hand it to) fails the call.
+    w.linkOpener = [](const std::string&) { return false; };
+    EXPECT_FALSE(w.openLink("https://store.tidewright.example/app"));
     std::string err;
     EXPECT_FALSE(tw::openWithSystemOpener("ftp://example.com/", &err));
     EXPECT_FALSE(err.empty());
