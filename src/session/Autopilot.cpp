@@ -122,11 +122,20 @@ float Autopilot::distanceTo(const Box2& b, Vec2 p) {
 }
 
 Autopilot::Box2 Autopilot::footprint(const tw::BoxCollider& c) {
-    const tw::Transform& t = c.gameObject()->transform();
-    Vec3 s = t.lossyScale();
-    s = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
-    const Vec3 h = tw::scale(c.size(), s) * 0.5f;
-    const tw::Quat q = t.rotation();
+    return footprint(c, c.gameObject()->transform().worldPose());
+}
+
+// The box's half extents in world metres.
+static Vec3 worldHalfSize(const tw::BoxCollider& c, const tw::WorldPose& pose) {
+    const Vec3 s{std::fabs(pose.scale.x), std::fabs(pose.scale.y), std::fabs(pose.scale.z)};
+    return tw::scale(c.size(), s) * 0.5f;
+}
+
+// `pose`: the collider's world pose, the values lossyScale(), rotation() and transformPoint()
+// give, read with one walk up the parents.
+Autopilot::Box2 Autopilot::footprint(const tw::BoxCollider& c, const tw::WorldPose& pose) {
+    const Vec3 h = worldHalfSize(c, pose);
+    const tw::Quat q = pose.rotation;
     const Vec3 axes[3] = {q * Vec3{1, 0, 0}, q * Vec3{0, 1, 0}, q * Vec3{0, 0, 1}};
     const float half[3] = {h.x, h.y, h.z};
     // The box axis lying flattest orients the footprint; the others only widen it.
@@ -134,10 +143,11 @@ Autopilot::Box2 Autopilot::footprint(const tw::BoxCollider& c) {
     for (int i = 1; i < 3; ++i)
         if (flat(axes[i]).length() > flat(axes[flattest]).length()) flattest = i;
     Box2 b;
-    b.c = flat(t.transformPoint(c.center()));
+    const Vec3 centre = pose.point(c.center());
+    b.c = flat(centre);
     b.u = unit2(flat(axes[flattest]));
     b.v = perp(b.u);
-    float yc = t.transformPoint(c.center()).y, hy = 0;
+    float yc = centre.y, hy = 0;
     for (int i = 0; i < 3; ++i) {
         const Vec2 a = flat(axes[i]) * half[i];
         b.hu += std::fabs(dot2(a, b.u));
@@ -393,7 +403,12 @@ void Autopilot::gatherBlockers(Vec2 s, float range, bool finalRun) {
     for (const auto& ob : obstacles_) {
         tw::BoxCollider* c = ob.collider.get();
         if (!c || c->isTrigger() || !c->isActiveAndEnabled()) continue;
-        Box2 b = footprint(*c);
+        const tw::WorldPose pose = c->gameObject()->transform().worldPose();
+        // Far out of range whatever its turn: hu + hv never exceed √2 × the half sizes' sum,
+        // so this skips only boxes that the test below skips too.
+        const Vec3 h = worldHalfSize(*c, pose);
+        if ((flat(pose.point(c->center())) - s).length() - 1.5f * (h.x + h.y + h.z) > range) continue;
+        Box2 b = footprint(*c, pose);
         if (b.yMax < yl || b.yMin > yh) continue;  // under the keel or over the masts
         if ((b.c - s).length() - (b.hu + b.hv) > range) continue;
         const float extra = ob.vessel ? 2.0f : 0.0f;

@@ -37,6 +37,7 @@ class BoxCollider;
 class GameObject;
 class Rigidbody;
 class World;
+struct WorldPose;
 }  // namespace tw
 class BoatController;
 
@@ -101,6 +102,7 @@ public:
     static float distanceTo(const Box2& b, tw::Vec2 p);
     /// The footprint of a box collider on the water plane.
     static Box2 footprint(const tw::BoxCollider& c);
+    static Box2 footprint(const tw::BoxCollider& c, const tw::WorldPose& pose);
 
 private:
     struct Obstacle {
