@@ -148,3 +148,33 @@ void LandmarkMesh::berth(MeshBuilder& b) {
         }
     b.data.twoSided = true;
 }
+
+void LandmarkMesh::lattice(MeshBuilder& b, tw::Vec3 s) {
+    using tw::Vec3;
+    // Laid out along x in metres, then turned so x is the box's longest side.
+    const int axis = s.x >= s.y && s.x >= s.z ? 0 : (s.y >= s.z ? 1 : 2);
+    const float length = axis == 0 ? s.x : (axis == 1 ? s.y : s.z);
+    const float across0 = axis == 0 ? s.y : s.x, across1 = axis == 2 ? s.y : s.z;
+    const float t = std::max(0.2f, std::min(across0, across1) * 0.16f);  // chords thick enough to show far off
+    const float h0 = across0 * 0.5f - t * 0.5f, h1 = across1 * 0.5f - t * 0.5f, half = length * 0.5f - t * 0.5f;
+    auto at = [&](float along, float u, float v) {
+        if (axis == 0) return Vec3{along, u, v};
+        if (axis == 1) return Vec3{u, along, v};
+        return Vec3{u, v, along};
+    };
+    const float corners[4][2] = {{-h0, -h1}, {h0, -h1}, {h0, h1}, {-h0, h1}};
+    for (const auto& c : corners) b.bar(at(-half - t * 0.5f, c[0], c[1]), at(half + t * 0.5f, c[0], c[1]), t, MeshBuilder::kTint);
+    const int panels = std::max(1, static_cast<int>(std::lround(2 * half / std::max(across0, across1))));
+    for (int i = 0; i <= panels; ++i) {
+        const float a = -half + 2 * half * static_cast<float>(i) / static_cast<float>(panels);
+        for (int k = 0; k < 4; ++k) {
+            const auto &c = corners[k], &d = corners[(k + 1) % 4];
+            b.bar(at(a, c[0], c[1]), at(a, d[0], d[1]), t * 0.6f, MeshBuilder::kTint);
+            if (i == panels) continue;
+            const float next = -half + 2 * half * static_cast<float>(i + 1) / static_cast<float>(panels);
+            // Braces zig-zag from panel to panel.
+            if ((i + k) % 2) b.bar(at(a, c[0], c[1]), at(next, d[0], d[1]), t * 0.5f, MeshBuilder::kTint);
+            else b.bar(at(a, d[0], d[1]), at(next, c[0], c[1]), t * 0.5f, MeshBuilder::kTint);
+        }
+    }
+}

@@ -368,7 +368,7 @@ bool MeshBuilder::known(std::string_view name) {
     if (LandMesh::sizedName(n, sized, size))
         return sized == "shore" || sized == "terrain" || sized == "bridgedeck" || sized == "liftspan" || sized == "bridgetower" ||
                sized == "quay" || sized == "runway" || sized == "terminal" || sized == "controltower" || sized == "airfield" ||
-               sized == "hangar";
+               sized == "hangar" || sized == "lattice";
     for (const char* k : names)
         if (n == k) return true;
     return false;
@@ -384,8 +384,9 @@ MeshData MeshBuilder::build(std::string_view rawName) {
         LandMesh::shore(b, size);
     } else if (hasSize && sized == "terrain") {
         LandMesh::terrain(b, size);
-    } else if (hasSize && sized == "quay") {
-        LandmarkMesh::quay(b, size);
+    } else if (hasSize && (sized == "quay" || sized == "lattice")) {
+        if (sized == "quay") LandmarkMesh::quay(b, size);
+        else LandmarkMesh::lattice(b, size);
         Vec3 centre, fitted;
         fitUnitBox(b.data, centre, fitted);
     } else if (hasSize && sized == "airfield") {

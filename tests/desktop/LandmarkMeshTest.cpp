@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "desktop/MeshBuilder.h"
@@ -23,4 +24,41 @@ TEST(LandmarkMesh, QuayCranesAndBuildingsFollowItsLength) {
     EXPECT_GT(count("quay@440x24x40", window), 2 * count("quay@110x24x40", window)) << "buildings along the whole quay";
     // The same quay is laid out the same every time: a harbour does not change between runs.
     EXPECT_EQ(MeshBuilder::build("quay@300x24x40").vertices.size(), MeshBuilder::build("quay@300x24x40").vertices.size());
+}
+
+TEST(LandmarkMesh, LatticeGirderFillsItsBoxAndIsSeeThroughAlongItsLongestSide) {
+    // A gantry's leg (tall) and beam (long): chords along the long side, open panels between.
+    for (const char* name : {"lattice@6x84x6", "lattice@259x6x6"}) {
+        SCOPED_TRACE(name);
+        const MeshData m = MeshBuilder::build(name);
+        const bool tall = std::string(name) == "lattice@6x84x6";
+        tw::Vec3 lo{1, 1, 1}, hi{-1, -1, -1};
+        for (const MeshVertex& v : m.vertices) {
+            lo = {std::min(lo.x, v.px), std::min(lo.y, v.py), std::min(lo.z, v.pz)};
+            hi = {std::max(hi.x, v.px), std::max(hi.y, v.py), std::max(hi.z, v.pz)};
+        }
+        for (float e : {lo.x, lo.y, lo.z}) EXPECT_NEAR(e, -0.5f, 1e-3f);
+        for (float e : {hi.x, hi.y, hi.z}) EXPECT_NEAR(e, 0.5f, 1e-3f);
+        const int triangles = static_cast<int>(m.indices.size() / 3);
+        EXPECT_GT(triangles, tall ? 400 : 1200) << "braced panel by panel";
+        EXPECT_LT(triangles, tall ? 2000 : 5000);
+        // Looking through it from the side (along z), down its middle: mostly open sky.
+        auto blocked = [&](float along) {
+            const float px = tall ? 0.0f : along, py = tall ? along : 0.0f;
+            for (size_t t = 0; t < m.indices.size(); t += 3) {
+                const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+                const float d = (b.py - c.py) * (a.px - c.px) + (c.px - b.px) * (a.py - c.py);
+                if (std::fabs(d) < 1e-12f) continue;
+                const float u = ((b.py - c.py) * (px - c.px) + (c.px - b.px) * (py - c.py)) / d;
+                const float v = ((c.py - a.py) * (px - c.px) + (a.px - c.px) * (py - c.py)) / d;
+                if (u >= 0 && v >= 0 && u + v <= 1) return true;
+            }
+            return false;
+        };
+        int open = 0;
+        constexpr int kRays = 60;
+        for (int i = 0; i < kRays; ++i) open += !blocked(-0.45f + 0.9f * (static_cast<float>(i) + 0.5f) / kRays);
+        EXPECT_GT(open, kRays / 2) << "a see-through girder, not a slab";
+        EXPECT_LT(open, kRays) << "braced across its faces";
+    }
 }
