@@ -1,7 +1,9 @@
 #include "level/HudFeedback.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "level/IngameUiManager.h"
 #include "platform/FieldReader.h"
@@ -48,8 +50,15 @@ void HudFeedback::onUpdate() {
                 const tw::Vec3 v = body->velocity();
                 speed = std::sqrt(v.x * v.x + v.z * v.z);  // over the sea, not the swell
             }
+        // What "%.0f kn" prints, without printf's cost every frame (printf for what does not fit).
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f kn", speed * kKnotsPerMetreSecond);
+        const double knots = speed * kKnotsPerMetreSecond;
+        const auto r = std::to_chars(buf, buf + sizeof buf - 4, knots, std::chars_format::fixed, 0);
+        if (r.ec == std::errc{}) {
+            std::memcpy(r.ptr, " kn", 4);
+        } else {
+            std::snprintf(buf, sizeof buf, "%.0f kn", knots);
+        }
         speedText->text = buf;
     }
 
