@@ -190,6 +190,10 @@ TEST_F(ScreenshotViews, Level2InEachCameraViewShowsTheHudAndThatViewsContent) {
             // The radar moves to a strip near the bottom.
             const twtest::Rgb strip = s.mean(kW / 4, kH * 70 / 100, kW * 3 / 4, kH * 92 / 100);
             EXPECT_LT(strip.luma(), sea.luma() + 0.05f);
+            // Under the captain's box, shown above the sill, a band of sea shows through the
+            // window before the sill: water, not the sill's wood or the console.
+            const twtest::Rgb below = s.mean(kW * 30 / 100, kH * 575 / 1000, kW * 45 / 100, kH * 605 / 1000);
+            EXPECT_GT(below.b, below.r + 0.05f) << "sea below the horizon, above the sill";
         } else {
             EXPECT_FALSE(cabinShown);
             // What the 3D view shows where no HUD part covers it.
