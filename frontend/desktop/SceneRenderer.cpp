@@ -166,7 +166,7 @@ uniform float uWaveScale;
 out vec3 vColor;
 out vec2 vPlace;
 out float vNear;
-out float vFlecks;
+out vec2 vFlecks;
 out float vFog;
 void main() {
     vec3 n = aNormal;
@@ -189,7 +189,7 @@ void main() {
     vPlace = aPos.xz;
     vNear = clamp(1.0 - dist / 60.0, 0.0, 1.0) * 0.06 * clamp(uWaveScale, 0.5, 2.0);
     // Flecks of foam fade out before they shrink to speckle; a high camera looking down keeps them.
-    vFlecks = clamp(1.6 - dist / 90.0, 0.0, 1.0) * (0.3 + 0.7 * lit.g) * uSkyBrightness;
+    vFlecks = vec2(clamp(1.6 - dist / 90.0, 0.0, 1.0), (0.3 + 0.7 * lit.g) * uSkyBrightness);  // how much, how lit
     vFog = fogAt(aPos);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
@@ -199,7 +199,7 @@ const char* kSeaFragmentMain = R"(
 in vec3 vColor;
 in vec2 vPlace;
 in float vNear;
-in float vFlecks;
+in vec2 vFlecks;
 in float vFog;
 uniform vec3 uFogColor;
 uniform float uTime;
@@ -215,7 +215,7 @@ void main() {
     // Flecks of foam fixed to the water and drifting slowly with it, a few cells of a lattice
     // each holding one: they pass under a moving ship and give the sea a texture seen from
     // above. More of them once the waves grow. A hash without sine, for the software rasteriser.
-    if (vFlecks > 0.01) {
+    if (vFlecks.x > 0.01) {
         vec2 q = vPlace * vec2(0.085, 0.12) + vec2(uTime * 0.011, uTime * 0.017);
         vec2 k = fract(floor(q) * vec2(0.1031, 0.1030));
         k += dot(k, k.yx + 33.33);
@@ -225,7 +225,7 @@ void main() {
         float r = max(0.0, 1.0 - dot(d, d) * (160.0 + 320.0 * fract(h * 3.7)));
         // The ripples break each fleck into streaks, so it reads as foam and not as a disc.
         float fleck = r * r * (0.35 + 0.65 * clamp(wave.x + 0.6, 0.0, 1.0)) * step(0.6 - 0.25 * clamp(uWaveScale - 1.0, 0.0, 1.0), h);
-        col = mix(col, vec3(0.86, 0.9, 0.92) * vFlecks, min(fleck * 1.6, 0.7));
+        col = mix(col, vec3(0.86, 0.9, 0.92) * vFlecks.y, min(fleck * 1.6, 0.7) * vFlecks.x);
     }
     fragColor = vec4(mix(col, uFogColor, vFog), 1.0);
 }
