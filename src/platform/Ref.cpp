@@ -25,6 +25,8 @@ LiveRegistry::Entry LiveRegistry::add(const void* p) {
     if (r.freeSlots.empty()) {
         e.slot = static_cast<uint32_t>(r.slots.size());
         r.slots.push_back(e.serial);
+        slots_ = r.slots.data();
+        slotCount_ = static_cast<uint32_t>(r.slots.size());
     } else {
         e.slot = r.freeSlots.back();
         r.freeSlots.pop_back();
@@ -44,10 +46,5 @@ void LiveRegistry::remove(Entry e, const void* p) {
 }
 
 bool LiveRegistry::aliveAt(const void* p) { return registry().byAddress.count(p) != 0; }
-
-bool LiveRegistry::alive(uint64_t serial, uint32_t slot) {
-    const auto& s = registry().slots;
-    return slot < s.size() && s[slot] == serial;
-}
 
 }  // namespace tw

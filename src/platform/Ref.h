@@ -17,9 +17,16 @@ public:
     };
     static Entry add(const void* p);
     static void remove(Entry e, const void* p);
-    static bool alive(uint64_t serial, uint32_t slot);
+    /// Inline: every Ref read asks it.
+    static bool alive(uint64_t serial, uint32_t slot) { return slot < slotCount_ && slots_[slot] == serial; }
     /// Whether a live object sits at this address; never reads the object itself.
     static bool aliveAt(const void* p);
+
+private:
+    // The registry's slot table (the serial living in each slot, 0 when free), as add()
+    // last left it.
+    static inline const uint64_t* slots_ = nullptr;
+    static inline uint32_t slotCount_ = 0;
 };
 
 /// Base of everything a Ref can point at.
