@@ -188,8 +188,10 @@ void main() {
     vColor = mix(col, vec3(0.85, 0.9, 0.92) * lit * 1.3, foam);
     vPlace = aPos.xz;
     vNear = clamp(1.0 - dist / 60.0, 0.0, 1.0) * 0.06 * clamp(uWaveScale, 0.5, 2.0);
-    // Flecks of foam fade out before they shrink to speckle; a high camera looking down keeps them.
-    vFlecks = vec2(clamp(1.6 - dist / 90.0, 0.0, 1.0), (0.3 + 0.7 * lit.g) * uSkyBrightness);  // how much, how lit
+    // Flecks of foam fade out before they shrink to speckle, and right under the camera, where
+    // they would be blots; a high camera looking down keeps them.
+    vFlecks = vec2(clamp(1.6 - dist / 90.0, 0.0, 1.0) * clamp((dist - 14.0) / 24.0, 0.0, 1.0),
+                   (0.3 + 0.7 * lit.g) * uSkyBrightness);  // how much, how lit
     vFog = fogAt(aPos);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
