@@ -10,7 +10,7 @@ using tw::Vec3;
 
 namespace {
 constexpr Color kMark{0.95f, 0.95f, 0.92f, 1};
-constexpr Color kGlass{0.28f, 0.4f, 0.5f, 1};  // light enough to read as glass in the shade
+constexpr Color kGlass{0.42f, 0.55f, 0.66f, 1};  // sky-pale: reads as glass, not a black wall, in the shade
 constexpr Color kFrame{0.3f, 0.32f, 0.35f, 1};
 constexpr Color kRoof{0.55f, 0.56f, 0.58f, 1};
 constexpr Color kPlant{0.7f, 0.7f, 0.68f, 1};
