@@ -204,7 +204,7 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
 
 void World::registerBehaviour(Behaviour* b) {
     behaviours_.push_back(b);
-    allStarted_ = false;
+    waitingStart_.push_back(b);
 }
 
 void World::destroy(GameObject* obj, float delay) {
@@ -793,20 +793,20 @@ void World::deliverPointerEvents() {
 // --- the loop ------------------------------------------------------------------------------------
 
 void World::runStarts() {
-    // Once every behaviour has started, only a new one can need a start.
-    if (allStarted_) return;
-    bool waiting = false;
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    // Only the behaviours still waiting are looked at, in the order they were registered;
+    // one registered by an onStart joins the end and may start in this same pass.
+    size_t kept = 0;
+    for (size_t i = 0; i < waitingStart_.size(); ++i) {
+        Behaviour* b = waitingStart_[i];
         if (b->started_) continue;
         if (!b->gameObject()->destroyed_ && b->isActiveAndEnabled()) {
             b->started_ = true;
             b->onStart();
         } else {
-            waiting = true;
+            waitingStart_[kept++] = b;
         }
     }
-    allStarted_ = !waiting;
+    waitingStart_.resize(kept);
 }
 
 // `hook`: the behaviour's bit for this pass; those whose hook is the empty one are skipped
@@ -895,6 +895,7 @@ void World::flushDestroyed() {
             if (b->created_) b->onDestroyed();
             stopRoutines(b);
             behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b), behaviours_.end());
+            waitingStart_.erase(std::remove(waitingStart_.begin(), waitingStart_.end(), b), waitingStart_.end());
         }
         auto& cs = g->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [&](auto& p) { return p.get() == c; }), cs.end());
@@ -952,6 +953,9 @@ void World::flushDestroyed() {
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
                                      [&](Behaviour* b) { return isDoomed(b->gameObject()); }),
                       behaviours_.end());
+    waitingStart_.erase(std::remove_if(waitingStart_.begin(), waitingStart_.end(),
+                                       [&](Behaviour* b) { return isDoomed(b->gameObject()); }),
+                        waitingStart_.end());
     // A component whose removal was asked for goes with its object.
     componentsToDestroy_.erase(std::remove_if(componentsToDestroy_.begin(), componentsToDestroy_.end(),
                                               [&](Component* c) { return isDoomed(c->owner_); }),

@@ -287,7 +287,7 @@ private:
     void indexTag(GameObject* obj);
     std::vector<std::unique_ptr<GameObject>> prototypes_;
     std::vector<Behaviour*> behaviours_;
-    bool allStarted_ = true;  // no behaviour in behaviours_ still waits for its start
+    std::vector<Behaviour*> waitingStart_;  // those of behaviours_ not yet started, in its order
     std::vector<TimedCall> timedCalls_;
     long long timedOrder_ = 0;
     std::vector<RunningRoutine> routines_;
