@@ -21,7 +21,10 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <map>
 
 namespace tw {
 namespace {
@@ -109,7 +112,7 @@ struct Body {
     btVector3 inertia{1, 1, 1};   // diagonal, body axes, about the centre of mass
     Constraints constraints;
     std::unique_ptr<btRigidBody> rb;            // world transform = centre-of-mass frame
-    std::unique_ptr<btCompoundShape> compound;  // null while one centred box or none will do
+    std::shared_ptr<btCollisionShape> shape;    // the compound, or one centred box; null: none
     std::vector<Collider*> colliders;           // attached, in attach order
     std::vector<Collider*> solids;              // = compound children, in order
     std::vector<Collider*> triggers;            // trigger objects in the world, moved with the body
@@ -130,7 +133,7 @@ struct Collider {
     btTransform pose = btTransform::getIdentity();  // of its object: body-local, or world if static
     bool trigger = false, enabled = true;
     void* user = nullptr;
-    std::unique_ptr<btBoxShape> shape;
+    std::shared_ptr<btBoxShape> shape;           // shared with every box of the same size
     std::unique_ptr<btCollisionObject> object;  // triggers and static solids only
     bool inWorld = false;
 
@@ -139,14 +142,74 @@ struct Collider {
     bool ownObject() const { return !body || trigger; }
 };
 
-std::unique_ptr<btBoxShape> makeBox(Vec3 size) {
-    btVector3 half(std::max(std::fabs(size.x) * 0.5f, kMinHalfExtent), std::max(std::fabs(size.y) * 0.5f, kMinHalfExtent),
-                   std::max(std::fabs(size.z) * 0.5f, kMinHalfExtent));
-    auto box = std::make_unique<btBoxShape>(half);
-    // Bullet's margin sits inside the box; thin boxes need a thinner one.
-    box->setMargin(std::min(btScalar(0.04), half[half.minAxis()] * btScalar(0.2)));
-    return box;
-}
+// Boxes of one size share one shape, and bodies built alike share one compound: a thousand
+// ships then touch three shapes in a step, not three thousand. Bullet never writes to a shape
+// while stepping, and ours are not changed once made (a new size or layout makes a new one).
+// A shape leaves the cache when its last user lets it go.
+class ShapeCache {
+public:
+    std::shared_ptr<btBoxShape> box(Vec3 size) {
+        const std::array<btScalar, 3> half{std::max(std::fabs(size.x) * 0.5f, kMinHalfExtent),
+                                           std::max(std::fabs(size.y) * 0.5f, kMinHalfExtent),
+                                           std::max(std::fabs(size.z) * 0.5f, kMinHalfExtent)};
+        const std::array<uint32_t, 3> key{bits(half[0]), bits(half[1]), bits(half[2])};
+        return find(boxes_, key, [&] {
+            auto box = new btBoxShape(btVector3(half[0], half[1], half[2]));
+            // Bullet's margin sits inside the box; thin boxes need a thinner one.
+            box->setMargin(std::min(btScalar(0.04), std::min(half[0], std::min(half[1], half[2])) * btScalar(0.2)));
+            return box;
+        });
+    }
+
+    /// A compound of these boxes at these places, in this order.
+    std::shared_ptr<btCollisionShape> compound(const std::vector<std::pair<btTransform, std::shared_ptr<btBoxShape>>>& parts) {
+        std::vector<uint32_t> key;
+        key.reserve(parts.size() * 14);
+        for (const auto& [t, box] : parts) {
+            for (int r = 0; r < 3; ++r)
+                for (int k = 0; k < 3; ++k) key.push_back(bits(t.getBasis()[r][k]));
+            for (int k = 0; k < 3; ++k) key.push_back(bits(t.getOrigin()[k]));
+            // Boxes live while a compound holds them, so one address is one box.
+            const auto address = reinterpret_cast<uintptr_t>(box.get());
+            key.push_back(static_cast<uint32_t>(address));
+            key.push_back(static_cast<uint32_t>(static_cast<uint64_t>(address) >> 32));
+        }
+        return find(compounds_, key, [&] { return new Compound(parts); });
+    }
+
+private:
+    // Keeps its boxes alive as long as Bullet may reach them through it.
+    struct Compound : btCompoundShape {
+        std::vector<std::shared_ptr<btBoxShape>> boxes;
+        explicit Compound(const std::vector<std::pair<btTransform, std::shared_ptr<btBoxShape>>>& parts)
+            : btCompoundShape(true, static_cast<int>(parts.size())) {
+            for (const auto& [t, box] : parts) {
+                addChildShape(t, box.get());
+                boxes.push_back(box);
+            }
+        }
+    };
+
+    // Keys hold the bits of the numbers: equal bits build equal shapes.
+    static uint32_t bits(btScalar x) { return std::bit_cast<uint32_t>(x); }
+
+    template <class Map, class Make, class Ptr = std::shared_ptr<typename Map::mapped_type::element_type>>
+    static Ptr find(Map& map, const typename Map::key_type& key, Make make) {
+        auto it = map.find(key);
+        if (it != map.end())
+            if (Ptr p = it->second.lock()) return p;
+        it = map.insert_or_assign(key, typename Map::mapped_type{}).first;
+        Ptr p(make(), [&map, it](auto* shape) {
+            map.erase(it);
+            delete shape;
+        });
+        it->second = p;
+        return p;
+    }
+
+    std::map<std::array<uint32_t, 3>, std::weak_ptr<btBoxShape>> boxes_;
+    std::map<std::vector<uint32_t>, std::weak_ptr<btCollisionShape>> compounds_;
+};
 
 struct Side {
     uint32_t body;  // owning body id, 0 for static
@@ -224,6 +287,7 @@ struct PhysicsWorld::Impl {
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btEmptyShape emptyShape;
     PairFilter filter;
+    ShapeCache shapes;  // before the slots: the last body or collider lets go of its shapes first
 
     Slots<Body> bodies;
     Slots<Collider> colliders;
@@ -305,18 +369,17 @@ struct PhysicsWorld::Impl {
         for (Collider* c : b.colliders)
             if (c->enabled && !c->trigger) b.solids.push_back(c);
 
-        std::unique_ptr<btCompoundShape> compound;
-        btCollisionShape* shape = &emptyShape;
+        std::shared_ptr<btCollisionShape> shape;
         btTransform shift = translation(-b.com);
         if (b.solids.size() == 1 && isIdentity(shift * b.solids[0]->local())) {
-            shape = b.solids[0]->shape.get();  // a plain box collides faster than a compound
+            shape = b.solids[0]->shape;  // a plain box collides faster than a compound
         } else if (!b.solids.empty()) {
-            compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
-            for (Collider* c : b.solids) compound->addChildShape(shift * c->local(), c->shape.get());
-            shape = compound.get();
+            std::vector<std::pair<btTransform, std::shared_ptr<btBoxShape>>> parts;
+            for (Collider* c : b.solids) parts.emplace_back(shift * c->local(), c->shape);
+            shape = shapes.compound(parts);
         }
-        b.rb->setCollisionShape(shape);
-        b.compound = std::move(compound);
+        b.rb->setCollisionShape(shape ? shape.get() : &emptyShape);
+        b.shape = std::move(shape);
 
         computeInertia(b);
         applyMass(b);
@@ -641,7 +704,7 @@ ColliderId PhysicsWorld::createCollider(BodyId bodyId, const BoxDef& def) {
     c.trigger = def.isTrigger;
     c.enabled = def.enabled;
     c.user = def.user;
-    c.shape = makeBox(def.size);
+    c.shape = s.shapes.box(def.size);
     s.attach(c, b);
     s.place(c);
     s.rebuildIfSolid(c);
@@ -713,8 +776,8 @@ void PhysicsWorld::setColliderBox(ColliderId id, Vec3 size, Vec3 center) {
     Collider* c = s.colliders.get(id);
     if (!c) return;
     s.unplace(*c);
-    std::unique_ptr<btBoxShape> old = std::move(c->shape);  // the body may still use it until rebuilt
-    c->shape = makeBox(size);
+    std::shared_ptr<btBoxShape> old = std::move(c->shape);  // the body may still use it until rebuilt
+    c->shape = s.shapes.box(size);
     c->size = toBt(size);
     c->center = toBt(center);
     s.place(*c);
