@@ -531,6 +531,41 @@ TEST_F(PhysicsWorld, ResizedOrMovedBoxesTouchWhatTheyNowReach) {
     (void)ship;
 }
 
+// Ships built alike share their boxes' shapes inside the world: resizing or taking away one
+// ship must leave the others' boxes as they were.
+TEST_F(PhysicsWorld, AlikeBoxesStayTheirOwnWhenOneIsResizedOrGoes) {
+    for (bool compound : {false, true}) {
+        SCOPED_TRACE(compound ? "boxes off the centre of mass" : "centred boxes");
+        tw::PhysicsWorld w;
+        BodyDef d = still();
+        if (compound) d.centerOfMass = {0, -0.5f, 0};
+        std::vector<BodyId> ships;
+        std::vector<ColliderId> hulls, zones;
+        for (int i = 0; i < 3; ++i) {
+            d.position = {0, 0, 10.0f * float(i)};
+            ships.push_back(w.createBody(d));
+            hulls.push_back(w.createCollider(ships.back(), box()));
+            zones.push_back(w.createCollider(tw::kNoId, box({1, 1, 1}, {3, 0, 10.0f * float(i)}, true)));
+        }
+        auto step = [&] { return kinds(w.step()); };
+        EXPECT_TRUE(step().empty());
+        w.setColliderBox(hulls[0], {6, 1, 1}, {});
+        std::vector<Ev> evs = step();
+        EXPECT_EQ(evs, (std::vector<Ev>{{ContactKind::TriggerEnter, zones[0], hulls[0]}})) << show(evs);
+        w.destroyBody(ships[1]);
+        evs = step();
+        EXPECT_EQ(evs, (std::vector<Ev>{{ContactKind::TriggerStay, zones[0], hulls[0]}})) << show(evs);
+        w.setColliderBox(hulls[2], {6, 1, 1}, {});
+        w.setColliderBox(hulls[0], {1, 1, 1}, {});
+        evs = step();
+        EXPECT_EQ(evs, (std::vector<Ev>{{ContactKind::TriggerExit, zones[0], hulls[0]},
+                                        {ContactKind::TriggerEnter, zones[2], hulls[2]}}))
+            << show(evs);
+        EXPECT_EQ(w.colliderSize(hulls[0]), (Vec3{1, 1, 1}));
+        EXPECT_EQ(w.colliderSize(hulls[2]), (Vec3{6, 1, 1}));
+    }
+}
+
 TEST_F(PhysicsWorld, SwitchingKinematicOffLetsTheBodyFallAndHit) {
     // A parked plane held kinematic over a pier; released, it drops onto the pier.
     ColliderId pier = world.createCollider(tw::kNoId, box({4, 1, 4}, {0, -0.4f, 0}));
