@@ -133,6 +133,8 @@ struct BulletScene {
             gridXZ(i, n, kSpacing, x, z);
             info.m_startWorldTransform.setOrigin(btVector3(x, ship.centerOfMass.y, z));
             bodies.push_back(std::make_unique<btRigidBody>(info));
+            // As the game's bodies: no gyroscopic term.
+            bodies.back()->setFlags(0);
             bodies.back()->forceActivationState(DISABLE_DEACTIVATION);
             world.addRigidBody(bodies.back().get());
             for (size_t k = 0; k < ship.riders.size(); ++k) {
@@ -144,7 +146,10 @@ struct BulletScene {
                 }
                 btRigidBody::btRigidBodyConstructionInfo ri(0, nullptr, riderShapes[k].get());
                 riders.push_back(std::make_unique<btRigidBody>(ri));
-                riders.back()->setCollisionFlags(riders.back()->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+                // Mass 0 marks a body static, which Bullet neither gives a velocity from its moves
+                // nor lists among the moving bodies; a kinematic one (as the game's) must not be.
+                riders.back()->setCollisionFlags((riders.back()->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                                 btCollisionObject::CF_KINEMATIC_OBJECT);
                 riders.back()->forceActivationState(DISABLE_DEACTIVATION);
                 world.addRigidBody(riders.back().get());
             }
