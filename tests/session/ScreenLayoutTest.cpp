@@ -3,6 +3,7 @@
 // the level HUD's parts keep clear of each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -43,6 +44,8 @@ struct Size {
     int w, h;
 };
 const Size kSizes[] = {{1024, 768}, {1280, 720}, {2560, 1080}};
+// Windows a player drags to any shape: squarer and flatter than the screens above.
+const Size kWindowSizes[] = {{900, 700}, {1600, 600}};
 
 // The dump's shown objects by path, with what the checks need.
 struct Shown {
@@ -170,7 +173,9 @@ std::vector<Screen> screens() {
          {{"BackBtn", Edge::Start, Edge::Start, 0.1f}, {"ScreenTitle", Edge::Middle, Edge::Start, 0.1f},
           {"CoinsPanel", Edge::End, Edge::Start, 0.1f}}},
         {"loading", "Loading", 2, 1, {}, nullptr, nullptr, 0, {"LoadingBar", "LoadingPercentage"}},
-        {"hud", "Level2", 2, 4, {}, nullptr, nullptr, 0, kHudParts, {}, kHudCorners},
+        // The target's message comes up clear of the status panel and the star tray.
+        {"hud", "Level2", 2, 4, {}, nullptr, nullptr, 0, kHudParts,
+         {{"TargetPopUp", "StatusBacking"}, {"TargetPopUp", "StarSlot1"}, {"TargetPopUp", "StarSlot3"}}, kHudCorners},
         {"frame rate", "Level2", 2, 4, {}, showFps, nullptr, 1, {"FpsLabel"}, kFpsApart},
         // Every level has it from the HUD template; the tutorial from its own HUD, whose corner
         // buttons are still coming in by then.
@@ -445,6 +450,67 @@ TEST(ScreenLayout, TheHudReadoutsStandOnADarkBacking) {
             };
             EXPECT_GE(alpha("StatusBacking"), 0.7f) << "dark enough to read white over white";
             EXPECT_GE(alpha("LowFuelWarning"), 0.85f) << "the warning is a solid plate, not red text on the sea";
+        }
+    }
+}
+
+// The corner buttons' captions, the lever's marks and F3's frame rate are read over the sea,
+// the sky and white ships: each stands on a dark plate of its own that holds its text.
+TEST(ScreenLayout, TheHudCaptionsStandOnDarkPlates) {
+    twtest::TempDir dir;
+    int run = 0;
+    std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
+    sizes.insert(sizes.end(), std::begin(kWindowSizes), std::end(kWindowSizes));
+    for (const auto& [scene, level] : std::vector<std::pair<const char*, int>>{{"Level2", 2}, {"Level1", 1}}) {
+        for (Size size : sizes) {
+            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
+            auto runner = startAt(scene, level, size, dir / ("data" + std::to_string(run++)), {{"TutorialComplete", 1}});
+            ASSERT_TRUE(runner);
+            tw::World& w = runner->world();
+            w.findAny("FpsOverlay")->setActive(true);
+            for (int n = 0; n < 4 * 60; ++n) runner->step();
+            const tw::Value dump = w.dumpScene();
+            const auto shown = shownObjects(dump, size);
+            for (const char* name : {"HornButtonLabel", "CameraButtonLabel", "PauseButtonLabel", "LeverAhead", "LeverStop",
+                                     "LeverAstern", "FpsLabel"}) {
+                const Shown* e = findShown(shown, name);
+                ASSERT_TRUE(e) << name << " is shown";
+                const tw::Value* plate = componentOf(dump, name, "Image");
+                const tw::Value* text = componentOf(dump, name, "Text");
+                ASSERT_TRUE(plate && text) << name << " has a plate of its own under its text";
+                const auto& c = (*plate)["color"].asArray();
+                EXPECT_GE(c[3].asFloat(), 0.7f) << name << ": solid enough to read white over white";
+                EXPECT_LE(std::max({c[0].asFloat(), c[1].asFloat(), c[2].asFloat()}), 0.3f) << name << ": dark";
+            }
+            // And the plates of the lever keep clear of the lever and the wheel's side.
+            for (const char* mark : {"LeverAhead", "LeverStop", "LeverAstern"})
+                EXPECT_LE(findShown(shown, mark)->rect.overlap(findShown(shown, "MainThrottle")->rect), 1.0f) << mark;
+        }
+    }
+}
+
+// The target's message stays clear of the status panel and the star tray in windows of any shape.
+TEST(ScreenLayout, TheTargetMessageKeepsClearOfTheStatusPanelInAnyWindow) {
+    twtest::TempDir dir;
+    int run = 0;
+    for (Size size : kWindowSizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        auto runner = startAt("Level2", 2, size, dir / ("data" + std::to_string(run++)));
+        ASSERT_TRUE(runner);
+        for (int n = 0; n < 4 * 60; ++n) runner->step();
+        const auto shown = shownObjects(runner->world().dumpScene(), size);
+        const Shown* popUp = findShown(shown, "TargetPopUp");
+        ASSERT_TRUE(popUp);
+        const Box screen{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
+        EXPECT_TRUE(popUp->rect.inside(screen));
+        for (const char* name : {"StatusBacking", "StarSlot1", "StarSlot2", "StarSlot3", "HornButton", "RadarFrame"}) {
+            const Shown* e = findShown(shown, name);
+            ASSERT_TRUE(e) << name;
+            // A visible gap, not a touch: a tenth of the popup's height.
+            Box grown = popUp->rect;
+            const float gap = 0.1f * grown.h;
+            grown = {grown.x - gap, grown.y - gap, grown.w + 2 * gap, grown.h + 2 * gap};
+            EXPECT_LE(grown.overlap(e->rect), 0.0f) << "TargetPopUp touches " << name;
         }
     }
 }
