@@ -33,6 +33,7 @@ struct Box {
     bool inside(const Box& o, float slack = 0.5f) const {
         return x >= o.x - slack && y >= o.y - slack && x + w <= o.x + o.w + slack && y + h <= o.y + o.h + slack;
     }
+    Box grown(float by) const { return {x - by, y - by, w + 2 * by, h + 2 * by}; }
     float overlap(const Box& o) const {
         const float ox = std::min(x + w, o.x + o.w) - std::max(x, o.x);
         const float oy = std::min(y + h, o.y + o.h) - std::max(y, o.y);
@@ -507,10 +508,27 @@ TEST(ScreenLayout, TheTargetMessageKeepsClearOfTheStatusPanelInAnyWindow) {
             const Shown* e = findShown(shown, name);
             ASSERT_TRUE(e) << name;
             // A visible gap, not a touch: a tenth of the popup's height.
-            Box grown = popUp->rect;
-            const float gap = 0.1f * grown.h;
-            grown = {grown.x - gap, grown.y - gap, grown.w + 2 * gap, grown.h + 2 * gap};
-            EXPECT_LE(grown.overlap(e->rect), 0.0f) << "TargetPopUp touches " << name;
+            EXPECT_LE(popUp->rect.grown(0.1f * popUp->rect.h).overlap(e->rect), 0.0f) << "TargetPopUp touches " << name;
+        }
+    }
+}
+
+// The menu's short message comes up with room around it, not squeezed between two buttons.
+TEST(ScreenLayout, TheMenuMessageHasRoomAroundItInAnyWindow) {
+    twtest::TempDir dir;
+    int run = 0;
+    std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
+    sizes.insert(sizes.end(), std::begin(kWindowSizes), std::end(kWindowSizes));
+    const Screen rate{"rate message", "Menu", 0, 5, {"RATE"}, nullptr, nullptr, 0, {}};
+    for (Size size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        const auto shown = shownObjects(runScreen(rate, size, dir / ("data" + std::to_string(run++))), size);
+        const Shown* toast = findShown(shown, "ToastPanel");
+        ASSERT_TRUE(toast);
+        for (const char* name : {"Title", "SettingsBtn", "CreditsBtn", "RATE", "CoinsBtn", "TapToContinue"}) {
+            const Shown* e = findShown(shown, name);
+            ASSERT_TRUE(e) << name;
+            EXPECT_LE(toast->rect.grown(0.5f * toast->rect.h).overlap(e->rect), 0.0f) << "the message crowds " << name;
         }
     }
 }
