@@ -455,25 +455,33 @@ TEST(ScreenLayout, TheHudReadoutsStandOnADarkBacking) {
     }
 }
 
-// The corner buttons' captions, the lever's marks and F3's frame rate are read over the sea,
-// the sky and white ships: each stands on a dark plate of its own that holds its text.
-TEST(ScreenLayout, TheHudCaptionsStandOnDarkPlates) {
+// Captions over the 3D view (the corner buttons', the lever's marks, F3's frame rate, the shop's
+// download reward) are read over the sea, the sky and white ships: each stands on a dark plate of
+// its own under its text.
+TEST(ScreenLayout, CaptionsOverThe3DViewStandOnDarkPlates) {
+    struct Case {
+        const char* scene;
+        int level;
+        std::vector<const char*> captions;
+    };
+    const std::vector<const char*> hud = {"HornButtonLabel", "CameraButtonLabel", "PauseButtonLabel", "LeverAhead",
+                                          "LeverStop",       "LeverAstern",       "FpsLabel"};
+    const std::vector<Case> cases = {{"Level2", 2, hud}, {"Level1", 1, hud}, {"ShipSelection", 0, {"downloadNowBtnLabel"}}};
     twtest::TempDir dir;
     int run = 0;
     std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
     sizes.insert(sizes.end(), std::begin(kWindowSizes), std::end(kWindowSizes));
-    for (const auto& [scene, level] : std::vector<std::pair<const char*, int>>{{"Level2", 2}, {"Level1", 1}}) {
+    for (const Case& k : cases) {
         for (Size size : sizes) {
-            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
-            auto runner = startAt(scene, level, size, dir / ("data" + std::to_string(run++)), {{"TutorialComplete", 1}});
+            SCOPED_TRACE(std::string(k.scene) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
+            auto runner = startAt(k.scene, k.level, size, dir / ("data" + std::to_string(run++)), {{"TutorialComplete", 1}});
             ASSERT_TRUE(runner);
             tw::World& w = runner->world();
-            w.findAny("FpsOverlay")->setActive(true);
+            if (tw::GameObject* fps = w.findAny("FpsOverlay")) fps->setActive(true);
             for (int n = 0; n < 4 * 60; ++n) runner->step();
             const tw::Value dump = w.dumpScene();
             const auto shown = shownObjects(dump, size);
-            for (const char* name : {"HornButtonLabel", "CameraButtonLabel", "PauseButtonLabel", "LeverAhead", "LeverStop",
-                                     "LeverAstern", "FpsLabel"}) {
+            for (const char* name : k.captions) {
                 const Shown* e = findShown(shown, name);
                 ASSERT_TRUE(e) << name << " is shown";
                 const tw::Value* plate = componentOf(dump, name, "Image");
@@ -483,9 +491,10 @@ TEST(ScreenLayout, TheHudCaptionsStandOnDarkPlates) {
                 EXPECT_GE(c[3].asFloat(), 0.7f) << name << ": solid enough to read white over white";
                 EXPECT_LE(std::max({c[0].asFloat(), c[1].asFloat(), c[2].asFloat()}), 0.3f) << name << ": dark";
             }
-            // And the plates of the lever keep clear of the lever and the wheel's side.
-            for (const char* mark : {"LeverAhead", "LeverStop", "LeverAstern"})
-                EXPECT_LE(findShown(shown, mark)->rect.overlap(findShown(shown, "MainThrottle")->rect), 1.0f) << mark;
+            // And the plates of the lever keep clear of the lever.
+            if (findShown(shown, "MainThrottle"))
+                for (const char* mark : {"LeverAhead", "LeverStop", "LeverAstern"})
+                    EXPECT_LE(findShown(shown, mark)->rect.overlap(findShown(shown, "MainThrottle")->rect), 1.0f) << mark;
         }
     }
 }
