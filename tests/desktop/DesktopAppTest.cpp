@@ -198,7 +198,9 @@ TEST(DesktopApp, F2HandsTheHelmToTheDemoCaptainWhoWinsTheLevelAndGivesItBackAfte
     for (int i = 0; i < 2000 && !won; ++i) {
         ASSERT_TRUE(app.frame(kDt));
         won = LevelStatus::read(app.world()).outcome == "won";
-        if (i == 0) EXPECT_NE(app.renderer().caption, "") << "the screen says who has the helm";
+        if (i == 0) {
+            EXPECT_NE(app.renderer().caption, "") << "the screen says who has the helm";
+        }
     }
     EXPECT_TRUE(won);
 

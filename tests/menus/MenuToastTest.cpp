@@ -69,7 +69,9 @@ TEST_F(MenuToastTest, ALockedTileSaysWhatOpensItWithTheRefusalSound) {
         EXPECT_EQ(press(r.tile), r.message != nullptr);
         w.stepFrame();
         EXPECT_EQ(toastShown(), r.message != nullptr);
-        if (r.message) EXPECT_EQ(toastText(), r.message);
+        if (r.message) {
+            EXPECT_EQ(toastText(), r.message);
+        }
         EXPECT_EQ(plays("NECSound"), refusals + (r.message ? 1 : 0));
         EXPECT_EQ(w->sceneName(), "LevelSelection");
         EXPECT_FALSE(isActive("LevelInfoPopup") && w->findAny("LevelInfoPopup")->transform().localScale().x > 0.01f)

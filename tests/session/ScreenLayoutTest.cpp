@@ -337,8 +337,9 @@ TEST(ScreenLayout, EveryScreenFitsFrom4x3To21x9) {
                 const float below = static_cast<float>(size.h) - (last->rect.y + last->rect.h);
                 EXPECT_NEAR(above, below, 0.05f * static_cast<float>(size.h)) << "room above and below the tiles";
             }
-            if (std::string(s.name) == "cabin in the tutorial")
+            if (std::string(s.name) == "cabin in the tutorial") {
                 EXPECT_FALSE(byName("MainThrottle")) << "one lever in the cabin: the cabin's own";
+            }
             if (std::string(s.name) == "cabin") {
                 // The cabin camera keeps its height of view, so the console's sill lies at the
                 // same height on every shape (56 % down); the captain speaks from above it.
