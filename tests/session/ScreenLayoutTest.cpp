@@ -467,7 +467,9 @@ TEST(ScreenLayout, CaptionsOverThe3DViewStandOnDarkPlates) {
     };
     const std::vector<const char*> hud = {"HornButtonLabel", "CameraButtonLabel", "PauseButtonLabel", "LeverAhead",
                                           "LeverStop",       "LeverAstern",       "FpsLabel"};
-    const std::vector<Case> cases = {{"Level2", 2, hud}, {"Level1", 1, hud}, {"ShipSelection", 0, {"downloadNowBtnLabel"}}};
+    std::vector<const char*> tutorialHud = hud;
+    tutorialHud.insert(tutorialHud.end(), {"ThrottleCaption", "SteerCaption", "MiniMapCaption"});
+    const std::vector<Case> cases = {{"Level2", 2, hud}, {"Level1", 1, tutorialHud}, {"ShipSelection", 0, {"downloadNowBtnLabel"}}};
     twtest::TempDir dir;
     int run = 0;
     std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
@@ -478,7 +480,9 @@ TEST(ScreenLayout, CaptionsOverThe3DViewStandOnDarkPlates) {
             auto runner = startAt(k.scene, k.level, size, dir / ("data" + std::to_string(run++)), {{"TutorialComplete", 1}});
             ASSERT_TRUE(runner);
             tw::World& w = runner->world();
-            if (tw::GameObject* fps = w.findAny("FpsOverlay")) fps->setActive(true);
+            // F3's read-out, and the tutorial's radar as its lesson shows it.
+            for (const char* shownLater : {"FpsOverlay", "MiniMap"})
+                if (tw::GameObject* g = w.findAny(shownLater)) g->setActive(true);
             for (int n = 0; n < 4 * 60; ++n) runner->step();
             const tw::Value dump = w.dumpScene();
             const auto shown = shownObjects(dump, size);
@@ -496,6 +500,38 @@ TEST(ScreenLayout, CaptionsOverThe3DViewStandOnDarkPlates) {
             if (findShown(shown, "MainThrottle"))
                 for (const char* mark : {"LeverAhead", "LeverStop", "LeverAstern"})
                     EXPECT_LE(findShown(shown, mark)->rect.overlap(findShown(shown, "MainThrottle")->rect), 1.0f) << mark;
+        }
+    }
+}
+
+// Each of the tutorial's hints keeps clear of the controls and read-outs it talks about, so the
+// player sees both, in windows of any shape.
+TEST(ScreenLayout, TheTutorialHintsKeepClearOfTheControls) {
+    const std::vector<const char*> hints = {"HornHint", "ThrottleHint", "SteerHint", "CameraHint", "FuelHint",
+                                            "PauseHint", "DamageHint", "DestinationHint", "ParkingHint"};
+    const std::vector<const char*> controls = {"StatusBacking", "MainThrottle", "LeverAhead",  "LeverStop", "LeverAstern",
+                                               "SteeringWheel", "PauseButton",  "CameraButton", "HornButton"};
+    twtest::TempDir dir;
+    int run = 0;
+    std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
+    sizes.insert(sizes.end(), std::begin(kWindowSizes), std::end(kWindowSizes));
+    for (Size size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        auto runner = startAt("Level1", 1, size, dir / ("data" + std::to_string(run++)), {{"TutorialComplete", 1}});
+        ASSERT_TRUE(runner);
+        tw::World& w = runner->world();
+        for (int n = 0; n < 4 * 60; ++n) runner->step();
+        for (const char* hint : hints) {
+            tw::GameObject* g = w.findAny(hint);
+            ASSERT_TRUE(g) << hint;
+            g->setActive(true);
+            const auto shown = shownObjects(w.dumpScene(), size);
+            g->setActive(false);
+            const Shown* h = findShown(shown, hint);
+            ASSERT_TRUE(h) << hint;
+            for (const char* name : controls)
+                if (const Shown* e = findShown(shown, name))
+                    EXPECT_LE(h->rect.overlap(e->rect), 1.0f) << hint << " overlaps " << name;
         }
     }
 }
