@@ -536,6 +536,28 @@ TEST(ScreenLayout, TheTutorialHintsKeepClearOfTheControls) {
     }
 }
 
+// The pause panel's title and buttons stand in its middle: as much room above the title as
+// below the last button.
+TEST(ScreenLayout, ThePausePanelHoldsItsContentInItsMiddle) {
+    twtest::TempDir dir;
+    int run = 0;
+    std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
+    sizes.insert(sizes.end(), std::begin(kWindowSizes), std::end(kWindowSizes));
+    for (Size size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        const Screen pause{"pause", "Level2", 2, 3, {"PauseButton"}, nullptr, nullptr, 3, {}};
+        const auto shown = shownObjects(runScreen(pause, size, dir / ("data" + std::to_string(run++))), size);
+        const Shown* panel = findShown(shown, "PauseMenu");
+        const Shown* title = findShown(shown, "PauseTitle");
+        const Shown* last = findShown(shown, "PauseHome");
+        ASSERT_TRUE(panel && title && last);
+        const float above = title->rect.y - panel->rect.y;
+        const float below = panel->rect.y + panel->rect.h - (last->rect.y + last->rect.h);
+        EXPECT_GT(above, 0);
+        EXPECT_NEAR(above, below, 0.1f * panel->rect.h) << "room above the title and below HOME";
+    }
+}
+
 // The target's message stays clear of the status panel and the star tray in windows of any shape.
 TEST(ScreenLayout, TheTargetMessageKeepsClearOfTheStatusPanelInAnyWindow) {
     twtest::TempDir dir;
