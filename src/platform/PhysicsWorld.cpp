@@ -25,6 +25,7 @@
 #include <bit>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace tw {
 namespace {
@@ -66,16 +67,16 @@ constexpr uint32_t kIndexBits = 20;
 constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
 constexpr uint32_t kGenMask = (1u << (32 - kIndexBits)) - 1;
 
+// Items live side by side in blocks that never move: a step walks thousands of bodies, and
+// Bullet's own objects inside them, through memory in order instead of one allocation each
+// scattered among the game's objects.
 template <class T>
-struct Slots {
-    std::vector<std::unique_ptr<T>> items;
-    std::vector<uint32_t> gens;
-    std::vector<uint32_t> freeList;
-
+class Slots {
+public:
     T* get(uint32_t id) const {
         uint32_t index = (id & kIndexMask) - 1;
-        if (id == kNoId || index >= items.size()) return nullptr;
-        T* t = items[index].get();
+        if (id == kNoId || index >= gens.size()) return nullptr;
+        T* t = at(index) ? &*at(index) : nullptr;
         return t && t->id == id ? t : nullptr;
     }
     T* add() {
@@ -84,20 +85,34 @@ struct Slots {
             index = freeList.back();
             freeList.pop_back();
         } else {
-            index = static_cast<uint32_t>(items.size());
-            items.emplace_back();
+            index = static_cast<uint32_t>(gens.size());
+            if (index % kBlock == 0) blocks.push_back(std::make_unique<std::optional<T>[]>(kBlock));
             gens.push_back(1);
         }
-        items[index] = std::make_unique<T>();
-        items[index]->id = (gens[index] << kIndexBits) | (index + 1);
-        return items[index].get();
+        T& t = at(index).emplace();
+        t.id = (gens[index] << kIndexBits) | (index + 1);
+        return &t;
     }
     void remove(uint32_t id) {
         uint32_t index = (id & kIndexMask) - 1;
-        items[index].reset();
+        at(index).reset();
         gens[index] = (gens[index] & kGenMask) + 1 > kGenMask ? 1 : gens[index] + 1;
         freeList.push_back(index);
     }
+    /// Every live item, in slot order.
+    template <class F>
+    void forEach(F f) {
+        for (uint32_t i = 0; i < gens.size(); ++i)
+            if (std::optional<T>& t = at(i)) f(*t);
+    }
+
+private:
+    static constexpr uint32_t kBlock = 64;
+    std::optional<T>& at(uint32_t index) const { return blocks[index / kBlock][index % kBlock]; }
+
+    std::vector<std::unique_ptr<std::optional<T>[]>> blocks;
+    std::vector<uint32_t> gens;
+    std::vector<uint32_t> freeList;
 };
 
 // --- 2. Bodies, colliders and the pair filter --------------------------------------
@@ -111,7 +126,7 @@ struct Body {
     btVector3 com{0, 0, 0};       // local to the object origin
     btVector3 inertia{1, 1, 1};   // diagonal, body axes, about the centre of mass
     Constraints constraints;
-    std::unique_ptr<btRigidBody> rb;            // world transform = centre-of-mass frame
+    std::optional<btRigidBody> rb;              // world transform = centre-of-mass frame
     std::shared_ptr<btCollisionShape> shape;    // the compound, or one centred box; null: none
     std::vector<Collider*> colliders;           // attached, in attach order
     std::vector<Collider*> solids;              // = compound children, in order
@@ -134,7 +149,7 @@ struct Collider {
     bool trigger = false, enabled = true;
     void* user = nullptr;
     std::shared_ptr<btBoxShape> shape;           // shared with every box of the same size
-    std::unique_ptr<btCollisionObject> object;  // triggers and static solids only
+    std::optional<btCollisionObject> object;    // triggers and static solids only
     bool inWorld = false;
 
     btTransform local() const { return pose * translation(center); }
@@ -308,10 +323,12 @@ struct PhysicsWorld::Impl {
 
     ~Impl() {
         // Bullet's world destructor walks its objects; take ours out first.
-        for (auto& b : bodies.items)
-            if (b && b->inWorld) world.removeRigidBody(b->rb.get());
-        for (auto& c : colliders.items)
-            if (c && c->inWorld) world.removeCollisionObject(c->object.get());
+        bodies.forEach([&](Body& b) {
+            if (b.inWorld) world.removeRigidBody(&*b.rb);
+        });
+        colliders.forEach([&](Collider& c) {
+            if (c.inWorld) world.removeCollisionObject(&*c.object);
+        });
     }
 
     // -- placing objects -----------------------------------------------------------
@@ -362,7 +379,7 @@ struct PhysicsWorld::Impl {
     // Re-adding also re-runs the pair filter.
     void rebuild(Body& b) {
         if (b.inWorld) {
-            world.removeRigidBody(b.rb.get());
+            world.removeRigidBody(&*b.rb);
             b.inWorld = false;
         }
         b.solids.clear();
@@ -384,14 +401,14 @@ struct PhysicsWorld::Impl {
         computeInertia(b);
         applyMass(b);
         if (b.enabled) {
-            world.addRigidBody(b.rb.get(), kAllFilter, kAllFilter);
+            world.addRigidBody(&*b.rb, kAllFilter, kAllFilter);
             b.inWorld = true;
         }
     }
 
     void unplace(Collider& c) {
         if (c.inWorld) {
-            world.removeCollisionObject(c.object.get());
+            world.removeCollisionObject(&*c.object);
             c.inWorld = false;
         }
         if (c.body) {
@@ -404,7 +421,7 @@ struct PhysicsWorld::Impl {
     void place(Collider& c) {
         if (!c.active() || !c.ownObject()) return;
         if (!c.object) {
-            c.object = std::make_unique<btCollisionObject>();
+            c.object.emplace();
             c.object->setUserIndex(kObjCollider);
             c.object->setUserPointer(&c);
             c.object->setFriction(kFriction);
@@ -467,9 +484,9 @@ struct PhysicsWorld::Impl {
 
     void integrateForces() {
         const btScalar h = dt;
-        for (auto& slot : bodies.items) {
-            Body* b = slot.get();
-            if (!b || !b->inWorld) continue;
+        bodies.forEach([&](Body& body) {
+            Body* b = &body;
+            if (!b->inWorld) return;
             if (!b->kinematic) {
                 btRigidBody& rb = *b->rb;
                 btVector3 a = b->accel + b->force * rb.getInvMass();
@@ -488,7 +505,7 @@ struct PhysicsWorld::Impl {
                 btTransform origin = b->origin();
                 for (Collider* c : b->triggers) c->object->setWorldTransform(origin * c->local());
             }
-        }
+        });
     }
 
     // Which collider of an object a manifold point belongs to.
@@ -638,7 +655,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     info.m_linearSleepingThreshold = 0;
     info.m_angularSleepingThreshold = 0;
     info.m_startWorldTransform = b.comFrame(btTransform(toBt(def.rotation), toBt(def.position)));
-    b.rb = std::make_unique<btRigidBody>(info);
+    b.rb.emplace(info);
     b.rb->setUserIndex(kObjBody);
     b.rb->setUserPointer(&b);
     // No gyroscopic term: turning changes only by torque and contacts, as game code expects.
@@ -660,7 +677,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
         s.unplace(*c);
         c->body = nullptr;
     }
-    if (b->inWorld) s.world.removeRigidBody(b->rb.get());
+    if (b->inWorld) s.world.removeRigidBody(&*b->rb);
     s.bodies.remove(id);
     for (Collider* c : attached) s.colliders.remove(c->id);
 }
@@ -677,7 +694,7 @@ void PhysicsWorld::setBodyEnabled(BodyId id, bool on) {
             s.unplace(*c);
         }
         b->enabled = false;
-        if (b->inWorld) s.world.removeRigidBody(b->rb.get());
+        if (b->inWorld) s.world.removeRigidBody(&*b->rb);
         b->inWorld = false;
     } else {
         b->enabled = true;
@@ -801,7 +818,7 @@ void PhysicsWorld::setColliderPose(ColliderId id, Vec3 localPosition, Quat local
     c->pose = btTransform(toBt(localRotation), toBt(localPosition));
     if (c->inWorld) {
         c->object->setWorldTransform(c->body ? c->body->origin() * c->local() : c->local());
-        s.world.updateSingleAabb(c->object.get());
+        s.world.updateSingleAabb(&*c->object);
     } else if (c->body && !c->trigger && c->enabled) {
         s.rebuild(*c->body);
     }
