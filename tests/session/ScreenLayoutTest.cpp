@@ -457,19 +457,21 @@ TEST(ScreenLayout, TheHudReadoutsStandOnADarkBacking) {
 }
 
 // Captions over the 3D view (the corner buttons', the lever's marks, F3's frame rate, the shop's
-// download reward) are read over the sea, the sky and white ships: each stands on a dark plate of
+// download reward, the loading screen's word on the bright horizon) are read over the sea, the sky and white ships: each stands on a dark plate of
 // its own under its text.
 TEST(ScreenLayout, CaptionsOverThe3DViewStandOnDarkPlates) {
     struct Case {
         const char* scene;
         int level;
         std::vector<const char*> captions;
+        float lead = 4;  // game seconds before the look
     };
     const std::vector<const char*> hud = {"HornButtonLabel", "CameraButtonLabel", "PauseButtonLabel", "LeverAhead",
                                           "LeverStop",       "LeverAstern",       "FpsLabel"};
     std::vector<const char*> tutorialHud = hud;
     tutorialHud.insert(tutorialHud.end(), {"ThrottleCaption", "SteerCaption", "MiniMapCaption"});
-    const std::vector<Case> cases = {{"Level2", 2, hud}, {"Level1", 1, tutorialHud}, {"ShipSelection", 0, {"downloadNowBtnLabel"}}};
+    const std::vector<Case> cases = {{"Level2", 2, hud}, {"Level1", 1, tutorialHud}, {"ShipSelection", 0, {"downloadNowBtnLabel"}},
+                                     {"Loading", 2, {"LoadingText"}, 1}};
     twtest::TempDir dir;
     int run = 0;
     std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
@@ -483,7 +485,7 @@ TEST(ScreenLayout, CaptionsOverThe3DViewStandOnDarkPlates) {
             // F3's read-out, and the tutorial's radar as its lesson shows it.
             for (const char* shownLater : {"FpsOverlay", "MiniMap"})
                 if (tw::GameObject* g = w.findAny(shownLater)) g->setActive(true);
-            for (int n = 0; n < 4 * 60; ++n) runner->step();
+            for (int n = static_cast<int>(k.lead * 60); n > 0; --n) runner->step();
             const tw::Value dump = w.dumpScene();
             const auto shown = shownObjects(dump, size);
             for (const char* name : k.captions) {
