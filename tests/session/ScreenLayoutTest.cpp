@@ -560,6 +560,29 @@ TEST(ScreenLayout, ThePausePanelHoldsItsContentInItsMiddle) {
     }
 }
 
+// The settings' row names keep a margin from the panel's left edge, as its buttons do from the right.
+TEST(ScreenLayout, TheSettingsRowNamesKeepAMarginFromThePanelsEdge) {
+    twtest::TempDir dir;
+    int run = 0;
+    std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
+    sizes.insert(sizes.end(), std::begin(kWindowSizes), std::end(kWindowSizes));
+    for (Size size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        const Screen settings{"settings", "Menu", 0, 5, {"SettingsBtn"}, nullptr, nullptr, 0, {}};
+        const auto shown = shownObjects(runScreen(settings, size, dir / ("data" + std::to_string(run++))), size);
+        const Shown* panel = findShown(shown, "SettingsPanel");
+        const Shown* high = findShown(shown, "HighBtn");
+        ASSERT_TRUE(panel && high);
+        const float right = panel->rect.x + panel->rect.w - (high->rect.x + high->rect.w);
+        for (const char* name : {"MusicLabel", "QualityLabel", "ControlLabel"}) {
+            const Shown* e = findShown(shown, name);
+            ASSERT_TRUE(e) << name;
+            EXPECT_GE(e->rect.x - panel->rect.x, 0.04f * panel->rect.w) << name << " against the panel's edge";
+            EXPECT_LE(e->rect.x - panel->rect.x, right) << name << " no farther in than the buttons on the right";
+        }
+    }
+}
+
 // The target's message stays clear of the status panel and the star tray in windows of any shape.
 TEST(ScreenLayout, TheTargetMessageKeepsClearOfTheStatusPanelInAnyWindow) {
     twtest::TempDir dir;
