@@ -465,13 +465,17 @@ TEST(ScreenLayout, CaptionsOverThe3DViewStandOnDarkPlates) {
         int level;
         std::vector<const char*> captions;
         float lead = 4;  // game seconds before the look
+        int view = 0;    // the camera view it is seen in
     };
     const std::vector<const char*> hud = {"HornButtonLabel", "CameraButtonLabel", "PauseButtonLabel", "LeverAhead",
                                           "LeverStop",       "LeverAstern",       "FpsLabel"};
     std::vector<const char*> tutorialHud = hud;
     tutorialHud.insert(tutorialHud.end(), {"ThrottleCaption", "SteerCaption", "MiniMapCaption"});
     const std::vector<Case> cases = {{"Level2", 2, hud}, {"Level1", 1, tutorialHud}, {"ShipSelection", 0, {"downloadNowBtnLabel"}},
-                                     {"Loading", 2, {"LoadingText"}, 1}};
+                                     {"Loading", 2, {"LoadingText"}, 1},
+                                     // The cabin's own lever carries the same marks.
+                                     {"Level2", 2, {"CabinLeverAhead", "CabinLeverStop", "CabinLeverAstern"}, 4, 1},
+                                     {"Level1", 1, {"CabinLeverAhead", "CabinLeverStop", "CabinLeverAstern"}, 4, 1}};
     twtest::TempDir dir;
     int run = 0;
     std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
@@ -486,6 +490,10 @@ TEST(ScreenLayout, CaptionsOverThe3DViewStandOnDarkPlates) {
             for (const char* shownLater : {"FpsOverlay", "MiniMap"})
                 if (tw::GameObject* g = w.findAny(shownLater)) g->setActive(true);
             for (int n = static_cast<int>(k.lead * 60); n > 0; --n) runner->step();
+            if (k.view != 0) {
+                EXPECT_TRUE(LevelStaging::showView(w, k.view));
+                for (int n = 0; n < 30; ++n) runner->step();
+            }
             const tw::Value dump = w.dumpScene();
             const auto shown = shownObjects(dump, size);
             for (const char* name : k.captions) {
@@ -498,10 +506,19 @@ TEST(ScreenLayout, CaptionsOverThe3DViewStandOnDarkPlates) {
                 EXPECT_GE(c[3].asFloat(), 0.7f) << name << ": solid enough to read white over white";
                 EXPECT_LE(std::max({c[0].asFloat(), c[1].asFloat(), c[2].asFloat()}), 0.3f) << name << ": dark";
             }
-            // And the plates of the lever keep clear of the lever.
-            if (findShown(shown, "MainThrottle"))
-                for (const char* mark : {"LeverAhead", "LeverStop", "LeverAstern"})
-                    EXPECT_LE(findShown(shown, mark)->rect.overlap(findShown(shown, "MainThrottle")->rect), 1.0f) << mark;
+            // And the plates of either lever keep clear of it and of the wheel.
+            for (const char* lever : {"MainThrottle", "CabinThrottle"}) {
+                const Shown* l = findShown(shown, lever);
+                if (!l) continue;
+                const std::string prefix = std::string(lever) == "CabinThrottle" ? "CabinLever" : "Lever";
+                for (const char* mark : {"Ahead", "Stop", "Astern"}) {
+                    const Shown* m = findShown(shown, prefix + mark);
+                    ASSERT_TRUE(m) << prefix << mark;
+                    EXPECT_LE(m->rect.overlap(l->rect), 1.0f) << prefix << mark << " on " << lever;
+                    if (const Shown* wheel = findShown(shown, "SteeringWheel"))
+                        EXPECT_LE(m->rect.overlap(wheel->rect), 1.0f) << prefix << mark << " on the wheel";
+                }
+            }
         }
     }
 }
