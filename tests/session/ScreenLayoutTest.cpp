@@ -167,6 +167,10 @@ std::vector<Screen> screens() {
          {{"BackButton", Edge::Start, Edge::Start, 0.1f}, {"ShopTitle", Edge::Middle, Edge::Start, 0.1f},
           {"CoinsPanel", Edge::End, Edge::Start, 0.1f}, {"ShipInfo1", Edge::Start, Edge::End, 0.1f},
           {"playBtn", Edge::End, Edge::End, 0.25f}}},
+        // A ship still to buy: its price, the buy and video buttons and the video count stacked apart.
+        {"locked ship", "ShipSelection", 0, 2, {"rightArrow", "rightArrow"}, nullptr, nullptr, 0,
+         {"buyBtn", "RewardWatch", "videoCountOBJ", "VideoCountText"},
+         {{"buyBtn", "RewardWatch"}, {"RewardWatch", "videoCountOBJ"}}},
         {"fortune wheel", "ShipSelection", 0, 2, {"SpinBtn"}, nullptr, nullptr, 0,
          {"fortuneWheelBackBtn", "FortuneWheelTitle", "FortuneWheelSegment1", "FortuneWheelSegment5"},
          {{"fortuneWheelBackBtn", "FortuneWheelDisc"}, {"fortuneWheelBackBtn", "BackButton"}}},
