@@ -340,6 +340,13 @@ TEST(ScreenLayout, EveryScreenFitsFrom4x3To21x9) {
                 const float above = first->rect.y - (title->rect.y + title->rect.h);
                 const float below = static_cast<float>(size.h) - (last->rect.y + last->rect.h);
                 EXPECT_NEAR(above, below, 0.05f * static_cast<float>(size.h)) << "room above and below the tiles";
+                // The title stands in one line with the buttons beside it.
+                const auto middle = [](const Shown* e) { return e->rect.y + e->rect.h / 2; };
+                for (const char* side : {"BackBtn", "CoinsPanel"}) {
+                    const Shown* e = byName(side);
+                    ASSERT_TRUE(e) << side;
+                    EXPECT_NEAR(middle(title), middle(e), 0.01f * static_cast<float>(size.h)) << "the title in line with " << side;
+                }
             }
             if (std::string(s.name) == "cabin in the tutorial") {
                 EXPECT_FALSE(byName("MainThrottle")) << "one lever in the cabin: the cabin's own";
