@@ -62,7 +62,6 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    world_->notePoseChange();
     if (keepWorld) {
         transform_.setPosition(p);
         transform_.setRotation(r);

@@ -1,7 +1,6 @@
 #include "platform/Transform.h"
 
 #include "platform/GameObject.h"
-#include "platform/World.h"
 
 namespace tw {
 
@@ -12,32 +11,33 @@ const Transform* parentOf(const Transform* t) {
 }
 }  // namespace
 
-void Transform::touched() {
-    ++version_;
-    owner_->world().notePoseChange();
-}
-
-void Transform::setLocalPosition(Vec3 p) { localPosition_ = p; touched(); }
-void Transform::setLocalRotation(Quat q) { localRotation_ = q.normalized(); touched(); }
-void Transform::setLocalScale(Vec3 s) { localScale_ = s; touched(); }
+void Transform::setLocalPosition(Vec3 p) { localPosition_ = p; ++version_; }
+void Transform::setLocalRotation(Quat q) { localRotation_ = q.normalized(); ++version_; }
+void Transform::setLocalScale(Vec3 s) { localScale_ = s; ++version_; }
 
 // Each world value is built from the parent's pose, worked out once per level: asking the
 // parent for position, rotation and scale separately walked the chain three times per level.
 WorldPose Transform::worldPose() const {
     const Transform* p = parentOf(this);
     if (!p) return {localPosition_, localRotation_, localScale_};
-    const std::uint64_t now = owner_->world().poseStamp();
-    if (poseStamp_ != now) {
-        const WorldPose pp = p->worldPose();
-        pose_ = {pp.point(localPosition_), pp.rotation * localRotation_, scale(pp.scale, localScale_)};
-        poseStamp_ = now;
-    }
-    return pose_;
+    const WorldPose pp = p->worldPose();
+    return {pp.point(localPosition_), pp.rotation * localRotation_, scale(pp.scale, localScale_)};
 }
 
-Vec3 Transform::position() const { return worldPose().position; }
-Quat Transform::rotation() const { return worldPose().rotation; }
-Vec3 Transform::lossyScale() const { return worldPose().scale; }
+Vec3 Transform::position() const {
+    const Transform* p = parentOf(this);
+    return p ? p->worldPose().point(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+    const Transform* p = parentOf(this);
+    return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+    const Transform* p = parentOf(this);
+    return p ? scale(p->lossyScale(), localScale_) : localScale_;
+}
 
 void Transform::setPosition(Vec3 p) {
     const Transform* parent = parentOf(this);

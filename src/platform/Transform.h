@@ -1,7 +1,5 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent; world values derived.
-#include <cstdint>
-
 #include "platform/Math.h"
 
 namespace tw {
@@ -66,11 +64,6 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     unsigned version_ = 0;
-    // The world pose as of the world's pose stamp `poseStamp_` (0: never worked out), so that
-    // reads between moves, and children of one parent, do not each walk up the parents again.
-    mutable WorldPose pose_{};
-    mutable std::uint64_t poseStamp_ = 0;
-    void touched();
 };
 
 }  // namespace tw

@@ -949,7 +949,6 @@ void World::flushDestroyed() {
             auto& sib = g->parent_->children_;
             sib.erase(std::remove(sib.begin(), sib.end(), g), sib.end());
             g->parent_ = nullptr;
-            notePoseChange();
         }
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
                                      [&](Behaviour* b) { return isDoomed(b->gameObject()); }),

@@ -22,7 +22,6 @@
 //      onStart runs before each behaviour's first frame update, i.e. at step 2 of next frame).
 // Game time advances by dt × time scale at the start of the frame; waits and timed calls
 // are measured in game time, so they freeze at time scale 0 and stretch at 0.01.
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -218,10 +217,6 @@ public:
     void activate(GameObject* obj);            ///< gives a built object its first moments
     void registerBehaviour(Behaviour* b);
     void noteComposition() { ++composition_; }  ///< a component joined an object
-    /// Bumped whenever any object's local pose or parent changes: a world pose worked out at
-    /// the same stamp still holds (Transform keeps one per object).
-    std::uint64_t poseStamp() const { return poseStamp_; }
-    void notePoseChange() { ++poseStamp_; }
     /// Moves a scene object from one tag's index to its new tag's (GameObject::setTag).
     void retag(GameObject* obj, const std::string& oldTag);
     int layerByName(std::string_view name) const;
@@ -232,7 +227,6 @@ public:
     std::function<void()> physicsStepper;
 
 private:
-    std::uint64_t poseStamp_ = 1;
     struct TimedCall {
         Ref<Behaviour> target;
         std::string method;

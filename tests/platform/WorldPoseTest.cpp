@@ -1,5 +1,6 @@
-// World poses are kept per object between moves: every kind of change to an object or to one
-// of its ancestors (moves, turns, scaling, re-parenting) must show in the next read, with the very bits a fresh walk up the parents gives.
+// World poses follow every kind of change to an object or to one of its ancestors (moves,
+// turns, scaling, re-parenting) at the next read, with the very bits of a walk up the parents
+// composed from the local values.
 #include <gtest/gtest.h>
 
 #include <functional>
