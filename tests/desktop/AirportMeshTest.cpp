@@ -9,6 +9,7 @@
 #include <string>
 
 #include "desktop/MeshBuilder.h"
+#include "MeshBounds.h"
 
 namespace {
 tw::Vec3 pos(const MeshVertex& v) { return {v.px, v.py, v.pz}; }
@@ -43,14 +44,7 @@ TEST(AirportMesh, EveryPieceFillsItsBoxWithoutSlivers) {
         const int triangles = static_cast<int>(m.indices.size() / 3);
         EXPECT_GE(triangles, c.minTriangles);
         EXPECT_LE(triangles, c.maxTriangles);
-        tw::Vec3 lo{1, 1, 1}, hi{-1, -1, -1};
-        for (const MeshVertex& v : m.vertices) {
-            lo = {std::min(lo.x, v.px), std::min(lo.y, v.py), std::min(lo.z, v.pz)};
-            hi = {std::max(hi.x, v.px), std::max(hi.y, v.py), std::max(hi.z, v.pz)};
-        }
-        // Touching every face of the unit box: drawn at the renderer's size it is not stretched.
-        for (float e : {lo.x, lo.y, lo.z}) EXPECT_NEAR(e, -0.5f, 1e-3f);
-        for (float e : {hi.x, hi.y, hi.z}) EXPECT_NEAR(e, 0.5f, 1e-3f);
+        twtest::expectSpansTheUnitBox(m);
         for (size_t t = 0; t < m.indices.size(); t += 3) {
             const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &d = m.vertices[m.indices[t + 2]];
             EXPECT_GT(cross(pos(b) - pos(a), pos(d) - pos(a)).length(), 1e-9f) << "a triangle of no area at " << t;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "desktop/MeshBuilder.h"
+#include "MeshBounds.h"
 
 TEST(LandmarkMesh, QuayCranesAndBuildingsFollowItsLength) {
     // Crane yellow and roof paint, counted by vertex: a longer quay has more of both, a short
@@ -32,13 +33,7 @@ TEST(LandmarkMesh, LatticeGirderFillsItsBoxAndIsSeeThroughAlongItsLongestSide) {
         SCOPED_TRACE(name);
         const MeshData m = MeshBuilder::build(name);
         const bool tall = std::string(name) == "lattice@6x84x6";
-        tw::Vec3 lo{1, 1, 1}, hi{-1, -1, -1};
-        for (const MeshVertex& v : m.vertices) {
-            lo = {std::min(lo.x, v.px), std::min(lo.y, v.py), std::min(lo.z, v.pz)};
-            hi = {std::max(hi.x, v.px), std::max(hi.y, v.py), std::max(hi.z, v.pz)};
-        }
-        for (float e : {lo.x, lo.y, lo.z}) EXPECT_NEAR(e, -0.5f, 1e-3f);
-        for (float e : {hi.x, hi.y, hi.z}) EXPECT_NEAR(e, 0.5f, 1e-3f);
+        twtest::expectSpansTheUnitBox(m);
         const int triangles = static_cast<int>(m.indices.size() / 3);
         EXPECT_GT(triangles, tall ? 400 : 1200) << "braced panel by panel";
         EXPECT_LT(triangles, tall ? 2000 : 5000);
