@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,6 +48,12 @@ struct Size {
 const Size kSizes[] = {{1024, 768}, {1280, 720}, {2560, 1080}};
 // Windows a player drags to any shape: squarer and flatter than the screens above.
 const Size kWindowSizes[] = {{900, 700}, {1600, 600}};
+// The screens and the windows together.
+std::vector<Size> everySize() {
+    std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
+    sizes.insert(sizes.end(), std::begin(kWindowSizes), std::end(kWindowSizes));
+    return sizes;
+}
 
 // The dump's shown objects by path, with what the checks need.
 struct Shown {
@@ -97,6 +104,16 @@ const Shown* findShown(const std::map<std::string, Shown>& shown, const std::str
         if (path == name || (path.size() > name.size() && path.compare(path.size() - name.size() - 1, std::string::npos, "/" + name) == 0))
             return &e;
     return nullptr;
+}
+
+// `box` grown by `margin` on every side overlaps none of the named objects, each of them shown.
+void expectClearOf(const std::map<std::string, Shown>& shown, const Box& box, float margin,
+                   std::initializer_list<const char*> names, const std::string& what) {
+    for (const char* name : names) {
+        const Shown* e = findShown(shown, name);
+        ASSERT_TRUE(e) << name;
+        EXPECT_LE(box.grown(margin).overlap(e->rect), 0.0f) << what << " " << name;
+    }
 }
 
 std::string parentOf(const std::string& path) {
@@ -489,8 +506,7 @@ TEST(ScreenLayout, CaptionsOverThe3DViewStandOnDarkPlates) {
                                      {"Level1", 1, {"CabinLeverAhead", "CabinLeverStop", "CabinLeverAstern"}, 4, 1}};
     twtest::TempDir dir;
     int run = 0;
-    std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
-    sizes.insert(sizes.end(), std::begin(kWindowSizes), std::end(kWindowSizes));
+    const std::vector<Size> sizes = everySize();
     for (const Case& k : cases) {
         for (Size size : sizes) {
             SCOPED_TRACE(std::string(k.scene) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
@@ -526,8 +542,9 @@ TEST(ScreenLayout, CaptionsOverThe3DViewStandOnDarkPlates) {
                     const Shown* m = findShown(shown, prefix + mark);
                     ASSERT_TRUE(m) << prefix << mark;
                     EXPECT_LE(m->rect.overlap(l->rect), 1.0f) << prefix << mark << " on " << lever;
-                    if (const Shown* wheel = findShown(shown, "SteeringWheel"))
+                    if (const Shown* wheel = findShown(shown, "SteeringWheel")) {
                         EXPECT_LE(m->rect.overlap(wheel->rect), 1.0f) << prefix << mark << " on the wheel";
+                    }
                 }
             }
         }
@@ -543,8 +560,7 @@ TEST(ScreenLayout, TheTutorialHintsKeepClearOfTheControls) {
                                                "SteeringWheel", "PauseButton",  "CameraButton", "HornButton"};
     twtest::TempDir dir;
     int run = 0;
-    std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
-    sizes.insert(sizes.end(), std::begin(kWindowSizes), std::end(kWindowSizes));
+    const std::vector<Size> sizes = everySize();
     for (Size size : sizes) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
         auto runner = startAt("Level1", 1, size, dir / ("data" + std::to_string(run++)), {{"TutorialComplete", 1}});
@@ -560,8 +576,9 @@ TEST(ScreenLayout, TheTutorialHintsKeepClearOfTheControls) {
             const Shown* h = findShown(shown, hint);
             ASSERT_TRUE(h) << hint;
             for (const char* name : controls)
-                if (const Shown* e = findShown(shown, name))
+                if (const Shown* e = findShown(shown, name)) {
                     EXPECT_LE(h->rect.overlap(e->rect), 1.0f) << hint << " overlaps " << name;
+                }
         }
     }
 }
@@ -571,8 +588,7 @@ TEST(ScreenLayout, TheTutorialHintsKeepClearOfTheControls) {
 TEST(ScreenLayout, ThePausePanelHoldsItsContentInItsMiddle) {
     twtest::TempDir dir;
     int run = 0;
-    std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
-    sizes.insert(sizes.end(), std::begin(kWindowSizes), std::end(kWindowSizes));
+    const std::vector<Size> sizes = everySize();
     for (Size size : sizes) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
         const Screen pause{"pause", "Level2", 2, 3, {"PauseButton"}, nullptr, nullptr, 3, {}};
@@ -592,8 +608,7 @@ TEST(ScreenLayout, ThePausePanelHoldsItsContentInItsMiddle) {
 TEST(ScreenLayout, TheSettingsRowNamesKeepAMarginFromThePanelsEdge) {
     twtest::TempDir dir;
     int run = 0;
-    std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
-    sizes.insert(sizes.end(), std::begin(kWindowSizes), std::end(kWindowSizes));
+    const std::vector<Size> sizes = everySize();
     for (Size size : sizes) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
         const Screen settings{"settings", "Menu", 0, 5, {"SettingsBtn"}, nullptr, nullptr, 0, {}};
@@ -625,12 +640,9 @@ TEST(ScreenLayout, TheTargetMessageKeepsClearOfTheStatusPanelInAnyWindow) {
         ASSERT_TRUE(popUp);
         const Box screen{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
         EXPECT_TRUE(popUp->rect.inside(screen));
-        for (const char* name : {"StatusBacking", "StarSlot1", "StarSlot2", "StarSlot3", "HornButton", "RadarFrame"}) {
-            const Shown* e = findShown(shown, name);
-            ASSERT_TRUE(e) << name;
-            // A visible gap, not a touch: a tenth of the popup's height.
-            EXPECT_LE(popUp->rect.grown(0.1f * popUp->rect.h).overlap(e->rect), 0.0f) << "TargetPopUp touches " << name;
-        }
+        // A visible gap, not a touch: a tenth of the popup's height.
+        expectClearOf(shown, popUp->rect, 0.1f * popUp->rect.h,
+                      {"StatusBacking", "StarSlot1", "StarSlot2", "StarSlot3", "HornButton", "RadarFrame"}, "TargetPopUp touches");
     }
 }
 
@@ -638,19 +650,15 @@ TEST(ScreenLayout, TheTargetMessageKeepsClearOfTheStatusPanelInAnyWindow) {
 TEST(ScreenLayout, TheMenuMessageHasRoomAroundItInAnyWindow) {
     twtest::TempDir dir;
     int run = 0;
-    std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
-    sizes.insert(sizes.end(), std::begin(kWindowSizes), std::end(kWindowSizes));
+    const std::vector<Size> sizes = everySize();
     const Screen rate{"rate message", "Menu", 0, 5, {"RATE"}, nullptr, nullptr, 0, {}};
     for (Size size : sizes) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
         const auto shown = shownObjects(runScreen(rate, size, dir / ("data" + std::to_string(run++))), size);
         const Shown* toast = findShown(shown, "ToastPanel");
         ASSERT_TRUE(toast);
-        for (const char* name : {"Title", "SettingsBtn", "CreditsBtn", "RATE", "CoinsBtn", "TapToContinue"}) {
-            const Shown* e = findShown(shown, name);
-            ASSERT_TRUE(e) << name;
-            EXPECT_LE(toast->rect.grown(0.5f * toast->rect.h).overlap(e->rect), 0.0f) << "the message crowds " << name;
-        }
+        expectClearOf(shown, toast->rect, 0.5f * toast->rect.h, {"Title", "SettingsBtn", "CreditsBtn", "RATE", "CoinsBtn", "TapToContinue"},
+                      "the message crowds");
     }
 }
 
