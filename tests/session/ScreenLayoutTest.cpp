@@ -688,7 +688,9 @@ TEST(ScreenLayout, TheSteeringCaptionStaysUprightUnderTheTurningWheel) {
     }
 }
 
-// The ship on the loading bar rides the bar's fill: its hull always covers the fill's edge.
+// The ship on the loading bar rides the bar's fill: its hull always covers the fill's edge. The
+// small spinning wheel caps the bar's far end, where the ship is heading, and the ship never
+// sails into it.
 TEST(ScreenLayout, TheLoadingShipRidesTheFillOfTheBar) {
     twtest::TempDir dir;
     int run = 0;
@@ -712,6 +714,14 @@ TEST(ScreenLayout, TheLoadingShipRidesTheFillOfTheBar) {
             EXPECT_LE(std::fabs(middle - edge), ship->rect.w / 2) << "at " << w.time().time << " s the ship is at " << middle
                                                                   << ", the fill's edge at " << edge;
             EXPECT_NEAR(ship->rect.y + ship->rect.h, bar->rect.y, 0.1f * ship->rect.h) << "on the bar";
+            const Shown* wheel = findShown(shown, "Wheel1");
+            const Shown* cap = findShown(shown, "WheelCap");
+            ASSERT_TRUE(wheel && cap);
+            const float barEnd = bar->rect.x + bar->rect.w, barMiddle = bar->rect.y + bar->rect.h / 2;
+            EXPECT_NEAR(cap->rect.y + cap->rect.h / 2, barMiddle, 1.0f) << "the wheel's cap sits on the bar's line";
+            EXPECT_TRUE(cap->rect.x < barEnd && barEnd < cap->rect.x + cap->rect.w) << "joined to the bar's far end";
+            EXPECT_TRUE(wheel->rect.inside(cap->rect)) << "the wheel is on its cap";
+            EXPECT_LE(ship->rect.overlap(cap->rect), 0.0f) << "at " << w.time().time << " s the ship sails into the wheel";
             ++samples;
         }
         EXPECT_GT(samples, 15) << "the bar was watched over its run";
