@@ -1,6 +1,7 @@
 // Ocean queries, a million per iteration over a 730 × 580 m patch: the buoyancy asks one or
-// two per hull point per update. Counter per_query is the figure to watch (budgets: the
-// standard height under 250 ns, the accurate one under 600 ns, eight waves, one core).
+// two per hull point per update; and the props' floating heights, frame after frame. Counter
+// per_query is the figure to watch (budgets: the standard height under 250 ns, the accurate
+// one under 600 ns, eight waves, one core).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -57,11 +58,33 @@ void BM_AccurateWaterHeightSteepestSea(benchmark::State& state) {
     runQueries(state, ocean, [](const tw::Ocean& o, float x, float z) { return o.accurateWaterHeight(x, z); });
 }
 
+// Props riding the sea: each frame every prop asks where it floats, the way the props do in a
+// level (a dozen or so, the same places frame after frame). per_query is per prop and frame.
+void BM_FloatingHeight(benchmark::State& state) {
+    tw::Ocean ocean;
+    ocean.setChoppinessScale(0.5f);
+    const int props = static_cast<int>(state.range(0));
+    constexpr int kFrames = 10000;
+    double t = 0;
+    for (auto _ : state) {
+        float sum = 0;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            ocean.setTime(t += 1.0 / 60);
+            for (int i = 0; i < props; ++i)
+                sum += ocean.floatingHeight(static_cast<float>(i) * 13.7f - 80, static_cast<float>(i % 5) * 41.3f, true);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["per_query"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrames * props,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 BENCHMARK(BM_WaterHeight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AccurateWaterHeight)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Choppiness)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AccurateWaterHeightSteepestSea)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloatingHeight)->Arg(12)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

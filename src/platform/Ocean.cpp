@@ -1,6 +1,7 @@
 #include "platform/Ocean.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -206,6 +207,7 @@ Ocean::Sample Ocean::sample(float x, float z) const {
 // miss, is replaced by halving the bracket.
 struct Ocean::Newton {
     float x = 0, z = 0, tolerance = 0, lo = 0, hi = 0, x0 = 0, lastMiss = 0, bestMiss = 0;
+    float bestX = 0, bestR = 0;  // where `best` was sampled, and its f there
     Sample best{};
     int it = 0;
 
@@ -213,18 +215,26 @@ struct Ocean::Newton {
     Newton(float atX, float atZ, float maxDisplacement)
         // Far from the origin float spacing alone leaves a miss of a few ulps of x.
         : x(atX), z(atZ), tolerance(kAccurateTolerance + 4e-7f * std::fabs(atX)), lo(atX - maxDisplacement),
-          hi(atX + maxDisplacement), x0(atX), lastMiss(2 * maxDisplacement + 1), bestMiss(lastMiss) {}
+          hi(atX + maxDisplacement), x0(atX), lastMiss(2 * maxDisplacement + 1), bestMiss(lastMiss), bestX(atX) {}
+    // The same solve from a guess; one outside the bracket (or NaN) is not taken.
+    Newton(float atX, float atZ, float maxDisplacement, float start) : Newton(atX, atZ, maxDisplacement) {
+        if (start > lo && start < hi) x0 = bestX = start;
+    }
+    // One more Newton step from the answer: the root to far better than the tolerance, the
+    // place to start from when the same point is solved again a little later.
+    float root() const { return bestX - bestR / (1 + best.dxdx); }
 
     // Takes the sample at x0 (the first one also as the best so far). False once solved,
     // `best` then holding the answer; otherwise x0 is where to sample next.
     bool step(const Sample& s) {
-        if (it == 0) best = s;
         const float r = x0 + s.dx - x;
         const float miss = std::fabs(r);
-        if (miss < bestMiss) {
+        if (it == 0 || miss < bestMiss) {
             best = s;
-            bestMiss = miss;
+            bestX = x0;
+            bestR = r;
         }
+        if (miss < bestMiss) bestMiss = miss;
         if (miss < tolerance || it + 1 == kMaxAccurateIterations) return false;
         (r > 0 ? hi : lo) = x0;
         float next = x0 - r / (1 + s.dxdx);
@@ -349,16 +359,20 @@ void Ocean::choppiness(const float* x, const float* z, float* out, size_t n) con
     if (n > 0) fast_ = {x[n - 1], z[n - 1], out[n - 1], generation_};
 }
 
-void Ocean::solveAccurate(const float* x, const float* z, Sample* out, size_t n) const {
+void Ocean::solveAccurate(const float* x, const float* z, Sample* out, size_t n, const float* start,
+                          float* root) const {
     // Each lane runs one point's Newton steps; a lane whose point is solved takes the next
     // point at once, so the lanes stay busy however many steps each point needs.
     Newton lane[kLanes];
     long point[kLanes];  // which point a lane solves; −1: none left
     size_t next = 0;
-    for (size_t j = 0; j < kLanes; ++j) {
+    auto begin = [&](size_t j) {
         point[j] = next < n ? static_cast<long>(next) : -1;
-        if (next < n) lane[j] = Newton(x[next], z[next], maxDisplacement_), ++next;
-    }
+        if (next >= n) return;
+        lane[j] = start ? Newton(x[next], z[next], maxDisplacement_, start[next]) : Newton(x[next], z[next], maxDisplacement_);
+        ++next;
+    };
+    for (size_t j = 0; j < kLanes; ++j) begin(j);
     constexpr unsigned kAll = kHeight | kDx | kSlope;
     while (true) {
         bool busy = false;
@@ -373,8 +387,8 @@ void Ocean::solveAccurate(const float* x, const float* z, Sample* out, size_t n)
         for (size_t j = 0; j < kLanes; ++j) {
             if (point[j] < 0 || lane[j].step({s.heightSum[j], s.dx[j], s.dxdx[j]})) continue;
             out[point[j]] = lane[j].best;
-            point[j] = next < n ? static_cast<long>(next) : -1;
-            if (next < n) lane[j] = Newton(x[next], z[next], maxDisplacement_), ++next;
+            if (root) root[point[j]] = lane[j].root();
+            begin(j);
         }
     }
 }
@@ -389,47 +403,94 @@ void Ocean::accurateWaterHeight(const float* x, const float* z, float* out, size
     }
 }
 
+// Places are compared bit for bit: −0 and 0 are not the same query.
+bool Ocean::same(const Floating& a, const Floating& b) {
+    return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.z, &b.z, sizeof a.z) == 0 &&
+           a.displaced == b.displaced;
+}
+
 void Ocean::refreshFloating() const {
-    // The places asked for in the last time step are this one's batch.
+    // The places asked for in the last time step are this one's batch. A place asked at the
+    // same turn in the batches before starts both solves where those batches' roots, carried
+    // on through time, put it now: props barely move between steps, so the solves mostly end
+    // at their first sample.
+    const size_t n = floatingAsked_.size();
+    // The guess is the polynomial through the roots known, at this time: w[m] weighs the
+    // roots' offsets from the newest one when m + 1 are known. Time must have run forwards
+    // through them; else the newest root alone is the guess.
+    const std::array<double, 3> was = floatingTimes_;
+    const double t = time_;
+    float w[3][2] = {};
+    if (t > was[0] && was[0] > was[1]) {
+        w[1][0] = static_cast<float>((t - was[0]) / (was[1] - was[0]));
+        if (was[1] > was[2]) {
+            w[2][0] = static_cast<float>((t - was[0]) * (t - was[2]) / ((was[1] - was[0]) * (was[1] - was[2])));
+            w[2][1] = static_cast<float>((t - was[0]) * (t - was[1]) / ((was[2] - was[0]) * (was[2] - was[1])));
+        }
+    }
+    for (auto& start : floatingStart_) start.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        Floating& f = floatingAsked_[i];
+        if (i < floating_.size() && same(floating_[i], f)) {
+            f.known = floating_[i].known;
+            std::memcpy(f.roots, floating_[i].roots, sizeof f.roots);
+        }
+        for (size_t k = 0; k < 2; ++k) {
+            const float* r = f.roots[k];
+            const float* wk = w[std::max(f.known, 1) - 1];
+            floatingStart_[k][i] = f.known == 0 ? kNone : r[0] + wk[0] * (r[1] - r[0]) + wk[1] * (r[2] - r[0]);
+        }
+    }
     floating_.swap(floatingAsked_);
     floatingAsked_.clear();
     floatingGeneration_ = generation_;
+    floatingTimes_ = {time_, was[0], was[1]};
     floatingNext_ = 0;
-    const size_t n = floating_.size();
     floatingX_.resize(n);
     floatingZ_.resize(n);
+    floatingRoot_.resize(n);
     floatingSamples_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         floatingX_[i] = floating_[i].x;
         floatingZ_[i] = floating_[i].z;
     }
+    auto keep = [this](size_t k) {
+        for (size_t i = 0; i < floating_.size(); ++i) {
+            float* r = floating_[i].roots[k];
+            r[2] = r[1];
+            r[1] = r[0];
+            r[0] = floatingRoot_[i];
+        }
+    };
     // First the displacement under each place, then the height where it came from.
-    solveAccurate(floatingX_.data(), floatingZ_.data(), floatingSamples_.data(), n);
+    solveAccurate(floatingX_.data(), floatingZ_.data(), floatingSamples_.data(), n, floatingStart_[0].data(),
+                  floatingRoot_.data());
+    keep(0);
     for (size_t i = 0; i < n; ++i) {
         Floating& f = floating_[i];
         f.c = f.displaced ? floatingSamples_[i].dx : 0.0f;
         floatingX_[i] = f.x - f.c;
     }
-    solveAccurate(floatingX_.data(), floatingZ_.data(), floatingSamples_.data(), n);
+    solveAccurate(floatingX_.data(), floatingZ_.data(), floatingSamples_.data(), n, floatingStart_[1].data(),
+                  floatingRoot_.data());
+    keep(1);
     for (size_t i = 0; i < n; ++i) {
-        floating_[i].heightSum = floatingSamples_[i].heightSum;
-        floating_[i].dx = floatingSamples_[i].dx;
+        Floating& f = floating_[i];
+        f.heightSum = floatingSamples_[i].heightSum;
+        f.dx = floatingSamples_[i].dx;
+        f.known = std::min(f.known + 1, 3);
     }
 }
 
 float Ocean::floatingHeight(float x, float z, bool displaced) const {
     if (floatingGeneration_ != generation_) refreshFloating();
     // Props ask in the same order every frame: the next answer is usually the one wanted.
-    // Places are compared bit for bit: −0 and 0 are not the same query.
-    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     const Floating* hit = nullptr;
-    if (floatingNext_ < floating_.size()) {
-        const Floating& f = floating_[floatingNext_];
-        if (same(f.x, x) && same(f.z, z) && f.displaced == displaced) hit = &f;
-    }
+    const Floating asked{x, z, displaced};
+    if (floatingNext_ < floating_.size() && same(floating_[floatingNext_], asked)) hit = &floating_[floatingNext_];
     ++floatingNext_;
     // Bounded, should something ask again and again within one time step.
-    if (floatingAsked_.size() < kMaxFloating) floatingAsked_.push_back({x, z, displaced});
+    if (floatingAsked_.size() < kMaxFloating) floatingAsked_.push_back(asked);
     if (!hit) {
         const float c = displaced ? accurateChoppiness(x, z) : 0.0f;
         return accurateWaterHeight(x - c, z);

@@ -14,11 +14,13 @@
 // cannot fold while |chop| × Σ |sᵢ| dᵢx² < 1; set-up caps that sum at kMaxHorizontalSteepness.
 //
 // Every query is a pure function of (waves, settings, time, position), except the two fast
-// choppiness queries, which answer for the place of the last choppiness query of their kind.
+// choppiness queries, which answer for the place of the last choppiness query of their kind,
+// and floatingHeight(), whose solves start from the answers of the frames before.
 // Single game thread; queries never allocate, except that floatingHeight() keeps a list as
 // long as the props that use it.
 //
 // Index: waves and set-up · time · queries the buoyancy uses · surface for a renderer.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -127,10 +129,11 @@ public:
     void accurateWaterHeight(const float* x, const float* z, float* out, size_t n) const;
 
     /// Where a prop riding the surface at (x, z) floats: accurateWaterHeight(x − c, z) with
-    /// c = accurateChoppiness(x, z), or c = 0 when `displaced` is false; the same value and
-    /// the same fast cache as those calls. Props keep their place from frame to frame, so the
-    /// places asked for since the last time step are all solved together at the first ask
-    /// after it.
+    /// c = accurateChoppiness(x, z), or c = 0 when `displaced` is false, each solved to those
+    /// calls' tolerance, the fast cache too. Props keep their place from frame to frame, so
+    /// the places asked for since the last time step are all solved together at the first ask
+    /// after it, each solve starting where the roots of the last few steps, carried on in
+    /// time, put it: mostly one sample of the waves each.
     float floatingHeight(float x, float z, bool displaced) const;
 
     // --- surface for a renderer -----------------------------------------------------------
@@ -160,7 +163,10 @@ private:
     struct Newton;
     Sample solveAccurate(float x, float z) const;
     // out[i] = solveAccurate(x[i], z[i]), several points side by side.
-    void solveAccurate(const float* x, const float* z, Sample* out, size_t n) const;
+    // With `start`, each point's solve begins at start[i] (a guess near the answer) instead of
+    // at x[i]; with `root`, root[i] gets the root itself, far closer than the answer's tolerance.
+    void solveAccurate(const float* x, const float* z, Sample* out, size_t n, const float* start = nullptr,
+                       float* root = nullptr) const;
     void refreshFloating() const;
 
     // Set-up.
@@ -198,17 +204,24 @@ private:
     // floatingHeight(): the places asked for since the last refresh, in order, and the answers
     // solved for them at the current generation. An answer holds the unscaled height sum, so a
     // change of wave scale or sea level between two asks still gives the exact height.
+    static constexpr float kNone = __builtin_nanf("");
     struct Floating {
         float x = 0, z = 0;
         bool displaced = false;
         float c = 0;          // the displacement under (x, z), or 0
         float heightSum = 0;  // at (x − c, z)
         float dx = 0;         // at (x − c, z): what the fast cache holds afterwards
+        // The roots of the two solves (under (x, z), under (x − c, z)) in the last `known`
+        // batches, newest first.
+        float roots[2][3] = {};
+        int known = 0;
     };
+    static bool same(const Floating& a, const Floating& b);
     static constexpr size_t kMaxFloating = 4096;
     mutable std::vector<Floating> floating_, floatingAsked_;
-    mutable std::vector<float> floatingX_, floatingZ_;
+    mutable std::vector<float> floatingX_, floatingZ_, floatingRoot_, floatingStart_[2];
     mutable std::vector<Sample> floatingSamples_;
+    mutable std::array<double, 3> floatingTimes_{};  // the game time of the last three batches, newest first
     mutable std::uint64_t floatingGeneration_ = 0;
     mutable size_t floatingNext_ = 0;
 };

@@ -425,32 +425,41 @@ TEST(Ocean, BatchQueriesGiveEachPointItsOwnAnswerToTheBit) {
 }
 
 // Props ask for their floating height every frame; the answers must be those of the two
-// accurate queries whatever happens between frames or between two asks.
+// accurate queries, to the queries' own tolerance, whatever happens between frames or between
+// two asks: each solve starts from where the frames before put the prop's answer, and that
+// guess must never lead it astray, however time runs.
 TEST(Ocean, FloatingHeightIsTheTwoAccurateQueriesWhateverTheFramesDo) {
     for (const Ocean& sea : batchSeas()) {
         SCOPED_TRACE(testing::Message() << sea.waves().size() << " waves, chop " << sea.choppinessScale());
         Ocean props = sea, reference = sea;
-        std::vector<Vec2> places{{3, 4}, {-40, 12.5f}, {77, -9}, {0, 0}, {15, 300}};
-        for (int frame = 0; frame < 12; ++frame) {
+        std::vector<Vec2> places{{3, 4}, {-40, 12.5f}, {77, -9}, {0, 0}, {15, 300}, {-900, 450}};
+        double t = 20;
+        for (int frame = 0; frame < 200; ++frame) {
             SCOPED_TRACE(frame);
-            const double t = 20 + 0.02 * frame;
+            double step = 1.0 / 60;
+            if (frame == 7) step = 0;         // paused: the same time again
+            if (frame == 8) step = 0.004;     // slow motion
+            if (frame == 30) step = -17;      // back to an earlier time: a level restarted
+            if (frame == 50) step = 0.4;      // a hitch
+            t += step;
             props.setTime(t);
             reference.setTime(t);
             if (frame == 4) places[1].x += 0.25f;                       // a prop pushed aside
             if (frame == 6) places.push_back({-5, -5});                 // one more prop
             if (frame == 8) places.erase(places.begin() + 2);           // one gone
             if (frame == 9) std::swap(places[0], places[3]);            // a new order
+            if (frame >= 60) places[2].x += 0.01f;                      // one adrift for good
             for (size_t i = 0; i < places.size(); ++i) {
                 if (frame == 10 && i == 2) {                            // the storm grows mid-frame
                     props.setWaveScale(props.waveScale() + 1);
                     reference.setWaveScale(reference.waveScale() + 1);
                 }
-                const bool displaced = (i + frame) % 5 != 0;
+                const bool displaced = frame < 20 ? (i + frame) % 5 != 0 : i != 4;
                 const Vec2 p = places[i];
                 const float c = displaced ? reference.accurateChoppiness(p.x, p.y) : 0.0f;
                 const float expected = reference.accurateWaterHeight(p.x - c, p.y);
-                EXPECT_EQ(bitsOf(props.floatingHeight(p.x, p.y, displaced)), bitsOf(expected));
-                EXPECT_EQ(bitsOf(props.accurateFastChoppiness()), bitsOf(reference.accurateFastChoppiness()));
+                EXPECT_NEAR(props.floatingHeight(p.x, p.y, displaced), expected, kHeightTol) << "prop " << i;
+                EXPECT_NEAR(props.accurateFastChoppiness(), reference.accurateFastChoppiness(), kGridTol) << "prop " << i;
             }
         }
     }
