@@ -17,7 +17,11 @@ void Radar::fields(tw::FieldReader& f) {
     f.field("shipMarker", shipMarker);
 }
 
-void Radar::onStart() { createRadarObjects(); }
+void Radar::onStart() {
+    radarLayer_ = world().layerByName("Radar");
+    hiddenLayer_ = world().layerByName("Invisible");
+    createRadarObjects();
+}
 
 tw::GameObject* Radar::makeMarker(tw::GameObject* prefab, tw::Vec3 at, tw::GameObject* parent) {
     // Lying flat, face up, for the camera looking straight down.
@@ -83,9 +87,7 @@ void Radar::followShip() {
 
 void Radar::onUpdate() {
     followShip();
-    tw::World& w = world();
-    const int radarLayer = w.layerByName("Radar");
-    const int hiddenLayer = w.layerByName("Invisible");
+    const int radarLayer = radarLayer_, hiddenLayer = hiddenLayer_;
     const tw::Vec3 centre = transform().position();
     for (size_t i = 0; i < radarObjects.size(); ++i) {
         if (!radarObjects[i]) {

@@ -45,4 +45,5 @@ private:
     tw::Ref<tw::GameObject> ship_;       ///< the player's ship the radar is centred on
     tw::Ref<tw::GameObject> camera_;     ///< the radar camera's object, moved along
     bool cameraLooked_ = false;          ///< the camera is looked up once, at the first frame
+    int radarLayer_ = 0, hiddenLayer_ = 0;  ///< the layers shown and hidden, by name once
 };

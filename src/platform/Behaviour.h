@@ -26,6 +26,8 @@ struct TweenDef;
 
 class Behaviour : public Component {
 public:
+    Behaviour() : Component(true) {}
+
     // --- moments (see the frame order in World.h) -----------------------------------
     virtual void onCreated() {}          ///< once, when the object is first active (even if disabled)
     virtual void onEnabled() {}          ///< each time it becomes active and enabled

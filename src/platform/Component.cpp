@@ -13,6 +13,4 @@ void Component::setEnabled(bool on) {
     if (owner_) owner_->refreshActivation();
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy() && lastActive_; }
-
 }  // namespace tw

@@ -30,10 +30,15 @@ public:
     bool enabled() const { return enabled_; }
     /// Enables or disables the component; behaviours get their enabled/disabled moments.
     void setEnabled(bool on);
-    /// Enabled and its object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    /// Enabled and its object active in the hierarchy (defined in GameObject.h).
+    inline bool isActiveAndEnabled() const;
+    /// Whether this is a Behaviour (set by its base; cheaper than a cast where every
+    /// component of an object is looked at).
+    bool isBehaviour() const { return isBehaviour_; }
 
 protected:
+    Component() = default;
+    explicit Component(bool behaviour) : isBehaviour_(behaviour) {}
     /// Called when the effective state (active and enabled) changes.
     virtual void onActivation(bool /*active*/) {}
 
@@ -43,6 +48,7 @@ private:
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool lastActive_ = false;  // effective state last reported through onActivation
+    bool isBehaviour_ = false;
 };
 
 }  // namespace tw

@@ -18,15 +18,17 @@ void GameObject::setTag(std::string t) {
     if (!isPrototype_) world_->retag(this, old);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (!g->activeSelf_) return false;
-    return true;
+void GameObject::refreshHierarchyFlag() {
+    const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (active == activeInHierarchy_) return;  // its children already agree with it
+    activeInHierarchy_ = active;
+    for (GameObject* c : children_) c->refreshHierarchyFlag();
 }
 
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
+    refreshHierarchyFlag();
     refreshActivation();
 }
 
@@ -35,7 +37,7 @@ void GameObject::refreshActivation() {
     const bool active = activeInHierarchy() && !destroyed_;
     // Created moments first (even for disabled behaviours), then enabled/disabled.
     for (size_t i = 0; i < components_.size(); ++i) {
-        if (auto b = dynamic_cast<Behaviour*>(components_[i].get()); b && active && !b->created_) {
+        if (auto b = componentAs<Behaviour>(components_[i].get()); b && active && !b->created_) {
             b->created_ = true;
             b->onCreated();
         }
@@ -62,6 +64,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    refreshHierarchyFlag();
     if (keepWorld) {
         transform_.setPosition(p);
         transform_.setRotation(r);
@@ -94,7 +97,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     world_->noteComposition();
     // A template never runs; the loop must not keep its behaviours (templates go at scene loads).
-    if (auto b = dynamic_cast<Behaviour*>(raw); b && !isPrototype_) world_->registerBehaviour(b);
+    if (auto b = componentAs<Behaviour>(raw); b && !isPrototype_) world_->registerBehaviour(b);
     if (live_) refreshActivation();
 }
 
@@ -106,7 +109,7 @@ Component* GameObject::getComponentByType(std::string_view typeName) const {
 
 void GameObject::sendMessage(std::string_view method, const Arg& arg) {
     for (size_t i = 0; i < components_.size(); ++i)
-        if (auto b = dynamic_cast<Behaviour*>(components_[i].get())) b->call(method, arg);
+        if (auto b = componentAs<Behaviour>(components_[i].get())) b->call(method, arg);
 }
 
 }  // namespace tw

@@ -19,10 +19,13 @@ class World;
 class Behaviour;
 
 /// `c` as a T, or nullptr. A final T has no subclasses, so comparing the exact type answers
-/// the same as dynamic_cast without walking the class hierarchy (lookups run every frame).
+/// the same as dynamic_cast without walking the class hierarchy (lookups run every frame);
+/// a behaviour is known by the flag its base sets.
 template <class T>
 T* componentAs(Component* c) {
-    if constexpr (std::is_final_v<T>)
+    if constexpr (std::is_same_v<T, Behaviour>)
+        return c->isBehaviour() ? static_cast<T*>(c) : nullptr;
+    else if constexpr (std::is_final_v<T>)
         return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
     else
         return dynamic_cast<T*>(c);
@@ -47,7 +50,7 @@ public:
 
     /// Own flag; the object is live in the scene only when it and all its parents are active.
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool on);
 
     GameObject* parent() const { return parent_; }
@@ -120,12 +123,16 @@ private:
         for (auto* ch : children_) ch->collectInChildren<T>(out, includeInactive);
     }
     void refreshActivation();
+    /// Works out activeInHierarchy_ again for this object and everything under it; called
+    /// whenever an own flag or a parent changes, before anyone is told of the change.
+    void refreshHierarchyFlag();
 
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // it and all its parents are active (read every frame)
     bool destroyed_ = false;
     bool survivor_ = false;
     bool isPrototype_ = false;
@@ -136,5 +143,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Value recipe_;
 };
+
+// Here, where the object is known: the loop asks it of every behaviour in every pass.
+inline bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy() && lastActive_; }
 
 }  // namespace tw

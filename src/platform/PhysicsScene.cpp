@@ -125,7 +125,7 @@ void toBehaviours(GameObject* g, F f) {
     // Copy: a handler may add components.
     std::vector<Behaviour*> list;
     for (auto& c : g->components())
-        if (auto b = dynamic_cast<Behaviour*>(c.get()); b && b->isCreated()) list.push_back(b);
+        if (auto b = componentAs<Behaviour>(c.get()); b && b->isCreated()) list.push_back(b);
     for (Behaviour* b : list) f(*b);
 }
 }  // namespace

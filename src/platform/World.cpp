@@ -446,6 +446,7 @@ GameObject* World::build(const Value& dataIn, GameObject* parent, BuildContext& 
     if (!ctx.prototype) indexTag(g);
     if (const Value* l = data.find("layer")) g->layer_ = l->isString() ? layerByName(l->asString()) : l->asInt();
     g->activeSelf_ = data["active"].asBool(true);
+    g->refreshHierarchyFlag();
     g->transform_.setLocalPosition(vec3Of(data["position"], {}));
     g->transform_.setLocalRotation(Quat::euler(vec3Of(data["rotation"], {})));
     g->transform_.setLocalScale(vec3Of(data["scale"], Vec3::one()));
@@ -463,7 +464,7 @@ GameObject* World::build(const Value& dataIn, GameObject* parent, BuildContext& 
         g->components_.push_back(std::move(comp));
         ++composition_;
         if (!ctx.prototype)
-            if (auto b = dynamic_cast<Behaviour*>(raw)) registerBehaviour(b);
+            if (auto b = componentAs<Behaviour>(raw)) registerBehaviour(b);
         ctx.pending.push_back({raw, c, root});
     }
     for (const auto& ch : data["children"].asArray()) build(ch, g, ctx);
@@ -779,7 +780,7 @@ void World::deliverPointerEvents() {
         GameObject* target = q.target;
         if (target->destroyed_ || !target->activeInHierarchy()) continue;
         for (size_t i = 0; i < target->components_.size(); ++i) {
-            auto b = dynamic_cast<Behaviour*>(target->components_[i].get());
+            auto b = componentAs<Behaviour>(target->components_[i].get());
             if (!b || !b->isActiveAndEnabled()) continue;
             switch (q.phase) {
                 case PointerPhase::Down: b->onPointerDown(q.event); break;
@@ -891,7 +892,7 @@ void World::flushDestroyed() {
         GameObject* g = c->owner_;
         if (!g || g->destroyed_) continue;  // goes with its object below
         if (c->lastActive_) { c->lastActive_ = false; c->onActivation(false); }
-        if (auto b = dynamic_cast<Behaviour*>(c)) {
+        if (auto b = componentAs<Behaviour>(c)) {
             if (b->created_) b->onDestroyed();
             stopRoutines(b);
             behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b), behaviours_.end());
@@ -926,7 +927,7 @@ void World::flushDestroyed() {
     // of every tween per object here would make large teardowns quadratic.
     for (GameObject* g : doomed)
         for (size_t i = 0; i < g->components_.size(); ++i)
-            if (auto b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->created_) b->onDestroyed();
+            if (auto b = componentAs<Behaviour>(g->components_[i].get()); b && b->created_) b->onDestroyed();
     std::sort(doomed.begin(), doomed.end());
     auto isDoomed = [&](const GameObject* g) { return std::binary_search(doomed.begin(), doomed.end(), g); };
     // An event still queued for an object that goes now would reach freed memory.
@@ -949,6 +950,7 @@ void World::flushDestroyed() {
             auto& sib = g->parent_->children_;
             sib.erase(std::remove(sib.begin(), sib.end(), g), sib.end());
             g->parent_ = nullptr;
+            g->refreshHierarchyFlag();
         }
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
                                      [&](Behaviour* b) { return isDoomed(b->gameObject()); }),
