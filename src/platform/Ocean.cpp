@@ -210,6 +210,7 @@ struct Ocean::Newton {
     float bestX = 0, bestR = 0;  // where `best` was sampled, and its f there
     Sample best{};
     int it = 0;
+    bool warm = false;  // started from a guess
 
     Newton() = default;
     Newton(float atX, float atZ, float maxDisplacement)
@@ -218,7 +219,8 @@ struct Ocean::Newton {
           hi(atX + maxDisplacement), x0(atX), lastMiss(2 * maxDisplacement + 1), bestMiss(lastMiss), bestX(atX) {}
     // The same solve from a guess; one outside the bracket (or NaN) is not taken.
     Newton(float atX, float atZ, float maxDisplacement, float start) : Newton(atX, atZ, maxDisplacement) {
-        if (start > lo && start < hi) x0 = bestX = start;
+        warm = start > lo && start < hi;
+        if (warm) x0 = bestX = start;
     }
     // One more Newton step from the answer: the root to far better than the tolerance, the
     // place to start from when the same point is solved again a little later.
@@ -361,16 +363,47 @@ void Ocean::choppiness(const float* x, const float* z, float* out, size_t n) con
 
 void Ocean::solveAccurate(const float* x, const float* z, Sample* out, size_t n, const float* start,
                           float* root) const {
+    if (!start) {
+        solveLanes(x, z, out, n, nullptr, nullptr, root);
+        return;
+    }
+    // Most guesses are within the tolerance already, so they are sampled four at a time
+    // without the lanes' bookkeeping; only the points whose guess missed (or fell outside the
+    // bracket) go through the full solves, from the guess again.
+    constexpr unsigned kAll = kHeight | kDx | kSlope;
+    retry_.clear();
+    for (size_t at = 0; at < n; at += kLanes) {
+        Lanes lx, lz;
+        gather(start, z, at, n, lx, lz);
+        const PointSums s = sumPoints<kAll>(kx_, kz_, phaseNow_, amp_, dispX_, chop_, lx, lz);
+        for (size_t j = 0; j < kLanes && at + j < n; ++j) {
+            const size_t i = at + j;
+            Newton first(x[i], z[i], maxDisplacement_, start[i]);
+            if (first.warm && !first.step({s.heightSum[j], s.dx[j], s.dxdx[j]})) {
+                out[i] = first.best;
+                if (root) root[i] = first.root();
+            } else {
+                retry_.push_back(static_cast<std::uint32_t>(i));
+            }
+        }
+    }
+    solveLanes(x, z, out, retry_.size(), retry_.data(), start, root);
+}
+
+void Ocean::solveLanes(const float* x, const float* z, Sample* out, size_t n, const std::uint32_t* which,
+                       const float* start, float* root) const {
     // Each lane runs one point's Newton steps; a lane whose point is solved takes the next
     // point at once, so the lanes stay busy however many steps each point needs.
     Newton lane[kLanes];
     long point[kLanes];  // which point a lane solves; −1: none left
     size_t next = 0;
     auto begin = [&](size_t j) {
-        point[j] = next < n ? static_cast<long>(next) : -1;
-        if (next >= n) return;
-        lane[j] = start ? Newton(x[next], z[next], maxDisplacement_, start[next]) : Newton(x[next], z[next], maxDisplacement_);
+        point[j] = -1;
+        if (next == n) return;
+        const size_t i = which ? which[next] : next;
         ++next;
+        point[j] = static_cast<long>(i);
+        lane[j] = start ? Newton(x[i], z[i], maxDisplacement_, start[i]) : Newton(x[i], z[i], maxDisplacement_);
     };
     for (size_t j = 0; j < kLanes; ++j) begin(j);
     constexpr unsigned kAll = kHeight | kDx | kSlope;

@@ -167,6 +167,9 @@ private:
     // at x[i]; with `root`, root[i] gets the root itself, far closer than the answer's tolerance.
     void solveAccurate(const float* x, const float* z, Sample* out, size_t n, const float* start = nullptr,
                        float* root = nullptr) const;
+    // The same for the points which[0 … n) (0 … n when `which` is null), side by side in lanes.
+    void solveLanes(const float* x, const float* z, Sample* out, size_t n, const std::uint32_t* which,
+                    const float* start, float* root) const;
     void refreshFloating() const;
 
     // Set-up.
@@ -221,6 +224,7 @@ private:
     mutable std::vector<Floating> floating_, floatingAsked_;
     mutable std::vector<float> floatingX_, floatingZ_, floatingRoot_, floatingStart_[2];
     mutable std::vector<Sample> floatingSamples_;
+    mutable std::vector<std::uint32_t> retry_;  // solveAccurate(): the points whose guess missed
     mutable std::array<double, 3> floatingTimes_{};  // the game time of the last three batches, newest first
     mutable std::uint64_t floatingGeneration_ = 0;
     mutable size_t floatingNext_ = 0;
