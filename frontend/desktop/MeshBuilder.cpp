@@ -25,6 +25,7 @@ constexpr Color kBottom{0.22f, 0.07f, 0.06f, 1};  // dark antifouling below the 
 constexpr Color kPlanks{0.62f, 0.55f, 0.45f, 1};
 constexpr Color kDark{0.14f, 0.14f, 0.15f, 1};
 constexpr Color kLamp{1.0f, 0.88f, 0.35f, 1};
+constexpr Color kArrowRim{0.10f, 0.06f, 0.02f, 1};
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -436,8 +437,12 @@ MeshData MeshBuilder::build(std::string_view rawName) {
         b.quad({-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, 1}, kTint);
         b.data.twoSided = true;
     } else if (name == "arrow") {
+        // A flat sign: the face in the renderer's colour, raised on a dark plate a rim wider
+        // (about 0.12 m at the levels' 1.6 × 2.4 m), so its shape reads on bright sky and sea.
         b.extrudeXZ({{-0.2f, -0.5f}, {0.2f, -0.5f}, {0.2f, 0.1f}, {0.5f, 0.1f}, {0, 0.5f}, {-0.5f, 0.1f}, {-0.2f, 0.1f}},
-                    {0, 0.12f}, -0.5f, 0.5f);
+                    {0, 0.12f}, -0.5f, 0.2f, kArrowRim);
+        b.extrudeXZ({{-0.125f, -0.45f}, {0.125f, -0.45f}, {0.125f, 0.15f}, {0.34f, 0.15f}, {0, 0.422f}, {-0.34f, 0.15f}, {-0.125f, 0.15f}},
+                    {0, 0.15f}, -0.2f, 0.5f);
     } else if (name == "star") {
         std::vector<Vec2> pts;
         for (int i = 0; i < 10; ++i) {

@@ -46,6 +46,9 @@ void CamSwitchManager::fields(tw::FieldReader& f) {
     f.field("radarFrame", radarFrame);
     f.field("captainPopUp", captainPopUp);
     f.field("cabinPopUpLift", cabinPopUpLift);
+    f.field("arrow", arrow);
+    f.field("cabinArrowPlace", cabinArrowPlace);
+    f.field("cabinArrowScale", cabinArrowScale);
 }
 
 const tw::MethodTable& CamSwitchManager::methods() const {
@@ -70,6 +73,7 @@ void CamSwitchManager::onStart() {
     // The HUD is created after this object; by the first frame it is there.
     if (!radarFrame) radarFrame = world().findAny("RadarFrame");
     if (!captainPopUp) captainPopUp = world().findAny("CaptainPopUp");
+    if (!arrow) arrow = world().findAny("arrow");
     // During the tutorial the radar appears later, when the tutorial shows it.
     if (RadarCam) RadarCam->gameObject()->setActive(!tutorialRunning());
 }
@@ -121,6 +125,26 @@ void CamSwitchManager::placeCaptainPopUp(bool cabin) {
     if (*shown->position != to) anim->moveState("shown", to);
 }
 
+void CamSwitchManager::placeArrow(bool cabin) {
+    // Seen from the helm, the arrow where the outside camera holds it stood anywhere in the
+    // windows, often by a post; the cabin camera holds it out in a window of its own instead.
+    if (!arrow || !cabin_camera) return;
+    tw::Transform& t = arrow->transform();
+    if (cabin) {
+        if (arrow->parent() == cabin_camera.get()) return;
+        arrowHome_ = ArrowHome{arrow->parent(), t.localPosition(), t.localScale()};
+        arrow->setParent(cabin_camera.get(), false);
+        t.setLocalPosition(cabinArrowPlace);
+        t.setLocalScale({cabinArrowScale, cabinArrowScale, cabinArrowScale});
+        return;
+    }
+    if (!arrowHome_) return;
+    arrow->setParent(arrowHome_->parent.get(), false);
+    t.setLocalPosition(arrowHome_->position);
+    t.setLocalScale(arrowHome_->scale);
+    arrowHome_.reset();
+}
+
 void CamSwitchManager::resolveShipParts() {
     // The ship is copied from its template while the scene is being created, so the scene
     // file cannot point at its cameras and hull; they are found on it by name instead.
@@ -160,6 +184,7 @@ void CamSwitchManager::SwitchCamera() {
     if (CabinCanvas) CabinCanvas->setActive(cabin);
     cabinView_ = cabin;
     placeCaptainPopUp(cabin);
+    placeArrow(cabin);
     if (RadarCam) RadarCam->rect = cabin ? radarCabin(world().input().screenSize()) : kRadarOutside;
     if (BodyMesh)
         if (auto* r = BodyMesh->getComponent<tw::Renderer>()) r->setEnabled(!cabin);

@@ -35,6 +35,14 @@ public:
     /// console's screen.
     tw::Ref<tw::GameObject> captainPopUp;
     float cabinPopUpLift = 500;
+    /// The route arrow; found by name "arrow". It hangs in the outside views' camera; in the
+    /// cabin view it hangs from the cabin camera instead, at this place (metres from the eye)
+    /// and this scale: out in the right-hand window, about 34° off the bow, where neither a
+    /// window post, the captain's box nor a corner button covers it on any screen shape from
+    /// 4:3 to 21:9.
+    tw::Ref<tw::GameObject> arrow;
+    tw::Vec3 cabinArrowPlace{4.05f, 0.2f, 6};
+    float cabinArrowScale = 0.32f;
 
     /// The radar's viewport (x, y, width, height in screen fractions) in the outside views
     /// (right-hand fifth, between the throttle lever below and the corner buttons above, on
@@ -63,8 +71,14 @@ public:
 private:
     void resolveShipParts();
     void placeCaptainPopUp(bool cabin);
+    void placeArrow(bool cabin);
     void hideMainLeverInTheTutorial(bool cabin);
     bool cabinView_ = false;
     std::optional<tw::Vec3> popUpShown_;  // the popup's own "shown" position
     std::vector<tw::Ref<tw::GameObject>> hiddenInCabin_;  // main levers the cabin view hid in the tutorial
+    struct ArrowHome {
+        tw::Ref<tw::GameObject> parent;
+        tw::Vec3 position, scale;
+    };
+    std::optional<ArrowHome> arrowHome_;  // where the arrow hangs outside the cabin view
 };

@@ -15,7 +15,10 @@
 #include "controls/SteeringWheel.h"
 #include "level/HudFeedback.h"
 #include "level/IngameUiManager.h"
+#include "level/PointerScript.h"
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/Renderer.h"
 #include "platform/UiLayout.h"
 #include "platform/World.h"
 #include "support/DesktopTestApp.h"
@@ -332,6 +335,63 @@ TEST_F(ScreenshotViews, TheHudReadoutsAreDrawnOnTheirBacking) {
     const int red = s.count(plate->x0, plate->y0, plate->x1, plate->y1,
                             [](const uint8_t* p) { return p[0] > 140 && p[1] < 70 && p[2] < 70; });
     EXPECT_GT(red, plate->area() / 2) << "LOW FUEL on a solid red plate";
+}
+
+// The route arrow, pointing abeam or astern with the sun anywhere round the sky, is an orange
+// face on a dark rim: not a slab shaded dark when the view looks into the sun. From the helm
+// it stands in a window, clear of the posts and of the HUD's boxes and buttons.
+TEST_F(ScreenshotViews, TheRouteArrowReadsAsAnOutlinedArrowInEveryLightAndView) {
+    auto app = open("Level2", 2);
+    ASSERT_TRUE(app);
+    frames(*app, 60);
+    tw::World& w = app->world();
+    PointerScript* pointer = PointerScript::instance.get();
+    ASSERT_TRUE(pointer && !pointer->_pos.empty() && !pointer->gameObject()->children().empty());
+    const tw::Renderer* shape = pointer->gameObject()->children().front()->getComponent<tw::Renderer>();
+    tw::GameObject* berth = pointer->_pos.front().get();
+    tw::GameObject* sun = w.find("Sun");
+    tw::GameObject* ship = w.findWithTag("Player");
+    ASSERT_TRUE(shape && berth && sun && ship);
+    const auto face = [](const uint8_t* p) { return p[0] > 150 && p[1] * 3 > p[0] && p[1] * 3 < p[0] * 2 && p[2] < 60; };
+    const auto rim = [](const uint8_t* p) { return p[0] < 80 && p[2] < 45 && p[0] >= p[2]; };
+    const auto post = [](const uint8_t* p) { return p[0] > 150 && p[1] > 150 && std::abs(p[0] - p[2]) < 25; };
+    for (const char* camera : {"OrbitCamera", "CabinCam"}) {
+        SCOPED_TRACE(camera);
+        const tw::Camera* cam = w.findAny(camera)->getComponent<tw::Camera>();
+        ASSERT_TRUE(cam);
+        for (float sunYaw : {-30.0f, 60.0f, 150.0f, 240.0f})
+            for (float bearing : {90.0f, 180.0f, 270.0f}) {
+                SCOPED_TRACE("sun from " + std::to_string(static_cast<int>(sunYaw)) + "°, target at " +
+                             std::to_string(static_cast<int>(bearing)) + "°");
+                sun->transform().setEulerAngles({50, sunYaw, 0});
+                const tw::Vec3 way = tw::Quat::euler(0, bearing, 0) * ship->transform().forward();
+                berth->transform().setPosition(ship->transform().position() + tw::Vec3{way.x, 0, way.z}.normalized() * 300);
+                frames(*app, 2);
+                const Shot s = grab(*app, std::string("Arrow-") + camera + "-" + std::to_string(static_cast<int>(sunYaw)) + "-" +
+                                              std::to_string(static_cast<int>(bearing)));
+                PixRect box{kW, kH, 0, 0};
+                for (const tw::Vec3& c : shape->worldCorners()) {
+                    const tw::Vec3 sp = cam->worldToScreenPoint(c, {kW, kH});
+                    ASSERT_GT(sp.z, 0) << "in front of the camera";
+                    box = {std::min(box.x0, static_cast<int>(sp.x)), std::min(box.y0, kH - static_cast<int>(sp.y)),
+                           std::max(box.x1, static_cast<int>(sp.x) + 1), std::max(box.y1, kH - static_cast<int>(sp.y) + 1)};
+                }
+                ASSERT_TRUE(box.x0 >= 0 && box.y0 >= 0 && box.x1 <= kW && box.y1 <= kH) << "on the screen";
+                const int faces = s.count(box.x0, box.y0, box.x1, box.y1, face), rims = s.count(box.x0, box.y0, box.x1, box.y1, rim);
+                EXPECT_GT(faces, 25) << "an orange face";
+                EXPECT_GT(rims, faces / 8) << "on a dark rim";
+                if (std::string(camera) != "CabinCam") continue;
+                EXPECT_EQ(s.count(box.x0 - 2, box.y0 - 2, box.x1 + 2, box.y1 + 2, post), 0) << "clear of the window posts";
+                for (const char* part : {"CaptainPopUp", "TargetPopUp", "HornButton", "CameraButton", "PauseButton", "CabinThrottle"}) {
+                    auto r = tw::UiLayout::screenRect(w.findAny(part), {kW, kH});
+                    ASSERT_TRUE(r) << part;
+                    const bool apart = r->x >= box.x1 || r->x + r->width <= box.x0 || kH - r->y <= box.y0 || kH - r->y - r->height >= box.y1;
+                    EXPECT_TRUE(apart) << "clear of " << part;
+                }
+            }
+        app->input().pressCamera(w);
+        frames(*app, 10);
+    }
 }
 
 TEST_F(ScreenshotViews, SteeringWheelPictureTurnsWithTheSteering) {

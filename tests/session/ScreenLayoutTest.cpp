@@ -21,9 +21,11 @@
 #include "level/IngameUiManager.h"
 #include "level/levelCompleteScript.h"
 #include "platform/Button.h"
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
+#include "platform/Renderer.h"
 #include "platform/World.h"
 #include "support/GameProcess.h"
 
@@ -685,6 +687,42 @@ TEST(ScreenLayout, TheSteeringCaptionStaysUprightUnderTheTurningWheel) {
         EXPECT_GE(c->rect.y + 0.5f, w->rect.y + w->rect.h) << "below it";
         if (!upright) upright = c->rect;
         EXPECT_NEAR(c->rect.y, upright->y, 0.5f) << "where it stood with the wheel straight";
+    }
+}
+
+// From the helm the route arrow stands out in a window on every screen shape, clear of the
+// captain's box, the target message, the corner buttons, the radar and the controls.
+TEST(ScreenLayout, FromTheHelmTheRouteArrowStandsClearOfTheHud) {
+    twtest::TempDir dir;
+    int run = 0;
+    for (Size size : everySize()) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        auto runner = startAt("Level2", 2, size, dir / ("data" + std::to_string(run++)));
+        ASSERT_TRUE(runner);
+        tw::World& w = runner->world();
+        for (int n = 0; n < 4 * 60; ++n) runner->step();
+        ASSERT_TRUE(LevelStaging::showView(w, 1));
+        for (int n = 0; n < 30; ++n) runner->step();
+        const tw::GameObject* arrow = w.findAny("arrow");
+        const tw::GameObject* helm = w.findAny("CabinCam");
+        ASSERT_TRUE(arrow && helm && !arrow->children().empty());
+        const tw::Renderer* shape = arrow->children().front()->getComponent<tw::Renderer>();
+        const tw::Camera* cam = helm->getComponent<tw::Camera>();
+        ASSERT_TRUE(shape && cam);
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        const tw::Vec2 screen{static_cast<float>(size.w), static_cast<float>(size.h)};
+        for (const tw::Vec3& c : shape->worldCorners()) {
+            const tw::Vec3 p = cam->worldToScreenPoint(c, screen);
+            ASSERT_GT(p.z, 0) << "ahead of the eye";
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, screen.y - p.y), y1 = std::max(y1, screen.y - p.y);
+        }
+        const Box box{x0, y0, x1 - x0, y1 - y0};
+        EXPECT_TRUE(box.inside({0, 0, screen.x, screen.y})) << "on the screen";
+        const auto shown = shownObjects(w.dumpScene(), size);
+        expectClearOf(shown, box, 4,
+                      {"CaptainPopUp", "TargetPopUp", "HornButton", "CameraButton", "PauseButton", "RadarCam", "CabinThrottle",
+                       "SteeringWheel", "StatusBacking"},
+                      "the arrow");
     }
 }
 
