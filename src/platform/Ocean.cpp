@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -171,10 +172,28 @@ void Ocean::setTime(double seconds) {
     refreshPhases();
 }
 
+double Ocean::wrapPhase(double a) {
+    // 2π in two parts of 26 and 27 bits: for a quotient q below 2²⁶, q × either part is exact,
+    // and so is the remainder taken off in two steps; a quotient one off (a near a whole
+    // number of turns) shows as a remainder outside [0, 2π) and is put right.
+    constexpr double kHi = std::bit_cast<double>(std::bit_cast<std::uint64_t>(kTwoPiD) & ~((std::uint64_t{1} << 27) - 1));
+    constexpr double kLo = kTwoPiD - kHi;
+    const double m = std::fabs(a);
+    if (!(m < 0x1p26 * kTwoPiD)) return std::fmod(a, kTwoPiD);  // also NaN and infinity
+    const double q = static_cast<double>(static_cast<std::int64_t>(m / kTwoPiD));  // whole turns, truncated
+    auto rest = [m](double turns) { return (m - turns * kHi) - turns * kLo; };
+    double r = rest(q);
+    if (r < 0)
+        r = rest(q - 1);
+    else if (r >= kTwoPiD)
+        r = rest(q + 1);
+    return std::copysign(r, a);
+}
+
 void Ocean::refreshPhases() {
     // Wrapped in double so that hours of play keep the waves as smooth as the first minute.
     for (size_t i = 0; i < phaseNow_.size(); ++i) {
-        phaseNow_[i] = static_cast<float>(std::fmod(omega_[i] * time_ - phase0_[i], kTwoPiD));
+        phaseNow_[i] = static_cast<float>(wrapPhase(omega_[i] * time_ - phase0_[i]));
     }
     ++generation_;
 }

@@ -99,6 +99,9 @@ public:
     /// Seconds of game time, set by the loop every frame.
     void setTime(double seconds);
     double time() const { return time_; }
+    /// std::fmod(radians, 2π) to the bit (the remainder is exact), at a fraction of its cost:
+    /// the waves' phases are wrapped with it every frame.
+    static double wrapPhase(double radians);
 
     // --- queries the buoyancy uses (world metres) -----------------------------------------
     /// Height of the surface computed at grid point (x, z), ignoring where the horizontal

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,35 @@ TEST(Ocean, SameWavesAndTimeGiveTheSameSurfaceHoweverTimeGotThere) {
         EXPECT_EQ(stepped.waterHeight(x, z), jumped.waterHeight(x, z));
         EXPECT_EQ(stepped.accurateWaterHeight(x, z), jumped.accurateWaterHeight(x, z));
         EXPECT_EQ(stepped.choppiness(x, z), jumped.choppiness(x, z));
+    }
+}
+
+// The phases are wrapped every frame without the library's fmod; a wrap off by one rounding
+// would make the waves jump at some times and not others.
+TEST(Ocean, PhaseWrapIsTheLibraryRemainderToTheBit) {
+    const double turn = 2 * 3.141592653589793238463;
+    std::vector<double> phases{0.0, -0.0, 1e-300, -5e-324, turn, -turn, 3 * turn, 1e8, -4.2e8, 4.3e8, 1e15, -1e300,
+                               std::numeric_limits<double>::infinity(), std::nan("")};
+    // Across hours of play at the waves' angular speeds, and a few float steps either side of
+    // whole turns, where the quotient is easily one off.
+    std::uint64_t state = 12345;
+    auto uniform = [&state] {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<double>(state >> 11) * 0x1p-53;
+    };
+    for (int i = 0; i < 100000; ++i) phases.push_back((uniform() - 0.3) * 3e5);
+    for (int k = 1; k < 5000000; k += 997) {
+        double atTurn = k * turn;
+        for (int step = -3; step <= 3; ++step) {
+            double a = atTurn;
+            for (int s = 0; s < std::abs(step); ++s) a = std::nextafter(a, step < 0 ? 0.0 : 1e300);
+            phases.push_back(a);
+            phases.push_back(-a);
+        }
+    }
+    for (double a : phases) {
+        const double expected = std::fmod(a, turn), got = Ocean::wrapPhase(a);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected)) << std::hexfloat << a;
     }
 }
 
