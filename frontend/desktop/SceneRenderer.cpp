@@ -144,6 +144,12 @@ void main() {
         vec3 h = normalize(normalize(uEye - vWorld) + uToSun);
         float sp = max(dot(n, h), 0.0), s2 = sp * sp, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
         col = base * light + uSun.rgb * s32 * s8 * 0.2;
+        // Past a knee the brightest channel rolls off towards 1 and the others keep their share
+        // of it: a pale roof tipped to the sun stays a pale roof with its edges instead of
+        // clipping to flat white. Everything darker than the knee is left as lit.
+        const float knee = 0.8;
+        float m = max(col.r, max(col.g, col.b));
+        if (m > knee) col *= (knee + (1.0 - knee) * (1.0 - exp((knee - m) / (1.0 - knee)))) / m;
     }
     fragColor = vec4(mix(col, uFogColor, vFog), uColor.a);
 }

@@ -282,6 +282,40 @@ TEST_F(ScreenshotViews, TopViewShowsFlecksOfFoamOnTheSeaAroundTheShip) {
     EXPECT_LT(flecks, seen / 12) << "flecks, not a sheet of foam";
 }
 
+// From above, with the sun high on the roofs as when a ship heels towards it, the pale roofs
+// keep their tint and their edges instead of clipping to flat white.
+TEST_F(ScreenshotViews, TopViewRoofsStayPaleNotWhiteWithTheSunOnThem) {
+    auto app = open("Level2", 2);
+    ASSERT_TRUE(app);
+    frames(*app, 30);
+    tw::World& w = app->world();
+    for (int i = 0; i < 3; ++i) {
+        app->input().pressCamera(w);
+        frames(*app, 10);
+    }
+    ASSERT_EQ(IngameUiManager::instance->camCount, 3);
+    // The level's sun, 20° higher: the flat roofs face it as a 20° heel would turn them.
+    w.find("Sun")->transform().setEulerAngles({70, -30, 0});
+    frames(*app, 35);
+    const Shot s = grab(*app, "Level2-top-sun-on-roofs");
+    const tw::Camera* cam = w.findAny("TopCam")->getComponent<tw::Camera>();
+    tw::GameObject* ship = w.findWithTag("Player");
+    ASSERT_TRUE(cam && ship && ship->findChild("Hull"));
+    const tw::Renderer* hull = ship->findChild("Hull")->getComponent<tw::Renderer>();
+    ASSERT_TRUE(hull);
+    PixRect box{kW, kH, 0, 0};
+    for (const tw::Vec3& c : hull->worldCorners()) {
+        const tw::Vec3 sp = cam->worldToScreenPoint(c, {kW, kH});
+        box = {std::min(box.x0, static_cast<int>(sp.x)), std::min(box.y0, kH - static_cast<int>(sp.y)),
+               std::max(box.x1, static_cast<int>(sp.x) + 1), std::max(box.y1, kH - static_cast<int>(sp.y) + 1)};
+    }
+    ASSERT_GT(box.area(), 400) << "the ship is on the screen";
+    const int pale = s.count(box.x0, box.y0, box.x1, box.y1, [](const uint8_t* p) { return p[0] > 170 && p[1] > 170 && p[2] > 170; });
+    const int white = s.count(box.x0, box.y0, box.x1, box.y1, [](const uint8_t* p) { return p[0] > 246 && p[1] > 246 && p[2] > 246; });
+    ASSERT_GT(pale, box.area() / 5) << "pale roofs seen from above";
+    EXPECT_LT(white, pale / 10) << "few of them clipped to white";
+}
+
 TEST_F(ScreenshotViews, AHitReddensTheScreensEdgesUntilTheFlashIsOver) {
     auto app = open("Level2", 2);
     ASSERT_TRUE(app);
