@@ -234,7 +234,8 @@ void Buoyancy::update() {
         tack = 1;
 
     // 7.-9. Choppiness and wind pushes, fading out with speed.
-    const float s = kSpeedFade * rrigidbody->velocity().length();
+    // The forces above only pile up for the next step: the velocity read at the start holds.
+    const float s = kSpeedFade * lin.length();
     if (s < 1) {
         const float k = 1 - s;
         if (ChoppynessAffectsPosition && (!cvisible || visible) && choppy) {
