@@ -14,7 +14,8 @@
 // - Bullet keeps a body at its centre of mass; we keep the object origin as the pose the game
 //   sees and shift the boxes by −centre of mass inside a compound shape.
 // - Trigger boxes are their own collision objects without contact response; those on a body
-//   follow it each step. Overlap is decided from the narrow-phase manifolds, not from AABBs.
+//   follow it each step. Overlap is decided from the points the narrow phase finds in that
+//   step, not from AABBs.
 // - No Bullet global callbacks; the pair rules live in a per-world broadphase filter.
 #include "platform/PhysicsWorld.h"
 
@@ -506,6 +507,17 @@ struct PhysicsWorld::Impl {
                 for (Collider* c : b->triggers) c->object->setWorldTransform(origin * c->local());
             }
         });
+    }
+
+    // A manifold keeps points found on earlier steps while they still look close. As a box
+    // passes through a trigger, the point found where it came in only looks deeper, so the
+    // overlap outlived the boxes' parting until the broadphase let the pair go, which depends
+    // on how far its bounds reach. A trigger pair judges each step by what that step finds.
+    void forgetTriggerPoints() {
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (isTriggerObject(m->getBody0()) || isTriggerObject(m->getBody1())) m->clearManifold();
+        }
     }
 
     // Which collider of an object a manifold point belongs to.
@@ -1045,6 +1057,7 @@ float PhysicsWorld::fixedStep() const { return impl_->dt; }
 const std::vector<ContactEvent>& PhysicsWorld::step() {
     Impl& s = *impl_;
     s.integrateForces();
+    s.forgetTriggerPoints();
     s.world.stepSimulation(s.dt, 0, s.dt);
     s.gatherTouches();
     s.diffContacts();

@@ -372,25 +372,43 @@ TEST_F(PhysicsWorld, KinematicBodyFollowsItsMovesAndPushesADynamicBox) {
 // --- triggers --------------------------------------------------------------------
 
 TEST_F(PhysicsWorld, TriggerReportsEnterOnceStayWhileInsideAndExitOnLeaving) {
-    ColliderId trigger = world.createCollider(tw::kNoId, box({2, 2, 2}, {}, true));
-    ColliderId shipBox;
-    BodyId ship = bodyWithBox(still({-3.05f, 0, 0}), {1, 1, 1}, &shipBox);
-    world.setVelocity(ship, {5, 0, 0});  // 0.1 m per step, straight through
-    std::vector<ContactKind> seen;
-    for (int i = 0; i < 80; ++i) {
-        std::vector<Ev> evs = step();
-        ASSERT_LE(evs.size(), 1u) << "step " << i << ": " << show(evs);
-        if (evs.empty()) continue;
-        EXPECT_EQ(evs[0].a, trigger);
-        EXPECT_EQ(evs[0].b, shipBox);
-        seen.push_back(evs[0].kind);
+    // A box sails straight through a 2 m trigger at 0.1 m per step. A step reports the overlap
+    // of the poses it starts from: it enters on the first step that starts overlapping and
+    // leaves on the first that starts apart, however long the box and whichever way it goes
+    // (the broadphase's bounds reach further ahead of long, moving boxes).
+    struct Row {
+        float length;  // along its way
+        Vec3 way;      // a world axis, either sign
+    };
+    const Row rows[] = {{1, {1, 0, 0}}, {9, {1, 0, 0}}, {9, {0, 0, -1}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE("length " + std::to_string(r.length) + " way z " + std::to_string(r.way.z));
+        tw::PhysicsWorld w;
+        ColliderId trigger = w.createCollider(tw::kNoId, box({2, 2, 2}, {}, true));
+        const Vec3 along{std::fabs(r.way.x), std::fabs(r.way.y), std::fabs(r.way.z)};
+        const Vec3 size = Vec3{1, 1, 1} + along * (r.length - 1);
+        // Half a step short of touching after six steps.
+        BodyId ship = w.createBody(still(r.way * -(1 + r.length / 2 + 0.55f)));
+        ColliderId shipBox = w.createCollider(ship, box(size));
+        w.setVelocity(ship, r.way * 5);
+        const int enterStep = 6;
+        const int exitStep = enterStep + static_cast<int>(std::lround((2 + r.length) / 0.1f));
+        std::vector<ContactKind> seen;
+        for (int i = 0; i < exitStep + 5; ++i) {
+            std::vector<Ev> evs = kinds(w.step());
+            ASSERT_LE(evs.size(), 1u) << "step " << i << ": " << show(evs);
+            if (evs.empty()) continue;
+            EXPECT_EQ(evs[0].a, trigger);
+            EXPECT_EQ(evs[0].b, shipBox);
+            if (evs[0].kind == ContactKind::TriggerEnter) EXPECT_EQ(i, enterStep) << "enters";
+            if (evs[0].kind == ContactKind::TriggerExit) EXPECT_EQ(i, exitStep) << "leaves";
+            seen.push_back(evs[0].kind);
+        }
+        ASSERT_EQ(seen.size(), static_cast<size_t>(exitStep - enterStep + 1));
+        EXPECT_EQ(seen.front(), ContactKind::TriggerEnter);
+        EXPECT_EQ(seen.back(), ContactKind::TriggerExit);
+        for (size_t i = 1; i + 1 < seen.size(); ++i) EXPECT_EQ(seen[i], ContactKind::TriggerStay) << i;
     }
-    ASSERT_GE(seen.size(), 3u);
-    EXPECT_EQ(seen.front(), ContactKind::TriggerEnter);
-    EXPECT_EQ(seen.back(), ContactKind::TriggerExit);
-    for (size_t i = 1; i + 1 < seen.size(); ++i) EXPECT_EQ(seen[i], ContactKind::TriggerStay) << i;
-    // Overlapping while the centres are within 1.5 m: 3 m at 0.1 m per step.
-    EXPECT_NEAR(static_cast<double>(seen.size() - 1), 30, 1);
 }
 
 TEST_F(PhysicsWorld, TakingEitherSideAwayEndsTheTriggerPairWithOneExit) {
