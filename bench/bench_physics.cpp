@@ -63,6 +63,7 @@ struct BulletScene {
 
     BulletScene(int n, bool resting) {
         world.setGravity(btVector3(0, -kG, 0));
+        broadphase.setVelocityPrediction(0.5f);  // as PhysicsWorld runs its broadphase
         if (resting) {
             shapes.push_back(std::make_unique<btBoxShape>(btVector3(200, 0.5f, 200)));
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shapes.back().get());

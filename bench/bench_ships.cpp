@@ -115,6 +115,7 @@ struct BulletScene {
     // the buoyancy lowers), in a one-child compound; box inertia about the centre of mass.
     BulletScene(int n, const ShipScene& ship) : mass(ship.mass) {
         world.setGravity(btVector3(0, -kG, 0));
+        broadphase.setVelocityPrediction(0.5f);  // as PhysicsWorld runs its broadphase
         const tw::Vec3 h = ship.size * 0.5f;
         box = std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
         box->setMargin(std::min(0.04f, std::min(h.x, std::min(h.y, h.z)) * 0.2f));

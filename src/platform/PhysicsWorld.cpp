@@ -40,6 +40,8 @@ constexpr float kFriction = 0.7745967f;
 constexpr float kMinMass = 1e-7f;
 constexpr float kMinHalfExtent = 5e-5f;
 constexpr int kAllFilter = btBroadphaseProxy::AllFilter;
+// The broadphase's lead for moving bounds, in half-sizes of the box (see Impl()).
+constexpr btScalar kBoundsAhead = 0.5f;
 
 // What a btCollisionObject's user pointer points at.
 constexpr int kObjBody = 1;
@@ -319,6 +321,10 @@ struct PhysicsWorld::Impl {
         world.setGravity(btVector3(0, 0, 0));
         // Static objects never move by themselves; we refresh their AABB when they are moved.
         world.setForceUpdateAllAabbs(false);
+        // A moving box's bounds in the broadphase tree reach a quarter of its size further
+        // ahead in the way it moves. Without that a sailing ship outran its bounds every step,
+        // and each time the tree took it out, put it back and searched it for new pairs.
+        broadphase.setVelocityPrediction(kBoundsAhead);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     }
 
