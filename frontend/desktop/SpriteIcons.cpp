@@ -75,7 +75,11 @@ void SpriteIcons::draw(UiRenderer& ui, std::string_view sprite, Rect r, Color c)
     const float side = std::min(r.width, r.height);
     const Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     if (icon == Icon::None) {
-        ui.roundedRect(r, std::min(side * 0.18f, 28.0f), c);
+        const float radius = std::min(side * 0.18f, 28.0f);
+        ui.roundedRect(r, radius, c);
+        // A caption's dark plate gets a light edge: over a dark sea, and under the dim of the
+        // failed and complete screens, the plate alone melted into what lies round it.
+        if (has(lower(sprite), "caption")) ui.roundedFrame(r, radius, std::max(1.5f, side * 0.06f), Color{0.72f, 0.8f, 0.9f, 0.6f * c.a});
         return;
     }
     if (isPicture(icon) && !isButton(sprite)) {

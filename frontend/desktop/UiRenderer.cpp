@@ -201,6 +201,19 @@ void UiRenderer::roundedRect(Rect r, float radius, Color c) {
 
 void UiRenderer::circle(Vec2 centre, float radius, Color c) { arc(centre, 0, radius, 0, 2 * tw::kPi, c); }
 
+void UiRenderer::roundedFrame(Rect r, float radius, float width, Color c) {
+    if (r.width <= 0 || r.height <= 0 || width <= 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
+    rect({r.x + radius, r.y - width, r.width - 2 * radius, width}, c);
+    rect({r.x + radius, r.y + r.height, r.width - 2 * radius, width}, c);
+    rect({r.x - width, r.y + radius, width, r.height - 2 * radius}, c);
+    rect({r.x + r.width, r.y + radius, width, r.height - 2 * radius}, c);
+    const Vec2 corners[4] = {{r.x + r.width - radius, r.y + r.height - radius}, {r.x + radius, r.y + r.height - radius},
+                             {r.x + radius, r.y + radius}, {r.x + r.width - radius, r.y + radius}};
+    for (int k = 0; k < 4; ++k)
+        arc(corners[k], radius, radius + width, tw::kPi * 0.5f * static_cast<float>(k), tw::kPi * 0.5f * static_cast<float>(k + 1), c);
+}
+
 void UiRenderer::arc(Vec2 o, float rIn, float rOut, float a0, float a1, Color c) {
     if (rOut <= 0) return;
     const int n = std::clamp(static_cast<int>(std::fabs(a1 - a0) * rOut / 3), 8, 64);

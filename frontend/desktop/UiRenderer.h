@@ -47,6 +47,8 @@ public:
     /// A vertical gradient from `bottom` to `top`.
     void rectGradient(tw::Rect r, tw::Color bottom, tw::Color top);
     void roundedRect(tw::Rect r, float radius, tw::Color c);
+    /// A band `width` wide round the outside of the rounded rectangle `r`.
+    void roundedFrame(tw::Rect r, float radius, float width, tw::Color c);
     void triangle(tw::Vec2 a, tw::Vec2 b, tw::Vec2 c, tw::Color col);
     /// A fan from `centre` through the outline (closed).
     void fan(tw::Vec2 centre, const std::vector<tw::Vec2>& outline, tw::Color c);

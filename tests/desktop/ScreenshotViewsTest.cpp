@@ -428,6 +428,44 @@ TEST_F(ScreenshotViews, TheRouteArrowReadsAsAnOutlinedArrowInEveryLightAndView) 
     }
 }
 
+// Under the dim of the failed screen the HUD's caption plates still read as plates: a light
+// edge sets each apart from the dimmed sea round it.
+TEST_F(ScreenshotViews, CaptionPlatesStandApartFromTheDimOfTheFailedScreen) {
+    auto app = open("Level2", 2);
+    ASSERT_TRUE(app);
+    frames(*app, 60);
+    tw::World& w = app->world();
+    ASSERT_TRUE(IngameUiManager::instance);
+    IngameUiManager::instance->damageControl(1.0f);
+    tw::GameObject* failed = w.findAny("LevelFailed");
+    ASSERT_TRUE(failed);
+    for (int n = 0; n < 20 * 30 && !failed->activeInHierarchy(); ++n) frames(*app, 1);
+    ASSERT_TRUE(failed->activeInHierarchy());
+    frames(*app, 30);
+    const Shot s = grab(*app, "Failed-captions");
+    for (const char* name : {"HornButtonLabel", "CameraButtonLabel", "PauseButtonLabel", "LeverAhead", "LeverStop", "LeverAstern"}) {
+        SCOPED_TRACE(name);
+        auto r = tw::UiLayout::screenRect(w.findAny(name), {kW, kH});
+        ASSERT_TRUE(r);
+        const int x0 = static_cast<int>(r->x) + 4, x1 = static_cast<int>(r->x + r->width) - 4;
+        const int top = kH - static_cast<int>(r->y + r->height), bottom = kH - static_cast<int>(r->y);
+        ASSERT_GT(x1 - x0, 10);
+        // The row just outside each long edge of the plate, against the rows a few pixels
+        // further out (the darker of them: a fleck of foam may lie in one).
+        const auto rowLuma = [&](int y) {
+            float sum = 0;
+            for (int x = x0; x < x1; ++x) sum += (0.3f * s.at(x, y)[0] + 0.59f * s.at(x, y)[1] + 0.11f * s.at(x, y)[2]) / 255;
+            return sum / static_cast<float>(x1 - x0);
+        };
+        for (const auto& [edgeRow, step] : {std::pair{top - 1, -1}, std::pair{bottom, 1}}) {
+            const float edge = rowLuma(edgeRow);
+            float dim = 1;
+            for (int k = 4; k <= 7; ++k) dim = std::min(dim, rowLuma(edgeRow + step * k));
+            EXPECT_GT(edge, dim + 0.06f) << "the plate's edge stands out of the dim, row " << edgeRow;
+        }
+    }
+}
+
 TEST_F(ScreenshotViews, SteeringWheelPictureTurnsWithTheSteering) {
     auto app = open("Level2", 2);
     ASSERT_TRUE(app);
