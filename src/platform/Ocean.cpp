@@ -406,7 +406,7 @@ void Ocean::solveAccurate(const float* x, const float* z, Sample* out, size_t n,
             }
         }
     }
-    solveLanes(x, z, out, retry_.size(), retry_.data(), start, root);
+    if (!retry_.empty()) solveLanes(x, z, out, retry_.size(), retry_.data(), start, root);
 }
 
 void Ocean::solveLanes(const float* x, const float* z, Sample* out, size_t n, const std::uint32_t* which,
@@ -456,7 +456,7 @@ void Ocean::accurateWaterHeight(const float* x, const float* z, float* out, size
 }
 
 // Places are compared bit for bit: −0 and 0 are not the same query.
-bool Ocean::same(const Floating& a, const Floating& b) {
+bool Ocean::same(const Place& a, const Place& b) {
     return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.z, &b.z, sizeof a.z) == 0 &&
            a.displaced == b.displaced;
 }
@@ -480,75 +480,70 @@ void Ocean::refreshFloating() const {
             w[2][1] = static_cast<float>((t - was[0]) * (t - was[1]) / ((was[2] - was[0]) * (was[2] - was[1])));
         }
     }
-    for (auto& start : floatingStart_) start.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        Floating& f = floatingAsked_[i];
-        if (i < floating_.size() && same(floating_[i], f)) {
-            f.known = floating_[i].known;
-            std::memcpy(f.roots, floating_[i].roots, sizeof f.roots);
-        }
-        for (size_t k = 0; k < 2; ++k) {
-            const float* r = f.roots[k];
-            const float* wk = w[std::max(f.known, 1) - 1];
-            floatingStart_[k][i] = f.known == 0 ? kNone : r[0] + wk[0] * (r[1] - r[0]) + wk[1] * (r[2] - r[0]);
-        }
-    }
-    floating_.swap(floatingAsked_);
-    floatingAsked_.clear();
-    floatingGeneration_ = generation_;
-    floatingTimes_ = {time_, was[0], was[1]};
-    floatingNext_ = 0;
+    floatingAnswers_.resize(n);
     floatingX_.resize(n);
     floatingZ_.resize(n);
     floatingRoot_.resize(n);
     floatingSamples_.resize(n);
+    for (auto& start : floatingStart_) start.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        floatingX_[i] = floating_[i].x;
-        floatingZ_[i] = floating_[i].z;
-    }
-    auto keep = [this](size_t k) {
-        for (size_t i = 0; i < floating_.size(); ++i) {
-            float* r = floating_[i].roots[k];
-            r[2] = r[1];
-            r[1] = r[0];
-            r[0] = floatingRoot_[i];
+        const Place& p = floatingAsked_[i];
+        Answer& a = floatingAnswers_[i];
+        if (i >= floatingPlaces_.size() || !same(floatingPlaces_[i], p)) a.known = 0;
+        floatingX_[i] = p.x;
+        floatingZ_[i] = p.z;
+        const float* wk = w[std::max(a.known, 1) - 1];
+        for (size_t k = 0; k < 2; ++k) {
+            const float* r = a.roots[k];
+            floatingStart_[k][i] = a.known == 0 ? kNone : r[0] + wk[0] * (r[1] - r[0]) + wk[1] * (r[2] - r[0]);
         }
+    }
+    floatingPlaces_.swap(floatingAsked_);
+    floatingAsked_.clear();
+    floatingGeneration_ = generation_;
+    floatingTimes_ = {time_, was[0], was[1]};
+    floatingNext_ = 0;
+    auto keep = [](Answer& a, size_t k, float root) {
+        float* r = a.roots[k];
+        r[2] = r[1];
+        r[1] = r[0];
+        r[0] = root;
     };
     // First the displacement under each place, then the height where it came from.
     solveAccurate(floatingX_.data(), floatingZ_.data(), floatingSamples_.data(), n, floatingStart_[0].data(),
                   floatingRoot_.data());
-    keep(0);
     for (size_t i = 0; i < n; ++i) {
-        Floating& f = floating_[i];
-        f.c = f.displaced ? floatingSamples_[i].dx : 0.0f;
-        floatingX_[i] = f.x - f.c;
+        Answer& a = floatingAnswers_[i];
+        keep(a, 0, floatingRoot_[i]);
+        a.c = floatingPlaces_[i].displaced ? floatingSamples_[i].dx : 0.0f;
+        floatingX_[i] -= a.c;
     }
     solveAccurate(floatingX_.data(), floatingZ_.data(), floatingSamples_.data(), n, floatingStart_[1].data(),
                   floatingRoot_.data());
-    keep(1);
     for (size_t i = 0; i < n; ++i) {
-        Floating& f = floating_[i];
-        f.heightSum = floatingSamples_[i].heightSum;
-        f.dx = floatingSamples_[i].dx;
-        f.known = std::min(f.known + 1, 3);
+        Answer& a = floatingAnswers_[i];
+        keep(a, 1, floatingRoot_[i]);
+        a.heightSum = floatingSamples_[i].heightSum;
+        a.dx = floatingSamples_[i].dx;
+        a.known = std::min(a.known + 1, 3);
     }
 }
 
 float Ocean::floatingHeight(float x, float z, bool displaced) const {
     if (floatingGeneration_ != generation_) refreshFloating();
     // Props ask in the same order every frame: the next answer is usually the one wanted.
-    const Floating* hit = nullptr;
-    const Floating asked{x, z, displaced};
-    if (floatingNext_ < floating_.size() && same(floating_[floatingNext_], asked)) hit = &floating_[floatingNext_];
-    ++floatingNext_;
+    const Place asked{x, z, displaced};
+    const size_t i = floatingNext_++;
+    const bool hit = i < floatingPlaces_.size() && same(floatingPlaces_[i], asked);
     // Bounded, should something ask again and again within one time step.
     if (floatingAsked_.size() < kMaxFloating) floatingAsked_.push_back(asked);
     if (!hit) {
         const float c = displaced ? accurateChoppiness(x, z) : 0.0f;
         return accurateWaterHeight(x - c, z);
     }
-    accurateFast_ = {x - hit->c, z, hit->dx, generation_};
-    return seaLevel_ + waveScale_ * hit->heightSum;
+    const Answer& a = floatingAnswers_[i];
+    accurateFast_ = {x - a.c, z, a.dx, generation_};
+    return seaLevel_ + waveScale_ * a.heightSum;
 }
 
 // --- surface for a renderer ----------------------------------------------------------------

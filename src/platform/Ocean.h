@@ -207,24 +207,28 @@ private:
     };
     mutable FastCache fast_, accurateFast_;
 
-    // floatingHeight(): the places asked for since the last refresh, in order, and the answers
-    // solved for them at the current generation. An answer holds the unscaled height sum, so a
-    // change of wave scale or sea level between two asks still gives the exact height.
+    // floatingHeight(): the places of the last batch, in the order asked, with the answers
+    // solved for them at the current generation, and the places asked for since. An answer
+    // holds the unscaled height sum, so a change of wave scale or sea level between two asks
+    // still gives the exact height.
     static constexpr float kNone = __builtin_nanf("");
-    struct Floating {
+    struct Place {
         float x = 0, z = 0;
         bool displaced = false;
+    };
+    struct Answer {
         float c = 0;          // the displacement under (x, z), or 0
         float heightSum = 0;  // at (x − c, z)
         float dx = 0;         // at (x − c, z): what the fast cache holds afterwards
         // The roots of the two solves (under (x, z), under (x − c, z)) in the last `known`
-        // batches, newest first.
+        // batches that asked for this place at this turn, newest first.
         float roots[2][3] = {};
         int known = 0;
     };
-    static bool same(const Floating& a, const Floating& b);
+    static bool same(const Place& a, const Place& b);
     static constexpr size_t kMaxFloating = 4096;
-    mutable std::vector<Floating> floating_, floatingAsked_;
+    mutable std::vector<Place> floatingPlaces_, floatingAsked_;
+    mutable std::vector<Answer> floatingAnswers_;
     mutable std::vector<float> floatingX_, floatingZ_, floatingRoot_, floatingStart_[2];
     mutable std::vector<Sample> floatingSamples_;
     mutable std::vector<std::uint32_t> retry_;  // solveAccurate(): the points whose guess missed
