@@ -51,16 +51,17 @@ void Orbit::onLateUpdate() {
     if (!anchor) return;
     player = anchor;
 
-    const tw::Transform& a = anchor->transform();
+    // The anchor rides on the ship, deep in its hierarchy: its pose is worked out once.
+    const tw::WorldPose a = anchor->transform().worldPose();
     tw::Transform& me = transform();
     const float dt = time().deltaTime;
-    const float wantedYaw = a.eulerAngles().y - rot_offset.y;
-    const float wantedHeight = a.position().y + height;
+    const float wantedYaw = a.rotation.eulerAngles().y - rot_offset.y;
+    const float wantedHeight = a.position.y + height;
     const float yaw = lerpAngle(me.eulerAngles().y, wantedYaw, damp_rotation * dt);
     const float y = tw::lerp(me.position().y, wantedHeight, tw::clamp01(damp_height * dt));
 
-    tw::Vec3 pos = a.position() + tw::Quat::euler(0, yaw, 0) * tw::Vec3{0, 0, -distance};
+    tw::Vec3 pos = a.position + tw::Quat::euler(0, yaw, 0) * tw::Vec3{0, 0, -distance};
     pos.y = y;
     me.setPosition(pos);
-    me.lookAt(a.position());
+    me.lookAt(a.position);
 }

@@ -50,16 +50,24 @@ void HudFeedback::onUpdate() {
                 const tw::Vec3 v = body->velocity();
                 speed = std::sqrt(v.x * v.x + v.z * v.z);  // over the sea, not the swell
             }
-        // What "%.0f kn" prints, without printf's cost every frame (printf for what does not fit).
-        char buf[32];
+        // What "%.0f kn" prints: the nearest whole number, halves to even, as nearbyint rounds;
+        // written out again only when that number changes.
         const double knots = speed * kKnotsPerMetreSecond;
-        const auto r = std::to_chars(buf, buf + sizeof buf - 4, knots, std::chars_format::fixed, 0);
-        if (r.ec == std::errc{}) {
-            std::memcpy(r.ptr, " kn", 4);
+        if (knots >= 0 && knots < 1e9) {
+            const long whole = static_cast<long>(std::nearbyint(knots));
+            if (whole != shownKnots_) {
+                char buf[32];
+                const auto r = std::to_chars(buf, buf + sizeof buf - 4, whole);
+                std::memcpy(r.ptr, " kn", 4);
+                speedLine_ = buf;
+                shownKnots_ = whole;
+            }
+            speedText->text = speedLine_;
         } else {
+            char buf[64];
             std::snprintf(buf, sizeof buf, "%.0f kn", knots);
+            speedText->text = buf;
         }
-        speedText->text = buf;
     }
 
     // A hit is any drop of the hull between two frames.

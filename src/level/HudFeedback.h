@@ -3,6 +3,8 @@
 // the hull bar, a short shake of the view and a red rim round the screen (drawn by the desktop)
 // on each loss of hull, and a blinking warning while the
 // fuel runs low. It only reads the run state; the rules stay with the HUD and the ship.
+#include <string>
+
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
 
@@ -43,4 +45,6 @@ private:
     float clock_ = 0;
     bool lowShown_ = false;
     tw::Color hullColour_{};
+    long shownKnots_ = -1;     // the whole knots `speedLine_` reads, -1 before the first
+    std::string speedLine_;
 };

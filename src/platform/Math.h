@@ -3,7 +3,9 @@
 // Frame: x right, y up, z forward. Euler angles in degrees, applied z, then x, then y;
 // read back in 0 ... 360. A positive yaw turns forward (z) towards right (x).
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace tw {
 
@@ -147,6 +149,27 @@ inline Quat Quat::slerp(Quat a, Quat b, float t) {
     float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
+
+/// Quat::euler of the angles last asked for, worked out again only when they change (by bits):
+/// a behaviour turning at a steady rate asks for the same angles every frame.
+class EulerMemo {
+public:
+    Quat operator()(Vec3 deg) {
+        const uint32_t bits[3] = {std::bit_cast<uint32_t>(deg.x), std::bit_cast<uint32_t>(deg.y),
+                                  std::bit_cast<uint32_t>(deg.z)};
+        if (!known_ || bits[0] != bits_[0] || bits[1] != bits_[1] || bits[2] != bits_[2]) {
+            known_ = true;
+            std::copy(bits, bits + 3, bits_);
+            q_ = Quat::euler(deg);
+        }
+        return q_;
+    }
+
+private:
+    bool known_ = false;
+    uint32_t bits_[3] = {};
+    Quat q_;
+};
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;

@@ -51,13 +51,13 @@ void Transform::setRotation(Quat q) {
 
 Vec3 Transform::transformPoint(Vec3 local) const { return worldPose().point(local); }
 
-Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-    const WorldPose pose = worldPose();
-    Vec3 d = pose.rotation.inverse() * (world - pose.position);
-    Vec3 s = pose.scale;
+Vec3 WorldPose::inversePoint(Vec3 world) const {
+    Vec3 d = rotation.inverse() * (world - position);
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
+    return {div(d.x, scale.x), div(d.y, scale.y), div(d.z, scale.z)};
 }
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const { return worldPose().inversePoint(world); }
 
 void Transform::translate(Vec3 d, bool worldSpace) {
     setPosition(position() + (worldSpace ? d : rotation() * d));
@@ -68,9 +68,19 @@ void Transform::rotate(Vec3 eulerDeg, bool worldSpace) {
     if (worldSpace)
         setRotation(r * rotation());
     else
-        setLocalRotation(localRotation_ * r);
+        rotateLocal(r);
 }
 
-void Transform::lookAt(Vec3 target, Vec3 up) { setRotation(Quat::lookRotation(target - position(), up)); }
+void Transform::lookAt(Vec3 target, Vec3 up) {
+    // What setRotation(lookRotation(target - position())) works out, with one walk up the
+    // parents for both the position and the parent's rotation.
+    const Transform* parent = parentOf(this);
+    if (!parent) {
+        setLocalRotation(Quat::lookRotation(target - localPosition_, up));
+        return;
+    }
+    const WorldPose pp = parent->worldPose();
+    setLocalRotation(pp.rotation.inverse() * Quat::lookRotation(target - pp.point(localPosition_), up));
+}
 
 }  // namespace tw

@@ -14,6 +14,9 @@ struct WorldPose {
     Vec3 scale{1, 1, 1};
     /// The same arithmetic as Transform::transformPoint, so results match to the bit.
     Vec3 point(Vec3 local) const { return position + rotation * tw::scale(scale, local); }
+    /// A world point in this frame (Transform::inverseTransformPoint); an axis of zero scale
+    /// gives 0.
+    Vec3 inversePoint(Vec3 world) const;
 };
 
 class Transform {
@@ -52,6 +55,8 @@ public:
     void translate(Vec3 d, bool worldSpace = false);
     /// Rotates by Euler angles (degrees) about the local axes, or the world axes.
     void rotate(Vec3 eulerDeg, bool worldSpace = false);
+    /// Rotates by `r` about the local axes (rotate(angles) is rotateLocal(Quat::euler(angles))).
+    void rotateLocal(Quat r) { setLocalRotation(localRotation_ * r); }
     void lookAt(Vec3 target, Vec3 up = {0, 1, 0});
 
     GameObject* gameObject() const { return owner_; }

@@ -16,8 +16,8 @@ namespace {
 
 template <class T>
 T* enabledComponent(const GameObject* g) {
-    for (T* c : g->getComponents<T>())
-        if (c->enabled()) return c;
+    for (const auto& c : g->components())
+        if (T* t = componentAs<T>(c.get()); t && t->enabled()) return t;
     return nullptr;
 }
 
@@ -59,25 +59,31 @@ std::optional<Frame> frameOf(Canvas* c, Vec2 screen) {
     return Frame{c, area, s, {area.width / s, area.height / s}};
 }
 
-// The object's centre in canvas units from the canvas's bottom-left corner.
-Vec2 centreIn(const Frame& f, const GameObject* g) {
-    const Vec3 p = f.canvas->gameObject()->transform().inverseTransformPoint(g->transform().position());
+// The object's centre in canvas units from the canvas's bottom-left corner; `canvas` and
+// `at` are the world poses of the canvas and of the object, each worked out once.
+Vec2 centreIn(const Frame& f, const GameObject* g, const WorldPose& canvas, const WorldPose& at) {
+    const Vec3 p = canvas.inversePoint(at.position);
     const Vec2 a = anchorOf(g, f.canvas->gameObject());
     return {a.x * f.units.x + p.x, a.y * f.units.y + p.y};
 }
 
+Vec2 centreIn(const Frame& f, const GameObject* g) {
+    return centreIn(f, g, f.canvas->gameObject()->transform().worldPose(), g->transform().worldPose());
+}
+
 std::optional<Rect> rectIn(const Frame& f, const GameObject* g) {
+    Image* image = enabledComponent<Image>(g);
     auto size = sizeOf(g);
     if (!size) return std::nullopt;
-    if (auto* i = enabledComponent<Image>(g)) {  // the size came from it
-        if (i->stretchWidth) size->x = f.units.x;
-        if (i->stretchHeight) size->y = f.units.y;
+    if (image) {  // the size came from it
+        if (image->stretchWidth) size->x = f.units.x;
+        if (image->stretchHeight) size->y = f.units.y;
     }
-    const Transform& ct = f.canvas->gameObject()->transform();
-    Vec3 es = g->transform().lossyScale(), cs = ct.lossyScale();
+    const WorldPose cp = f.canvas->gameObject()->transform().worldPose(), ep = g->transform().worldPose();
+    const Vec3 es = ep.scale, cs = cp.scale;
     auto rel = [](float e, float c) { return c != 0 ? std::fabs(e / c) : 0.0f; };
     Vec2 half{size->x * 0.5f * rel(es.x, cs.x), size->y * 0.5f * rel(es.y, cs.y)};
-    const Vec2 centre = centreIn(f, g);
+    const Vec2 centre = centreIn(f, g, cp, ep);
     return Rect{f.area.x + (centre.x - half.x) * f.scale, f.area.y + (centre.y - half.y) * f.scale,
                 2 * half.x * f.scale, 2 * half.y * f.scale};
 }

@@ -17,7 +17,7 @@ void AutoRotate::onStart() { current_rotation = transform().localRotation(); }
 
 void AutoRotate::onUpdate() {
     const float dt = time().deltaTime;
-    transform().rotate({x_speed * dt, y_speed * dt, z_speed * dt});
+    transform().rotateLocal(turn_({x_speed * dt, y_speed * dt, z_speed * dt}));
 }
 
 void AutoRotate::ResetPosition() { transform().setLocalRotation(current_rotation); }

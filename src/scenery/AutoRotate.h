@@ -19,4 +19,5 @@ public:
 
 private:
     tw::Quat current_rotation;
+    tw::EulerMemo turn_;  // the same step every frame at a steady frame time
 };

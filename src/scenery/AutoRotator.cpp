@@ -4,4 +4,4 @@
 
 void AutoRotator::fields(tw::FieldReader& f) { f.field("speed", speed); }
 
-void AutoRotator::onUpdate() { transform().rotate({0, speed * time().deltaTime, 0}); }
+void AutoRotator::onUpdate() { transform().rotateLocal(turn_({0, speed * time().deltaTime, 0})); }

@@ -10,4 +10,7 @@ public:
     void onUpdate() override;
 
     int speed = 10;  ///< degrees per second
+
+private:
+    tw::EulerMemo turn_;  // the same step every frame at a steady frame time
 };

@@ -4,4 +4,4 @@
 
 void GearRotate::fields(tw::FieldReader& f) { f.field("rotSpeed", rotSpeed); }
 
-void GearRotate::onUpdate() { transform().rotate({0, 0, kRate * time().deltaTime}); }
+void GearRotate::onUpdate() { transform().rotateLocal(turn_({0, 0, kRate * time().deltaTime})); }

@@ -13,4 +13,7 @@ public:
     void onUpdate() override;
 
     float rotSpeed = 10;
+
+private:
+    tw::EulerMemo turn_;  // the same step every frame at a steady frame time
 };

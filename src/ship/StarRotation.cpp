@@ -10,5 +10,5 @@ void StarRotation::fields(tw::FieldReader& f) {
 
 void StarRotation::onUpdate() {
     const float dt = time().deltaTime;
-    transform().rotate({x_rot * dt, y_rot * dt, z_rot * dt});
+    transform().rotateLocal(turn_({x_rot * dt, y_rot * dt, z_rot * dt}));
 }

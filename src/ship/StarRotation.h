@@ -10,4 +10,7 @@ public:
     void onUpdate() override;
 
     int x_rot = 0, y_rot = 0, z_rot = 0;
+
+private:
+    tw::EulerMemo turn_;  // the same step every frame at a steady frame time
 };

@@ -1,4 +1,5 @@
-// Props that turn at constant rates, and bridge leaves that swing on the shared flag.
+// Props that turn at constant rates whatever the frame time, and bridge leaves that swing on
+// the shared flag.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,7 +43,9 @@ TEST(RotatingProps, EachTurnsAtItsRateAboutItsAxisForOneSecond) {
         twtest::TestWorld w;
         BridgeAnimation::is_animating = c.bridgeFlag;
         auto* g = w.spawn(std::string(R"({"name":"Prop","components":[)") + c.component + "]}");
-        w.simulate(1.0, kDt);
+        // Half the second at another frame time: each frame turns by its own step.
+        w.simulate(0.5, kDt);
+        w.simulate(0.5, kDt / 2);
         EXPECT_LT(angleBetween(g->transform().localRotation(), tw::Quat::euler(c.euler)), 0.01f)
             << g->transform().localEulerAngles().x << " " << g->transform().localEulerAngles().y << " "
             << g->transform().localEulerAngles().z;
