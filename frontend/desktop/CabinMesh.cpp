@@ -1,5 +1,7 @@
 #include "desktop/CabinMesh.h"
 
+#include <cmath>
+
 #include "desktop/MeshBuilder.h"
 
 using tw::Color;
@@ -12,6 +14,19 @@ constexpr Color kFrame{0.88f, 0.88f, 0.85f, 1};
 constexpr Color kTrim{0.55f, 0.42f, 0.28f, 1};
 constexpr Color kRoof{0.72f, 0.72f, 0.70f, 1};
 constexpr Color kBrass{0.80f, 0.66f, 0.30f, 1};
+constexpr Color kGlass{0.07f, 0.12f, 0.13f, 1};
+constexpr Color kEtch{0.18f, 0.30f, 0.30f, 1};
+constexpr Color kBezel{0.42f, 0.45f, 0.48f, 1};
+
+// A flat ring facing the eye (−z) in the plane z.
+void ringXY(MeshBuilder& b, tw::Vec2 o, float rIn, float rOut, float z, Color paint) {
+    constexpr int kSegments = 32;
+    for (int i = 0; i < kSegments; ++i) {
+        const float a0 = 2 * tw::kPi * static_cast<float>(i) / kSegments, a1 = 2 * tw::kPi * static_cast<float>(i + 1) / kSegments;
+        auto at = [&](float r, float a) { return Vec3{o.x + r * std::cos(a), o.y + r * std::sin(a), z}; };
+        b.quad(at(rIn, a0), at(rOut, a0), at(rOut, a1), at(rIn, a1), {o.x, o.y, z + 1}, paint);
+    }
+}
 }  // namespace
 
 void CabinMesh::addTo(MeshBuilder& b) {
@@ -27,8 +42,22 @@ void CabinMesh::addTo(MeshBuilder& b) {
     b.quad({-1.7f, kConsoleTop, 0.78f}, {1.7f, kConsoleTop, 0.78f}, {1.7f, -0.5f, 0.36f}, {-1.7f, -0.5f, 0.36f}, {0, -2, 2}, kPanel);
     b.quad({-1.7f, -0.5f, 0.36f}, {1.7f, -0.5f, 0.36f}, {1.7f, -1.3f, 0.36f}, {-1.7f, -1.3f, 0.36f}, {0, -1, 2}, kConsole);
     // The radar's screen: a housing standing on the desk, its face where the viewport lands.
+    // Until the radar is switched on (the tutorial does so late) the face shows as a set
+    // that is off: dark glass in a light bezel, its range rings and cross etched on it.
     b.box({0.11f, -0.335f, 0.565f}, {0.45f, -0.125f, 0.64f}, kConsole);
-    b.box({0.12f, -0.325f, 0.562f}, {0.44f, -0.135f, 0.566f}, kPanel);
+    b.box({0.12f, -0.325f, 0.562f}, {0.44f, -0.135f, 0.566f}, kGlass);
+    constexpr float kBezelWidth = 0.012f, kFront = 0.5605f;
+    b.box({0.12f, -0.135f - kBezelWidth, kFront}, {0.44f, -0.135f, 0.563f}, kBezel);
+    b.box({0.12f, -0.325f, kFront}, {0.44f, -0.325f + kBezelWidth, 0.563f}, kBezel);
+    b.box({0.12f, -0.325f, kFront}, {0.12f + kBezelWidth, -0.135f, 0.563f}, kBezel);
+    b.box({0.44f - kBezelWidth, -0.325f, kFront}, {0.44f, -0.135f, 0.563f}, kBezel);
+    const tw::Vec2 scope{0.28f, -0.23f};
+    constexpr float kEtched = 0.5612f;
+    for (float r : {0.035f, 0.07f}) ringXY(b, scope, r - 0.0025f, r, kEtched, kEtch);
+    b.quad({scope.x - 0.07f, scope.y - 0.001f, kEtched}, {scope.x + 0.07f, scope.y - 0.001f, kEtched},
+           {scope.x + 0.07f, scope.y + 0.001f, kEtched}, {scope.x - 0.07f, scope.y + 0.001f, kEtched}, {scope.x, scope.y, 1}, kEtch);
+    b.quad({scope.x - 0.001f, scope.y - 0.07f, kEtched}, {scope.x + 0.001f, scope.y - 0.07f, kEtched},
+           {scope.x + 0.001f, scope.y + 0.07f, kEtched}, {scope.x - 0.001f, scope.y + 0.07f, kEtched}, {scope.x, scope.y, 1}, kEtch);
     // Gauges on the console's top, between the screen and the sill.
     for (float x : {0.17f, 0.3f, 0.43f}) b.cylinderZ(0.79f, 0.82f, 0.026f, 0.026f, {x, kConsoleTop + 0.026f}, kBrass, 12);
     // Window frame: header, mullions, corner posts; the roof above.

@@ -12,15 +12,18 @@
 
 #include "desktop/DesktopApp.h"
 #include "desktop/PngFile.h"
+#include "controls/CamSwitchManager.h"
 #include "controls/SteeringWheel.h"
 #include "level/HudFeedback.h"
 #include "level/IngameUiManager.h"
 #include "level/PointerScript.h"
+#include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Renderer.h"
 #include "platform/UiLayout.h"
 #include "platform/World.h"
+#include "session/LevelStaging.h"
 #include "support/DesktopTestApp.h"
 
 namespace {
@@ -464,6 +467,43 @@ TEST_F(ScreenshotViews, CaptionPlatesStandApartFromTheDimOfTheFailedScreen) {
             EXPECT_GT(edge, dim + 0.06f) << "the plate's edge stands out of the dim, row " << edgeRow;
         }
     }
+}
+
+// In the tutorial the radar comes on late; until then the console's screen in the cabin is a
+// set that is off, framed in its light bezel with its rings etched on dark glass, not a black
+// hole in the desk.
+TEST_F(ScreenshotViews, TheCabinRadarIsAFramedDarkSetUntilTheTutorialSwitchesItOn) {
+    auto app = open("Level1", 1);
+    ASSERT_TRUE(app);
+    frames(*app, 60);
+    tw::World& w = app->world();
+    // Past the opening flight, as a player may skip it.
+    tw::GameObject* skip = w.findAny("SkipButton");
+    ASSERT_TRUE(skip && skip->getComponent<tw::Button>() && skip->getComponent<tw::Button>()->click());
+    frames(*app, 60);
+    ASSERT_TRUE(LevelStaging::showView(w, 1));
+    frames(*app, 15);
+    tw::GameObject* radar = w.findAny("RadarCam");
+    ASSERT_TRUE(radar && !radar->activeInHierarchy()) << "the tutorial has not switched the radar on yet";
+    const Shot s = grab(*app, "Level1-cabin-radar-off");
+    const tw::Rect f = CamSwitchManager::radarCabin({kW, kH});
+    const int x0 = static_cast<int>(f.x * kW), x1 = static_cast<int>((f.x + f.width) * kW);
+    const int y0 = kH - static_cast<int>((f.y + f.height) * kH), y1 = kH - static_cast<int>(f.y * kH);
+    const auto luma = [&](int x, int y) { return (0.3f * s.at(x, y)[0] + 0.59f * s.at(x, y)[1] + 0.11f * s.at(x, y)[2]) / 255; };
+    // The glass, read in the screen's middle band between its rings.
+    float glass = 0;
+    for (int x = x0 + 4; x < x0 + 10; ++x) glass += luma(x, (y0 + y1) / 2 - 3) / 6;
+    const int etched = s.count(x0 + 4, y0 + 4, x1 - 4, y1 - 4, [&](const uint8_t* p) {
+        return (0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]) / 255 > glass + 0.06f;
+    });
+    EXPECT_GT(etched, 150) << "rings and a cross on the glass";
+    EXPECT_LT(etched, (x1 - x0) * (y1 - y0) / 6) << "etched lines, not a lit screen";
+    // The bezel round it: a light band where the viewport's edge lies once the radar is on.
+    float bezel = 0;
+    int n = 0;
+    for (int x = x0 + 10; x < x1 - 10; ++x)
+        for (int y : {y0 - 1, y0, y1 - 1, y1}) bezel += luma(x, y), ++n;
+    EXPECT_GT(bezel / static_cast<float>(n), glass + 0.12f) << "a light bezel frames the dark glass";
 }
 
 TEST_F(ScreenshotViews, SteeringWheelPictureTurnsWithTheSteering) {
