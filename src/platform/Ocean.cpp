@@ -380,6 +380,17 @@ void Ocean::choppiness(const float* x, const float* z, float* out, size_t n) con
     if (n > 0) fast_ = {x[n - 1], z[n - 1], out[n - 1], generation_};
 }
 
+void Ocean::displacedWaterHeight(const float* x, const float* z, float* out, size_t n) const {
+    for (size_t at = 0; at < n; at += kLanes) {
+        Lanes lx, lz;
+        gather(x, z, at, n, lx, lz);
+        const Lanes c = sumPoints<kDx>(kx_, kz_, phaseNow_, amp_, dispX_, chop_, lx, lz).dx;
+        const Lanes h = seaLevel_ + waveScale_ * sumPoints<kHeight>(kx_, kz_, phaseNow_, amp_, dispX_, chop_, lx - c, lz).heightSum;
+        for (size_t j = 0; j < kLanes && at + j < n; ++j) out[at + j] = h[j];
+        if (at + kLanes >= n) fast_ = {x[n - 1], z[n - 1], c[n - 1 - at], generation_};
+    }
+}
+
 void Ocean::solveAccurate(const float* x, const float* z, Sample* out, size_t n, const float* start,
                           float* root) const {
     if (!start) {

@@ -130,6 +130,9 @@ public:
     void waterHeight(const float* x, const float* z, float* out, size_t n) const;
     void choppiness(const float* x, const float* z, float* out, size_t n) const;
     void accurateWaterHeight(const float* x, const float* z, float* out, size_t n) const;
+    /// waterHeight(x − c, z) with c = choppiness(x, z): the standard height under the displaced
+    /// surface, as a hull point asks it, both queries in one go.
+    void displacedWaterHeight(const float* x, const float* z, float* out, size_t n) const;
 
     /// Where a prop riding the surface at (x, z) floats: accurateWaterHeight(x − c, z) with
     /// c = accurateChoppiness(x, z), or c = 0 when `displaced` is false, each solved to those

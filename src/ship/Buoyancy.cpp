@@ -171,14 +171,18 @@ void Buoyancy::update() {
             queryX[i] = pointsWorld[i].x;
             queryZ[i] = pointsWorld[i].z;
         }
-        if (choppy) {
-            ocean->choppiness(queryX.data(), queryZ.data(), water.data(), n);
-            for (size_t i = 0; i < n; ++i) queryX[i] -= water[i];
+        if (choppy && !moreAccurate) {
+            ocean->displacedWaterHeight(queryX.data(), queryZ.data(), water.data(), n);
+        } else {
+            if (choppy) {
+                ocean->choppiness(queryX.data(), queryZ.data(), water.data(), n);
+                for (size_t i = 0; i < n; ++i) queryX[i] -= water[i];
+            }
+            if (moreAccurate)
+                ocean->accurateWaterHeight(queryX.data(), queryZ.data(), water.data(), n);
+            else
+                ocean->waterHeight(queryX.data(), queryZ.data(), water.data(), n);
         }
-        if (moreAccurate)
-            ocean->accurateWaterHeight(queryX.data(), queryZ.data(), water.data(), n);
-        else
-            ocean->waterHeight(queryX.data(), queryZ.data(), water.data(), n);
     }
 
     float lift = 0;

@@ -437,13 +437,16 @@ TEST(Ocean, BatchQueriesGiveEachPointItsOwnAnswerToTheBit) {
         for (size_t n : {size_t{1}, size_t{3}, size_t{4}, size_t{7}, xs.size()}) {
             SCOPED_TRACE(testing::Message() << sea.waves().size() << " waves, " << n << " points");
             Ocean batch = sea, single = sea;
-            std::vector<float> height(n), chop(n), accurate(n);
+            std::vector<float> height(n), displaced(n), chop(n), accurate(n);
             batch.waterHeight(xs.data(), zs.data(), height.data(), n);
+            batch.displacedWaterHeight(xs.data(), zs.data(), displaced.data(), n);
+            EXPECT_EQ(bitsOf(batch.fastChoppiness()), bitsOf(single.choppiness(xs[n - 1], zs[n - 1])));
             batch.choppiness(xs.data(), zs.data(), chop.data(), n);
             batch.accurateWaterHeight(xs.data(), zs.data(), accurate.data(), n);
             for (size_t i = 0; i < n; ++i) {
                 SCOPED_TRACE(xs[i]);
                 EXPECT_EQ(bitsOf(height[i]), bitsOf(single.waterHeight(xs[i], zs[i])));
+                EXPECT_EQ(bitsOf(displaced[i]), bitsOf(single.waterHeight(xs[i] - single.choppiness(xs[i], zs[i]), zs[i])));
                 EXPECT_EQ(bitsOf(chop[i]), bitsOf(single.choppiness(xs[i], zs[i])));
                 EXPECT_EQ(bitsOf(accurate[i]), bitsOf(single.accurateWaterHeight(xs[i], zs[i])));
             }
