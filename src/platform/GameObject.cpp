@@ -71,6 +71,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3::one();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         transform_.setLocalScale({div(s.x, ps.x), div(s.y, ps.y), div(s.z, ps.z)});
+    } else {
+        transform_.reparented();
     }
     refreshActivation();
 }

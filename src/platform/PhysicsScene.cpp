@@ -42,6 +42,11 @@ void PhysicsScene::remove(BoxCollider* c) {
 namespace {
 bool samePose(Vec3 a, Quat qa, Vec3 b, Quat qb) { return a == b && qa == qb; }
 
+const Transform* parentOf(const Transform& t) {
+    const GameObject* p = t.gameObject()->parent();
+    return p ? &p->transform() : nullptr;
+}
+
 // Pose of a collider's object as the physics world wants it.
 void colliderPose(const BoxCollider& c, Vec3& pos, Quat& rot) {
     // One walk up the parents per object: the pose gives position and rotation together.
@@ -58,10 +63,32 @@ void colliderPose(const BoxCollider& c, Vec3& pos, Quat& rot) {
 }
 }  // namespace
 
+bool PhysicsScene::Stamp::holds(const Transform& t) const {
+    const Transform* x = &t;
+    for (int i = 0; i < depth; ++i, x = parentOf(*x))
+        if (x != at[i] || x->version() != version[i]) return false;
+    return depth > 0 && !x;
+}
+
+void PhysicsScene::Stamp::take(const Transform& t) {
+    depth = 0;
+    for (const Transform* x = &t; x; x = parentOf(*x)) {
+        if (depth == kDepth) {
+            depth = 0;
+            return;
+        }
+        at[depth] = x;
+        version[depth++] = x->version();
+    }
+}
+
 void PhysicsScene::syncIn() {
     for (auto& b : bodies_) {
         if (b.rb->body_ == kNoId) continue;
-        const WorldPose pose = b.rb->gameObject()->transform().worldPose();
+        const Transform& t = b.rb->gameObject()->transform();
+        if (b.stamp.holds(t)) continue;
+        const WorldPose pose = t.worldPose();
+        b.stamp.take(t);
         const Vec3 p = pose.position;
         const Quat r = pose.rotation;
         if (samePose(p, r, b.pos, b.rot)) continue;
@@ -74,14 +101,12 @@ void PhysicsScene::syncIn() {
     }
     for (auto& c : colliders_) {
         if (c.onBodyObject || c.c->collider_ == kNoId) continue;
-        // A static collider on a root object moves only when its own transform changes.
-        const GameObject* g = c.c->gameObject();
-        const bool staticRoot = !c.c->attachedRigidbody() && !g->parent();
-        if (staticRoot && g->transform().version() == c.version) continue;
+        const Transform& t = c.c->gameObject()->transform();
+        if (c.stamp.holds(t)) continue;
         Vec3 p;
         Quat r;
         colliderPose(*c.c, p, r);
-        c.version = staticRoot ? g->transform().version() : ~0u;
+        c.stamp.take(t);
         if (samePose(p, r, c.pos, c.rot)) continue;
         pw_->setColliderPose(c.c->collider_, p, r);
         c.pos = p;
@@ -92,13 +117,15 @@ void PhysicsScene::syncIn() {
 void PhysicsScene::syncOut() {
     for (auto& b : bodies_) {
         if (b.rb->body_ == kNoId || b.rb->isKinematic) continue;
-        Vec3 p = pw_->position(b.rb->body_);
-        Quat r = pw_->rotation(b.rb->body_);
+        Vec3 p;
+        Quat r;
+        pw_->pose(b.rb->body_, p, r);
         Transform& t = b.rb->gameObject()->transform();
         t.setPosition(p);
         t.setRotation(r);
         // What the transform now reads back (a parent may round it) counts as synced.
         const WorldPose back = t.worldPose();
+        b.stamp.take(t);
         b.pos = back.position;
         b.rot = back.rotation;
     }

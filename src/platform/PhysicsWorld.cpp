@@ -54,7 +54,8 @@ btQuaternion toBt(Quat q) {
 }
 Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quat toQuat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-btTransform translation(const btVector3& v) { return btTransform(btQuaternion::getIdentity(), v); }
+// The identity basis as setRotation(identity quaternion) builds it, bit for bit, without the work.
+btTransform translation(const btVector3& v) { return btTransform(btMatrix3x3::getIdentity(), v); }
 
 // Component-wise v / s: btVector3's operator/ multiplies by 1/s, which is not the same float.
 btVector3 divide(const btVector3& v, btScalar s) { return {v.x() / s, v.y() / s, v.z() / s}; }
@@ -867,6 +868,12 @@ Vec3 PhysicsWorld::position(BodyId id) const {
 Quat PhysicsWorld::rotation(BodyId id) const {
     const Body* b = impl_->bodies.get(id);
     return b ? toQuat(b->rb->getWorldTransform().getRotation()) : Quat{};
+}
+
+void PhysicsWorld::pose(BodyId id, Vec3& position, Quat& rotation) const {
+    const Body* b = impl_->bodies.get(id);
+    position = b ? toVec(b->origin().getOrigin()) : Vec3{};
+    rotation = b ? toQuat(b->rb->getWorldTransform().getRotation()) : Quat{};
 }
 
 void PhysicsWorld::setPosition(BodyId id, Vec3 p) {

@@ -127,6 +127,8 @@ public:
     // Pose of the object origin. Setting it teleports: no velocity is derived from the jump.
     Vec3 position(BodyId) const;
     Quat rotation(BodyId) const;
+    /// Both at once: the same values as position() and rotation().
+    void pose(BodyId, Vec3& position, Quat& rotation) const;
     void setPosition(BodyId, Vec3);
     void setRotation(BodyId, Quat);
     void setPose(BodyId, Vec3 position, Quat rotation);

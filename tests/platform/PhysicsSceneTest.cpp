@@ -83,14 +83,64 @@ TEST_F(PhysicsSceneTest, CollisionEnterOnceWithContactPoints) {
     EXPECT_LT(ship->transform().position().x, -1.4f);  // stopped by the rock, not through it
 }
 
-TEST_F(PhysicsSceneTest, MovingAStaticTriggerInCodeIsSeenByTheNextStep) {
-    w.spawn(R"([{"name":"Zone","position":[50,0,0],"components":[{"type":"BoxCollider","size":[4,4,4],"isTrigger":true}]},
-                {"name":"Ship","components":[{"type":"Rigidbody","useGravity":false},{"type":"BoxCollider"},{"type":"ContactRecorder"}]}])");
-    w.simulate(0.1, 0.02f);
-    EXPECT_TRUE(w->findAny("Ship")->getComponent<ContactRecorder>()->seen.empty());
-    w->findAny("Zone")->transform().setPosition({0, 0, 0});
-    w.simulate(0.1, 0.02f);
-    EXPECT_EQ(w->findAny("Ship")->getComponent<ContactRecorder>()->seen.front(), "enter:Zone");
+TEST_F(PhysicsSceneTest, MovingAColliderInCodeIsSeenByTheNextStepWhateverMovedIt) {
+    // A trigger zone and a box start 50 m apart; game code then brings them together by
+    // changing the box's or the zone's own transform or one of their parents'. The step
+    // after sees them meet, however deep the moved object sits.
+    enum class Act { Move, Turn, Reparent };
+    struct Row {
+        const char* what;
+        const char* scene;  // holds "Zone" (a trigger reporting what it meets) and the solid
+        const char* mover;
+        Act act;
+        const char* solid;  // what the zone is to meet
+    };
+    const std::string zoneAtOrigin = R"({"name":"Zone","components":[{"type":"BoxCollider","size":[4,4,4],"isTrigger":true},{"type":"ContactRecorder"}]})";
+    const std::string zoneFar = R"({"name":"Zone","position":[50,0,0],"components":[{"type":"BoxCollider","size":[4,4,4],"isTrigger":true},{"type":"ContactRecorder"}]})";
+    const std::string zoneUnder = R"({"name":"Zone","position":[25,0,0],"components":[{"type":"BoxCollider","size":[4,4,4],"isTrigger":true},{"type":"ContactRecorder"}]})";
+    const std::string ship = R"({"name":"Ship","components":[{"type":"Rigidbody","useGravity":false},{"type":"BoxCollider"}]})";
+    std::string deep = zoneUnder;  // eight objects down
+    for (int i = 0; i < 7; ++i) deep = R"({"name":"Level)" + std::to_string(i) + R"(","children":[)" + deep + "]}";
+    deep = R"({"name":"Top","position":[25,0,0],"children":[)" + deep + "]}";
+    const std::string scenes[] = {
+        "[" + zoneFar + "," + ship + "]",
+        R"([{"name":"Holder","position":[25,0,0],"children":[)" + zoneUnder + "]}," + ship + "]",
+        R"([{"name":"Holder","children":[{"name":"Mid","position":[25,0,0],"children":[)" + zoneUnder + "]}]}," + ship + "]",
+        R"([{"name":"Holder","position":[25,0,0],"children":[)" + zoneUnder + "]}," + ship + "]",
+        R"([{"name":"Anchor","position":[-50,0,0]},)" + zoneFar + "," + ship + "]",
+        "[" + deep + "," + ship + "]",
+        "[" + zoneAtOrigin + R"(,{"name":"Holder","position":[50,0,0],"children":[{"name":"Feeler","components":[
+             {"type":"Rigidbody","isKinematic":true},{"type":"BoxCollider"}]}]}])",
+        "[" + zoneAtOrigin + R"(,{"name":"Ship","position":[50,0,0],"components":[{"type":"Rigidbody","useGravity":false},{"type":"BoxCollider"}]}])",
+    };
+    const Row rows[] = {
+        {"the zone itself", scenes[0].c_str(), "Zone", Act::Move, "Ship"},
+        {"the zone's parent", scenes[1].c_str(), "Holder", Act::Move, "Ship"},
+        {"the zone's parent, in the middle of three", scenes[2].c_str(), "Mid", Act::Move, "Ship"},
+        {"the zone's parent, turned", scenes[3].c_str(), "Holder", Act::Turn, "Ship"},
+        {"the zone, put under another parent as it stands", scenes[4].c_str(), "Zone", Act::Reparent, "Ship"},
+        {"the top of eight parents", scenes[5].c_str(), "Top", Act::Move, "Ship"},
+        {"a kinematic body's parent", scenes[6].c_str(), "Holder", Act::Move, "Feeler"},
+        {"a dynamic body, teleported", scenes[7].c_str(), "Ship", Act::Move, "Ship"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        twtest::TestWorld t;
+        t->types().add<ContactRecorder>("ContactRecorder");
+        t.spawn(r.scene);
+        t.simulate(0.1, 0.02f);
+        auto& seen = t->findAny("Zone")->getComponent<ContactRecorder>()->seen;
+        EXPECT_TRUE(seen.empty()) << seen.front();
+        tw::GameObject* mover = t->findAny(r.mover);
+        switch (r.act) {
+            case Act::Move: mover->transform().setPosition(mover->transform().position() - tw::Vec3{50, 0, 0}); break;
+            case Act::Turn: mover->transform().setRotation(tw::Quat::euler({0, 180, 0})); break;
+            case Act::Reparent: mover->setParent(t->findAny("Anchor"), false); break;
+        }
+        t.simulate(0.1, 0.02f);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), std::string("enter:") + r.solid);
+    }
 }
 
 TEST_F(PhysicsSceneTest, DestroyingABodyObjectEndsItsContactsWithoutDanglingReports) {

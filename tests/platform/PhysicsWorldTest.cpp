@@ -400,8 +400,12 @@ TEST_F(PhysicsWorld, TriggerReportsEnterOnceStayWhileInsideAndExitOnLeaving) {
             if (evs.empty()) continue;
             EXPECT_EQ(evs[0].a, trigger);
             EXPECT_EQ(evs[0].b, shipBox);
-            if (evs[0].kind == ContactKind::TriggerEnter) EXPECT_EQ(i, enterStep) << "enters";
-            if (evs[0].kind == ContactKind::TriggerExit) EXPECT_EQ(i, exitStep) << "leaves";
+            if (evs[0].kind == ContactKind::TriggerEnter) {
+                EXPECT_EQ(i, enterStep) << "enters";
+            }
+            if (evs[0].kind == ContactKind::TriggerExit) {
+                EXPECT_EQ(i, exitStep) << "leaves";
+            }
             seen.push_back(evs[0].kind);
         }
         ASSERT_EQ(seen.size(), static_cast<size_t>(exitStep - enterStep + 1));
