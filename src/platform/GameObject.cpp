@@ -47,6 +47,7 @@ void GameObject::refreshActivation() {
         bool eff = active && c->enabled_;
         if (eff != c->lastActive_) {
             c->lastActive_ = eff;
+            if (eff) world_->noteActivation();
             c->onActivation(eff);
         }
     }

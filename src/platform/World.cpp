@@ -205,6 +205,8 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
 void World::registerBehaviour(Behaviour* b) {
     behaviours_.push_back(b);
     waitingStart_.push_back(b);
+    newWaiting_ = true;
+    passListsStale_ = true;
 }
 
 void World::destroy(GameObject* obj, float delay) {
@@ -794,6 +796,9 @@ void World::deliverPointerEvents() {
 // --- the loop ------------------------------------------------------------------------------------
 
 void World::runStarts() {
+    if (!newWaiting_ && activations_ == activationsSeen_) return;
+    newWaiting_ = false;
+    activationsSeen_ = activations_;
     // Only the behaviours still waiting are looked at, in the order they were registered;
     // one registered by an onStart joins the end and may start in this same pass.
     size_t kept = 0;
@@ -810,14 +815,39 @@ void World::runStarts() {
     waitingStart_.resize(kept);
 }
 
-// `hook`: the behaviour's bit for this pass; those whose hook is the empty one are skipped
-// before their objects are looked at.
+namespace {
+enum Pass { kPhysicsPass, kUpdatePass, kLateUpdatePass, kGuiPass };
+}  // namespace
+
+unsigned char World::passHook(int pass) {
+    static constexpr unsigned char hooks[kPasses] = {Behaviour::kPhysicsStepHook, Behaviour::kUpdateHook,
+                                                     Behaviour::kLateUpdateHook, Behaviour::kGuiHook};
+    return hooks[pass];
+}
+
+void World::refreshPassLists() {
+    for (int p = 0; p < kPasses; ++p) {
+        passLists_[p].clear();
+        for (Behaviour* b : behaviours_)
+            if (!(b->unusedHooks_ & passHook(p))) passLists_[p].push_back(b);
+    }
+    passListsStale_ = false;
+}
+
+// Those whose hook is the empty one are not in the pass's list. What joins during a pass waits
+// for the next one, as behaviours are only removed at the end of the frame.
 template <class F>
-void World::forEachLive(unsigned char hook, F f) {
-    const size_t n = behaviours_.size();
+void World::forEachLive(int pass, F f) {
+    if (passListsStale_) refreshPassLists();
+    const std::vector<Behaviour*>& list = passLists_[pass];
+    const unsigned char hook = passHook(pass);
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!(b->unusedHooks_ & hook) && b->isStarted() && !b->gameObject()->isDestroyed() && b->isActiveAndEnabled()) f(b);
+        Behaviour* b = list[i];
+        if (!(b->unusedHooks_ & hook) && b->isStarted() && !b->gameObject()->isDestroyed() && b->isActiveAndEnabled()) {
+            f(b);
+            if (b->unusedHooks_ & hook) passListsStale_ = true;  // its hook was the empty one
+        }
     }
 }
 
@@ -847,7 +877,7 @@ void World::frame(float dt) {
     const float frameDelta = time_.deltaTime;
     while (physicsAccumulator_ >= time_.fixedDeltaTime - 1e-7 && steps < kMaxPhysicsSteps) {
         time_.deltaTime = time_.fixedDeltaTime;
-        forEachLive(Behaviour::kPhysicsStepHook, [](Behaviour* b) { b->onPhysicsStep(); });
+        forEachLive(kPhysicsPass, [](Behaviour* b) { b->onPhysicsStep(); });
         if (physics_) physics_->step();
         time_.fixedTime += time_.fixedDeltaTime;
         physicsAccumulator_ -= time_.fixedDeltaTime;
@@ -858,15 +888,15 @@ void World::frame(float dt) {
     if (ocean_) ocean_->setTime(time_.time);
 
     runStarts();
-    forEachLive(Behaviour::kUpdateHook, [](Behaviour* b) { b->onUpdate(); });
+    forEachLive(kUpdatePass, [](Behaviour* b) { b->onUpdate(); });
     runRoutines();
     runTimedCalls();
     tweens_.update(time_.deltaTime, dt);
     pathTweens_.update(time_.deltaTime);
     ads_.update();
-    forEachLive(Behaviour::kLateUpdateHook, [](Behaviour* b) { b->onLateUpdate(); });
+    forEachLive(kLateUpdatePass, [](Behaviour* b) { b->onLateUpdate(); });
     gui_.clear();
-    forEachLive(Behaviour::kGuiHook, [](Behaviour* b) { b->onGui(); });
+    forEachLive(kGuiPass, [](Behaviour* b) { b->onGui(); });
 
     inFrame_ = false;  // the end of the frame may load a scene
     endOfFrame();
@@ -896,6 +926,7 @@ void World::flushDestroyed() {
             if (b->created_) b->onDestroyed();
             stopRoutines(b);
             behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b), behaviours_.end());
+            passListsStale_ = true;
             waitingStart_.erase(std::remove(waitingStart_.begin(), waitingStart_.end(), b), waitingStart_.end());
         }
         auto& cs = g->components_;
@@ -952,6 +983,7 @@ void World::flushDestroyed() {
             g->parent_ = nullptr;
             g->refreshHierarchyFlag();
         }
+    passListsStale_ = true;
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
                                      [&](Behaviour* b) { return isDoomed(b->gameObject()); }),
                       behaviours_.end());

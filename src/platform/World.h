@@ -217,6 +217,8 @@ public:
     void activate(GameObject* obj);            ///< gives a built object its first moments
     void registerBehaviour(Behaviour* b);
     void noteComposition() { ++composition_; }  ///< a component joined an object
+    /// A component became active and enabled: a behaviour waiting for its start may start now.
+    void noteActivation() { ++activations_; }
     /// Moves a scene object from one tag's index to its new tag's (GameObject::setTag).
     void retag(GameObject* obj, const std::string& oldTag);
     int layerByName(std::string_view name) const;
@@ -247,7 +249,9 @@ private:
     std::vector<GameObject*> buildAll(const Value& data, GameObject* parent, bool prototype, const GameObject* cloneOf = nullptr);
     void runStarts();
     template <class F>
-    void forEachLive(unsigned char hook, F f);
+    void forEachLive(int pass, F f);
+    void refreshPassLists();
+    static unsigned char passHook(int pass);  ///< the behaviour's hook bit of a loop pass
     void runRoutines();
     void runTimedCalls();
     void endOfFrame();
@@ -288,6 +292,17 @@ private:
     std::vector<std::unique_ptr<GameObject>> prototypes_;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> waitingStart_;  // those of behaviours_ not yet started, in its order
+    // Per loop pass (physics step, update, late update, GUI): the behaviours of behaviours_,
+    // in its order, that have not shown the pass's hook to be the empty one. Built again at the
+    // start of a pass after behaviours came, went or found a hook empty.
+    static constexpr int kPasses = 4;
+    std::vector<Behaviour*> passLists_[kPasses];
+    bool passListsStale_ = true;
+    // Start passes look again only when a behaviour joined or something became active since
+    // the last pass looked: otherwise every waiting behaviour is as it was.
+    unsigned activations_ = 0;
+    unsigned activationsSeen_ = 0;
+    bool newWaiting_ = false;
     std::vector<TimedCall> timedCalls_;
     long long timedOrder_ = 0;
     std::vector<RunningRoutine> routines_;
