@@ -162,6 +162,12 @@ void Ocean::rebuild() {
     chop_ = choppinessScale_ * cap;
     horizontalSteepness_ = total * cap;
     maxDisplacement_ = std::fabs(chop_) * displacement;
+    // A new sea (a scene loaded, a level played again): the props' places and roots on the
+    // old one are no guide, and a level must float its props the same however it was reached.
+    floatingPlaces_.clear();
+    floatingAsked_.clear();
+    floatingAnswers_.clear();
+    floatingTimes_ = {};
     refreshPhases();
 }
 

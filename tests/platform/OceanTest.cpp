@@ -498,6 +498,26 @@ TEST(Ocean, FloatingHeightIsTheTwoAccurateQueriesWhateverTheFramesDo) {
     }
 }
 
+// A level played again sets its sea up anew and floats its props exactly as the first time,
+// not from the roots the last attempt left behind.
+TEST(Ocean, PropsFloatTheSameWhenTheSeaIsSetUpAgain) {
+    const std::vector<Vec2> places{{3, 4}, {-40, 12.5f}, {77, -9}};
+    auto play = [&places](Ocean& ocean) {
+        ocean.setDefaultWaves(8);
+        ocean.setChoppinessScale(0.5f);
+        std::vector<std::uint32_t> heights;
+        for (int frame = 0; frame < 30; ++frame) {
+            ocean.setTime(frame / 60.0);
+            for (const Vec2& p : places) heights.push_back(bitsOf(ocean.floatingHeight(p.x, p.y, true)));
+        }
+        return heights;
+    };
+    Ocean fresh, again;
+    const std::vector<std::uint32_t> first = play(fresh);
+    play(again);
+    EXPECT_EQ(play(again), first);
+}
+
 // A ship thrown thousands of kilometres out (or to a NaN position) still floats on a sea no
 // higher than its waves: the fast sine once overflowed its quarter-turn count there.
 TEST(Ocean, FarOutTheSeaStaysWithinItsWaves) {
