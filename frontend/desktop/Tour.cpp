@@ -36,6 +36,14 @@ tw::Vec3 position(tw::World& w, const char* name) {
 
 bool won(tw::World& w) { return LevelStatus::read(w).outcome == "won"; }
 
+// The burning plane a few metres above the water, about to meet it.
+constexpr float kPlaneLow = 10;
+// Where it comes down: under the plane, on the water.
+tw::Vec3 crashSpot(tw::World& w) {
+    const tw::Vec3 p = position(w, "PlaneExplosion");
+    return {p.x, 0, p.z};
+}
+
 // A fresh store per shot, so one shot's progress never shows in the next.
 class ShotData {
 public:
@@ -122,19 +130,11 @@ std::vector<Tour::Shot> Tour::shots() {
              return risen && FrameRenderer::weather(w).rain > 0.5f;
          },
          .after = 1.0f});
-    // The wreck burning ahead, as the ship comes near it (or nearest, when its route keeps
-    // farther off). Asked again in the same frame, the answer holds.
+    // The burning plane as it meets the water, seen over the ship from her far side: from
+    // behind her it came down high at the left, behind the status panel.
     add({.name = "plane_crash", .scene = "Level5", .level = 5, .autopilot = true,
-         .until = [last = std::make_shared<float>(1e9f)](tw::World& w) {
-             if (!active(w, "PlaneExplosion")) return false;
-             tw::GameObject* ship = w.findWithTag("Player");
-             if (!ship) return true;
-             const float d = tw::distance(ship->transform().position(), position(w, "PlaneExplosion"));
-             const bool nearest = d < 95 || d >= *last;
-             *last = d;
-             return nearest;
-         },
-         .after = 0.5f});
+         .until = [](tw::World& w) { return active(w, "PlaneExplosion") && position(w, "PlaneExplosion").y < kPlaneLow; },
+         .stage = [](tw::World& w) { LevelStaging::lookOverTheShipAt(w, crashSpot(w)); }});
     add({.name = "bridge", .scene = "Level6", .level = 6, .autopilot = true,
          .until = [](tw::World&) { return LevelStaging::bridgeOpening(); }, .after = 3.0f});
     return s;
@@ -234,6 +234,7 @@ bool Tour::takeShot(const Shot& s, tw::Value::Object& entry) {
         }
         play(0.5f);
     }
+    if (s.stage) s.stage(w);
     // A few drawn frames, so what only drawing settles (trails, fades of the renderer) has;
     // the last ones are timed to the end of the GPU's work.
     constexpr int kDrawn = 6, kTimed = 4;

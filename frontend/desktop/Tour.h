@@ -38,6 +38,8 @@ public:
         std::string network = "none";
         /// Anything else the shot needs before the view is chosen.
         std::function<void(tw::World&)> prepare;
+        /// Last, once the view is chosen: where its camera looks from for the picture.
+        std::function<void(tw::World&)> stage;
     };
 
     /// Every shot, in the order the contact sheet shows them.

@@ -1,6 +1,7 @@
 #include "session/LevelStaging.h"
 
 #include "controls/CamSwitchManager.h"
+#include "controls/Orbit.h"
 #include "level/IngameUiManager.h"
 #include "platform/World.h"
 #include "scenery/BridgeAnimation.h"
@@ -20,6 +21,26 @@ bool LevelStaging::showView(tw::World& w, int view) {
     if (!hud || !cams) return false;
     hud->camCount = view;
     cams->SwitchCamera();
+    return true;
+}
+
+bool LevelStaging::lookOverTheShipAt(tw::World& w, tw::Vec3 spot) {
+    Orbit* orbit = Orbit::instance.get();
+    tw::GameObject* ship = w.findWithTag("Player");
+    if (!orbit || &orbit->world() != &w || !ship) return false;
+    const tw::Vec3 at = ship->transform().position();
+    tw::Vec3 away{at.x - spot.x, 0, at.z - spot.z};
+    if (away.sqrLength() < 1e-6f) away = -ship->transform().forward();
+    away = tw::Vec3{away.x, 0, away.z}.normalized();
+    // Far enough back that the ship sits low in the picture and the spot beyond her in its
+    // middle, clear of the HUD's corners; looking down about as steeply as the follow camera,
+    // which the sky's tint goes by.
+    orbit->setEnabled(false);
+    tw::Transform& cam = orbit->transform();
+    cam.setPosition(at + away * 26 + tw::Vec3{0, 17, 0});
+    cam.lookAt(tw::lerp(at, spot, 0.45f) + tw::Vec3{0, 1, 0});
+    // The route arrow hangs on this camera, right in front of the spot: put away for the picture.
+    if (tw::GameObject* arrow = w.findAny("arrow")) arrow->setActive(false);
     return true;
 }
 

@@ -726,6 +726,54 @@ TEST(ScreenLayout, FromTheHelmTheRouteArrowStandsClearOfTheHud) {
     }
 }
 
+// The tour's plane crash: looked at over the ship as the burning plane meets the water, the
+// wreck stands in the picture's middle, clear of every HUD part, with the ship below it.
+TEST(ScreenLayout, ThePlaneCrashIsSeenOverTheShipClearOfTheHud) {
+    twtest::TempDir dir;
+    int run = 0;
+    for (Size size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        auto runner = startAt("Level5", 5, size, dir / ("data" + std::to_string(run++)));
+        ASSERT_TRUE(runner);
+        tw::World& w = runner->world();
+        Autopilot pilot;
+        const auto low = [&] {
+            const tw::GameObject* g = w.findAny("PlaneExplosion");
+            return g && g->activeInHierarchy() && g->transform().position().y < 10;
+        };
+        for (int n = 0; n < 60 * 120 && !low(); ++n) {
+            pilot.update(w);
+            runner->step();
+        }
+        ASSERT_TRUE(low()) << "the plane came down";
+        const tw::Vec3 plane = w.findAny("PlaneExplosion")->transform().position();
+        ASSERT_TRUE(LevelStaging::lookOverTheShipAt(w, {plane.x, 0, plane.z}));
+        runner->step();
+        const tw::Camera* cam = w.findAny("OrbitCamera")->getComponent<tw::Camera>();
+        ASSERT_TRUE(cam && cam->isActiveAndEnabled());
+        const tw::Vec2 screen{static_cast<float>(size.w), static_cast<float>(size.h)};
+        const auto onScreen = [&](tw::Vec3 p) {
+            const tw::Vec3 sp = cam->worldToScreenPoint(p, screen);
+            EXPECT_GT(sp.z, 0);
+            return tw::Vec2{sp.x, screen.y - sp.y};
+        };
+        // The wreck from the water to the flames' height, a few metres either side.
+        const tw::Vec2 foot = onScreen({plane.x, 0, plane.z}), top = onScreen({plane.x, 8, plane.z});
+        const float half = std::fabs(top.y - foot.y);
+        const Box wreck{foot.x - half, top.y, 2 * half, foot.y - top.y};
+        EXPECT_TRUE(wreck.inside({0, 0, screen.x, screen.y})) << "on the screen";
+        EXPECT_NEAR(wreck.x + wreck.w / 2, screen.x / 2, screen.x / 6) << "in the middle";
+        const auto shown = shownObjects(w.dumpScene(), size);
+        expectClearOf(shown, wreck, 4,
+                      {"StatusBacking", "StarSlot1", "StarSlot2", "StarSlot3", "PauseButton", "CameraButton", "HornButton",
+                       "RadarCam", "MainThrottle", "SteeringWheel", "CaptainPopUp"},
+                      "the wreck");
+        const tw::Vec2 ship = onScreen(w.findWithTag("Player")->transform().position());
+        EXPECT_GT(ship.y, foot.y + screen.y / 8) << "the ship below it";
+        EXPECT_LT(ship.y, screen.y) << "and in the picture";
+    }
+}
+
 // The ship on the loading bar rides the bar's fill: its hull always covers the fill's edge. The
 // small spinning wheel caps the bar's far end, where the ship is heading, and the ship never
 // sails into it.
