@@ -55,9 +55,9 @@ void Orbit::onLateUpdate() {
     const tw::WorldPose a = anchor->transform().worldPose();
     tw::Transform& me = transform();
     const float dt = time().deltaTime;
-    const float wantedYaw = a.rotation.eulerAngles().y - rot_offset.y;
+    const float wantedYaw = a.rotation.eulerY() - rot_offset.y;
     const float wantedHeight = a.position.y + height;
-    const float yaw = lerpAngle(me.eulerAngles().y, wantedYaw, damp_rotation * dt);
+    const float yaw = lerpAngle(me.rotation().eulerY(), wantedYaw, damp_rotation * dt);
     const float y = tw::lerp(me.position().y, wantedHeight, tw::clamp01(damp_height * dt));
 
     tw::Vec3 pos = a.position + tw::Quat::euler(0, yaw, 0) * tw::Vec3{0, 0, -distance};

@@ -9,7 +9,7 @@
 
 #include "platform/Behaviour.h"
 
-class ScrollBarAxis : public tw::Behaviour {
+class ScrollBarAxis final : public tw::Behaviour {
 public:
     std::string axisName = "Vertical";  ///< the virtual axis the lever drives
 

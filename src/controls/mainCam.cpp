@@ -25,7 +25,7 @@ void mainCam::onUpdate() {
     else if (q != 0 && q < 0.5f) xFactor = 2 * q;
     else if (q > 0.5f && q < 1) xFactor = 2 * (1 - q);
     // |q| of exactly 0, 0.5 or 1 keeps the last factor.
-    const float pitch = transform().eulerAngles().x;
+    const float pitch = r.eulerX();
     isNight = pitch > 270 && pitch < 360;
     if (_sky) _sky->setColor("_Tint", tw::Color{xFactor, xFactor, xFactor, 1});
 }

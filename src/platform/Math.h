@@ -63,14 +63,11 @@ struct Quat {
     constexpr Quat() = default;
     constexpr Quat(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
     static constexpr Quat identity() { return {}; }
-    static Quat axisAngle(Vec3 axis, float degrees) {
-        Vec3 a = axis.normalized();
-        float h = degrees * kDeg2Rad * 0.5f, s = std::sin(h);
-        return {a.x * s, a.y * s, a.z * s, std::cos(h)};
-    }
-    // Applied z, then x, then y (degrees).
+    static Quat axisAngle(Vec3 axis, float degrees) { return aboutUnitAxis(axis.normalized(), degrees); }
+    // Applied z, then x, then y (degrees). The axes are unit already: normalizing them gives
+    // them back to the bit.
     static Quat euler(Vec3 deg) {
-        return axisAngle({0, 1, 0}, deg.y) * axisAngle({1, 0, 0}, deg.x) * axisAngle({0, 0, 1}, deg.z);
+        return aboutUnitAxis({0, 1, 0}, deg.y) * aboutUnitAxis({1, 0, 0}, deg.x) * aboutUnitAxis({0, 0, 1}, deg.z);
     }
     static Quat euler(float x, float y, float z) { return euler(Vec3{x, y, z}); }
     constexpr Quat operator*(Quat q) const {
@@ -89,20 +86,17 @@ struct Quat {
         float l = std::sqrt(x * x + y * y + z * z + w * w);
         return l > 1e-12f ? Quat{x / l, y / l, z / l, w / l} : Quat{};
     }
-    // Euler angles (degrees, each in 0 ... 360) such that euler(result) == *this.
-    Vec3 eulerAngles() const {
-        float sx = 2.0f * (w * x - y * z);
-        sx = std::clamp(sx, -1.0f, 1.0f);
-        float ax = std::asin(sx), ay, az;
-        if (std::fabs(sx) < 0.9999f) {
-            ay = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y));
-            az = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z));
-        } else {  // gimbal lock: fold roll into yaw
-            ay = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
-            az = 0;
-        }
-        auto wrap = [](float r) { float d = std::fmod(r * kRad2Deg, 360.0f); return d < 0 ? d + 360.0f : d; };
-        return {wrap(ax), wrap(ay), wrap(az)};
+    // Euler angles (degrees, each in 0 ... 360) such that euler(result) == *this; one of them
+    // alone costs a third (a camera reading its pitch or heading every frame).
+    Vec3 eulerAngles() const { return {eulerX(), eulerY(), eulerZ()}; }
+    float eulerX() const { return wrapDegrees(std::asin(pitchSine())); }
+    float eulerY() const {
+        if (std::fabs(pitchSine()) < 0.9999f) return wrapDegrees(std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y)));
+        return wrapDegrees(std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)));  // gimbal lock: roll folded into yaw
+    }
+    float eulerZ() const {
+        if (std::fabs(pitchSine()) < 0.9999f) return wrapDegrees(std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z)));
+        return wrapDegrees(0);
     }
     Vec3 forward() const { return *this * Vec3{0, 0, 1}; }
     Vec3 up() const { return *this * Vec3{0, 1, 0}; }
@@ -110,6 +104,17 @@ struct Quat {
     // Rotation whose forward is `fwd` and whose up is as close to `up` as it can be.
     static Quat lookRotation(Vec3 fwd, Vec3 up = {0, 1, 0});
     static Quat slerp(Quat a, Quat b, float t);
+
+private:
+    static Quat aboutUnitAxis(Vec3 a, float degrees) {
+        float h = degrees * kDeg2Rad * 0.5f, s = std::sin(h);
+        return {a.x * s, a.y * s, a.z * s, std::cos(h)};
+    }
+    float pitchSine() const { return std::clamp(2.0f * (w * x - y * z), -1.0f, 1.0f); }
+    static float wrapDegrees(float r) {
+        float d = std::fmod(r * kRad2Deg, 360.0f);
+        return d < 0 ? d + 360.0f : d;
+    }
 };
 
 inline Quat Quat::lookRotation(Vec3 fwd, Vec3 upv) {
