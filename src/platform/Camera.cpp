@@ -106,6 +106,38 @@ bool Camera::sees(const std::array<Vec3, 8>& corners, Vec2 screen) const {
     return true;
 }
 
+Camera::Ball Camera::seesBall(Vec3 centre, float radius, Vec2 screen) const {
+    const float asp = aspect(screen);
+    if (asp <= 0 || farClipPlane <= nearClipPlane) return Ball::Out;  // what sees() answers too
+    const WorldPose pose = gameObject()->transform().worldPose();
+    const Vec3 c = pose.rotation.inverse() * (centre - pose.position);
+    // The corners come from other arithmetic than this centre: the margin covers their
+    // rounding (a few units in the last place of the world coordinates) a hundred times over,
+    // so a ball clear of a plane by it has every corner on its side.
+    const float margin = 1e-4f * (centre.length() + pose.position.length() + c.length() + radius + 1);
+    // Per plane, the signed distance of the centre beyond it (outside positive) and how far
+    // the ball reaches: all outside one plane means Out; inside every plane means In.
+    bool inside = true;
+    auto plane = [&](float beyond, float reach) {
+        if (beyond > reach + margin) return true;
+        if (!(beyond < -(reach + margin))) inside = false;
+        return false;
+    };
+    if (plane(nearClipPlane - c.z, radius) || plane(c.z - farClipPlane, radius)) return Ball::Out;
+    if (orthographic) {
+        const float hy = orthographicSize, hx = orthographicSize * asp;
+        if (plane(c.x - hx, radius) || plane(-hx - c.x, radius) || plane(c.y - hy, radius) || plane(-hy - c.y, radius))
+            return Ball::Out;
+    } else {
+        // x > z·tx, scaled: the plane's normal is (1, 0, −tx) long √(1 + tx²).
+        const float ty = std::tan(fieldOfView * 0.5f * kDeg2Rad), tx = ty * asp;
+        const float rx = radius * std::sqrt(1 + tx * tx), ry = radius * std::sqrt(1 + ty * ty);
+        if (plane(c.x - c.z * tx, rx) || plane(-c.z * tx - c.x, rx) || plane(c.y - c.z * ty, ry) || plane(-c.z * ty - c.y, ry))
+            return Ball::Out;
+    }
+    return inside ? Ball::In : Ball::Unsure;
+}
+
 Vec3 Camera::worldToScreenPoint(Vec3 world, Vec2 screen) const {
     Rect r = pixelRect(screen);
     const float asp = aspect(screen);

@@ -43,6 +43,11 @@ public:
     /// Whether any part of the convex volume spanned by the points lies in the view volume.
     /// Conservative (never hides what is in view).
     bool sees(const std::array<Vec3, 8>& corners, Vec2 screenSize) const;
+    /// A quick look at a ball round such a volume: Out when sees() must say no, In when it
+    /// must say yes, Unsure when only the corners can tell (within a margin far wider than
+    /// rounding of a plane of the view volume).
+    enum class Ball { Out, In, Unsure };
+    Ball seesBall(Vec3 centre, float radius, Vec2 screenSize) const;
     /// A world point in screen pixels (x, y) and distance along the view (z); z <= 0 behind.
     Vec3 worldToScreenPoint(Vec3 world, Vec2 screenSize) const;
 

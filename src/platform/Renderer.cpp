@@ -68,11 +68,17 @@ bool Renderer::isVisible() const {
     World& w = world();
     const Vec2 screen = w.input().screenSize();
     const int layer = gameObject()->layer();
-    // The corners only once some camera might see them.
+    // A ball round the box answers for most cameras; the corners only where it cannot.
+    const WorldPose pose = gameObject()->transform().worldPose();
+    const Vec3 centre = pose.point(center);
+    const float radius = tw::scale(pose.scale, size * 0.5f).length();
     std::array<Vec3, 8> corners;
     bool haveCorners = false;
     for (const Camera* cam : w.activeCameras()) {
         if (cam->gameObject()->isDestroyed() || !cam->drawsLayer(layer)) continue;
+        const Camera::Ball ball = cam->seesBall(centre, radius, screen);
+        if (ball == Camera::Ball::In) return true;
+        if (ball == Camera::Ball::Out) continue;
         if (!haveCorners) {
             corners = worldCorners();
             haveCorners = true;

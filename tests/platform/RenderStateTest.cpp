@@ -73,6 +73,39 @@ TEST_F(RendererTest, FrustumDecidesAgainstTheCameraPose) {
     EXPECT_TRUE(box->isVisible());
 }
 
+// The renderer asks a ball round its box first and the corners only where the ball leaves it
+// open: the answer must be the corners' answer everywhere, edges of the view included, far from
+// the origin, for turned and stretched boxes and for both kinds of camera.
+TEST_F(RendererTest, TheBallRoundTheBoxNeverAnswersOtherwiseThanItsCorners) {
+    const Vec2 screen = w->input().screenSize();
+    tw::Transform& ct = cam->gameObject()->transform();
+    ct.setPosition({1500, 4, -800});
+    ct.setEulerAngles({10, 35, 0});
+    tw::Transform& bt = box->gameObject()->transform();
+    bt.setEulerAngles({0, 20, 5});
+    bt.setLocalScale({2, 0.5f, 1});
+    for (bool ortho : {false, true}) {
+        cam->orthographic = ortho;
+        cam->orthographicSize = 6;
+        int ins = 0, outs = 0, unsure = 0;
+        for (int i = -30; i <= 30; ++i)
+            for (int j = -12; j <= 12; ++j)
+                for (float along : {-2.0f, 0.2f, 0.5f, 3.0f, 20.0f, 999.0f, 1003.0f}) {
+                    // A grid across the view at each distance, reaching past its edges.
+                    const Vec3 local{static_cast<float>(i) * 0.047f * (along + 1), static_cast<float>(j) * 0.05f * (along + 1), along};
+                    bt.setPosition(ct.transformPoint(local));
+                    const tw::WorldPose pose = bt.worldPose();
+                    const auto ball = cam->seesBall(pose.point(box->center), tw::scale(pose.scale, box->size * 0.5f).length(), screen);
+                    (ball == tw::Camera::Ball::In ? ins : ball == tw::Camera::Ball::Out ? outs : unsure)++;
+                    ASSERT_EQ(box->isVisible(), cam->sees(box->worldCorners(), screen))
+                        << (ortho ? "orthographic " : "perspective ") << local.x << "," << local.y << "," << local.z;
+                }
+        EXPECT_GT(ins, 0);
+        EXPECT_GT(outs, 0);
+        EXPECT_GT(unsure, 0) << "the sweep reaches the edges, where only the corners decide";
+    }
+}
+
 TEST_F(RendererTest, OnlyActiveEnabledCamerasThatDrawTheLayerSeeIt) {
     box->gameObject()->transform().setPosition({0, 0, 10});
     ASSERT_TRUE(box->isVisible());
