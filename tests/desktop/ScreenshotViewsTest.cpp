@@ -64,6 +64,18 @@ std::optional<PixRect> rectOf(tw::World& w, const char* path, int inset = 2) {
     return p;
 }
 
+// A renderer's box as a camera sees it, in picture pixels (y from the top); empty when any
+// corner lies behind the camera.
+PixRect onScreen(const tw::Camera& cam, const tw::Renderer& r) {
+    PixRect box{kW, kH, 0, 0};
+    for (const tw::Vec3& c : r.worldCorners()) {
+        const tw::Vec3 sp = cam.worldToScreenPoint(c, {kW, kH});
+        if (sp.z <= 0) return {};
+        box = {std::min(box.x0, static_cast<int>(sp.x)), std::min(box.y0, kH - static_cast<int>(sp.y)),
+               std::max(box.x1, static_cast<int>(sp.x) + 1), std::max(box.y1, kH - static_cast<int>(sp.y) + 1)};
+    }
+    return box;
+}
 
 class ScreenshotViews : public ::testing::Test {
 protected:
@@ -85,6 +97,21 @@ protected:
     }
     static void frames(DesktopApp& app, int n) {
         for (int i = 0; i < n; ++i) app.frame(1.0f / 30);
+    }
+    // Level2 switched to the view from above, as the camera key does.
+    std::unique_ptr<DesktopApp> openLevel2FromAbove() {
+        auto app = open("Level2", 2);
+        if (!app) return nullptr;
+        frames(*app, 30);
+        for (int i = 0; i < 3; ++i) {
+            app->input().pressCamera(app->world());
+            frames(*app, 10);
+        }
+        if (IngameUiManager::instance->camCount != 3) {
+            ADD_FAILURE() << "the camera key did not reach the top view";
+            return nullptr;
+        }
+        return app;
     }
     Shot grab(DesktopApp& app, const std::string& name) {
         const std::string path = dir / (name + ".png");
@@ -243,15 +270,9 @@ TEST_F(ScreenshotViews, Level2InEachCameraViewShowsTheHudAndThatViewsContent) {
 TEST_F(ScreenshotViews, TopViewShowsFlecksOfFoamOnTheSeaAroundTheShip) {
     // From above the sea must not be one flat colour: with the ship at rest, only the foam on
     // the water tells the player where the sea is going by. Counted where no HUD part covers it.
-    auto app = open("Level2", 2);
+    auto app = openLevel2FromAbove();
     ASSERT_TRUE(app);
-    frames(*app, 30);
     tw::World& w = app->world();
-    for (int i = 0; i < 3; ++i) {
-        app->input().pressCamera(w);
-        frames(*app, 10);
-    }
-    ASSERT_EQ(IngameUiManager::instance->camCount, 3);
     frames(*app, 35);
     Shot s = grab(*app, "Level2-top-flecks");
     auto ui = tw::UiLayout::drawList(w, {kW, kH});
@@ -288,15 +309,9 @@ TEST_F(ScreenshotViews, TopViewShowsFlecksOfFoamOnTheSeaAroundTheShip) {
 // From above, with the sun high on the roofs as when a ship heels towards it, the pale roofs
 // keep their tint and their edges instead of clipping to flat white.
 TEST_F(ScreenshotViews, TopViewRoofsStayPaleNotWhiteWithTheSunOnThem) {
-    auto app = open("Level2", 2);
+    auto app = openLevel2FromAbove();
     ASSERT_TRUE(app);
-    frames(*app, 30);
     tw::World& w = app->world();
-    for (int i = 0; i < 3; ++i) {
-        app->input().pressCamera(w);
-        frames(*app, 10);
-    }
-    ASSERT_EQ(IngameUiManager::instance->camCount, 3);
     // The level's sun, 20° higher: the flat roofs face it as a 20° heel would turn them.
     w.find("Sun")->transform().setEulerAngles({70, -30, 0});
     frames(*app, 35);
@@ -306,12 +321,7 @@ TEST_F(ScreenshotViews, TopViewRoofsStayPaleNotWhiteWithTheSunOnThem) {
     ASSERT_TRUE(cam && ship && ship->findChild("Hull"));
     const tw::Renderer* hull = ship->findChild("Hull")->getComponent<tw::Renderer>();
     ASSERT_TRUE(hull);
-    PixRect box{kW, kH, 0, 0};
-    for (const tw::Vec3& c : hull->worldCorners()) {
-        const tw::Vec3 sp = cam->worldToScreenPoint(c, {kW, kH});
-        box = {std::min(box.x0, static_cast<int>(sp.x)), std::min(box.y0, kH - static_cast<int>(sp.y)),
-               std::max(box.x1, static_cast<int>(sp.x) + 1), std::max(box.y1, kH - static_cast<int>(sp.y) + 1)};
-    }
+    const PixRect box = onScreen(*cam, *hull);
     ASSERT_GT(box.area(), 400) << "the ship is on the screen";
     const int pale = s.count(box.x0, box.y0, box.x1, box.y1, [](const uint8_t* p) { return p[0] > 170 && p[1] > 170 && p[2] > 170; });
     const int white = s.count(box.x0, box.y0, box.x1, box.y1, [](const uint8_t* p) { return p[0] > 246 && p[1] > 246 && p[2] > 246; });
@@ -406,13 +416,8 @@ TEST_F(ScreenshotViews, TheRouteArrowReadsAsAnOutlinedArrowInEveryLightAndView) 
                 frames(*app, 2);
                 const Shot s = grab(*app, std::string("Arrow-") + camera + "-" + std::to_string(static_cast<int>(sunYaw)) + "-" +
                                               std::to_string(static_cast<int>(bearing)));
-                PixRect box{kW, kH, 0, 0};
-                for (const tw::Vec3& c : shape->worldCorners()) {
-                    const tw::Vec3 sp = cam->worldToScreenPoint(c, {kW, kH});
-                    ASSERT_GT(sp.z, 0) << "in front of the camera";
-                    box = {std::min(box.x0, static_cast<int>(sp.x)), std::min(box.y0, kH - static_cast<int>(sp.y)),
-                           std::max(box.x1, static_cast<int>(sp.x) + 1), std::max(box.y1, kH - static_cast<int>(sp.y) + 1)};
-                }
+                const PixRect box = onScreen(*cam, *shape);
+                ASSERT_GT(box.area(), 0) << "in front of the camera";
                 ASSERT_TRUE(box.x0 >= 0 && box.y0 >= 0 && box.x1 <= kW && box.y1 <= kH) << "on the screen";
                 const int faces = s.count(box.x0, box.y0, box.x1, box.y1, face), rims = s.count(box.x0, box.y0, box.x1, box.y1, rim);
                 EXPECT_GT(faces, 25) << "an orange face";
