@@ -17,6 +17,7 @@ PhysicsScene::~PhysicsScene() {
     // Components outlive a scene's physics only while the world shuts down; let them know.
     for (auto& b : bodies_) b.rb->body_ = kNoId;
     for (auto& c : colliders_) { c.c->collider_ = kNoId; c.c->inScene_ = false; }
+    for (BoxCollider* c : riding_) { c->collider_ = kNoId; c->inScene_ = false; }
 }
 
 void PhysicsScene::add(Rigidbody* rb) {
@@ -31,12 +32,18 @@ void PhysicsScene::remove(Rigidbody* rb) {
 
 void PhysicsScene::add(BoxCollider* c) {
     const Rigidbody* rb = c->attachedRigidbody();
-    colliders_.push_back({c, rb && rb->gameObject() == c->gameObject()});
+    // One on its body's own object moves with the body inside the world: nothing to sync.
+    // That holds while it is listed (a collider changes body only by leaving and re-entering).
+    if (rb && rb->gameObject() == c->gameObject())
+        riding_.push_back(c);
+    else
+        colliders_.push_back({c});
 }
 
 void PhysicsScene::remove(BoxCollider* c) {
     colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [&](const ColliderEntry& e) { return e.c == c; }),
                      colliders_.end());
+    riding_.erase(std::remove(riding_.begin(), riding_.end(), c), riding_.end());
 }
 
 namespace {
@@ -100,7 +107,7 @@ void PhysicsScene::syncIn() {
         b.rot = r;
     }
     for (auto& c : colliders_) {
-        if (c.onBodyObject || c.c->collider_ == kNoId) continue;
+        if (c.c->collider_ == kNoId) continue;
         const Transform& t = c.c->gameObject()->transform();
         if (c.stamp.holds(t)) continue;
         Vec3 p;

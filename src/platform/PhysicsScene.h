@@ -55,11 +55,8 @@ private:
         Quat rot;
         Stamp stamp{};
     };
-    struct ColliderEntry {
+    struct ColliderEntry {  // a static collider, or one on an object below its body's
         BoxCollider* c;
-        // On its body's own object: it moves with the body inside the world and needs no sync.
-        // Fixed while the entry lives (a collider changes body only by leaving and re-entering).
-        bool onBodyObject;
         Vec3 pos{};  // last pose handed to the world (local to the body, or world when static)
         Quat rot{};
         Stamp stamp{};  // a collider's chain holds its body's object, when it has one
@@ -72,6 +69,7 @@ private:
     std::unique_ptr<PhysicsWorld> pw_;
     std::vector<BodyEntry> bodies_;
     std::vector<ColliderEntry> colliders_;
+    std::vector<BoxCollider*> riding_;  // on their bodies' own objects
 };
 
 }  // namespace tw
