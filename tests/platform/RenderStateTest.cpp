@@ -3,6 +3,8 @@
 // and light fields scene files set.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string>
 
 #include "platform/Behaviour.h"
@@ -167,6 +169,86 @@ TEST_F(RendererTest, ViewportRectIsClippedToTheScreenAndShapesTheView) {
     EXPECT_NEAR(s.x, 1536 + 192, 1e-2f);
     EXPECT_NEAR(s.y, 648 + 162, 1e-2f);
     EXPECT_NEAR(s.z, 10, 1e-4f);
+}
+
+// isVisible answers from the box's bounding sphere where that settles it; it must give the
+// corner by corner answer of Camera::sees for every box, most of all the ones lying across a
+// plane of the view. Cameras and boxes sit under turned and scaled parents, with perspective
+// and orthographic views of many shapes on screens of many shapes.
+TEST(RendererVisibility, AnswersAsTheCornersDoForRandomBoxesAndCameras) {
+    twtest::TestWorld w;
+    w.spawn(R"([{"name": "Rig", "children": [{"name": "Eye", "components": [{"type": "Camera"}]}]},
+                {"name": "Holder", "children": [{"name": "Box", "components": [{"type": "Renderer"}]}]}])");
+    tw::Camera* cam = w->find("Eye")->getComponent<tw::Camera>();
+    tw::Renderer* box = w->find("Box")->getComponent<tw::Renderer>();
+    tw::Transform& rig = w->find("Rig")->transform();
+    tw::Transform& eye = cam->gameObject()->transform();
+    tw::Transform& holder = w->find("Holder")->transform();
+    tw::Transform& boxT = box->gameObject()->transform();
+
+    std::mt19937 rng(20261226);
+    auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    auto vec = [&](float a, float b) { return Vec3{uni(a, b), uni(a, b), uni(a, b)}; };
+    auto angles = [&] { return vec(-180, 180); };
+    auto chance = [&](float p) { return uni(0, 1) < p; };
+
+    int seen = 0, hidden = 0, across = 0;
+    for (int i = 0; i < 40000; ++i) {
+        // The camera: pose, shape and screen.
+        rig.setLocalPosition(vec(-500, 500));
+        rig.setLocalEulerAngles(angles());
+        rig.setLocalScale(chance(0.5f) ? Vec3{1, 1, 1} : vec(0.2f, 3));
+        eye.setLocalPosition(vec(-20, 20));
+        eye.setLocalEulerAngles(angles());
+        cam->orthographic = chance(0.2f);
+        cam->fieldOfView = uni(5, 170);
+        cam->orthographicSize = uni(0.5f, 200);
+        cam->nearClipPlane = chance(0.1f) ? uni(0.5f, 2) * 1000 : uni(0.01f, 5);  // sometimes past the far plane
+        cam->farClipPlane = uni(10, 2000);
+        cam->rect = chance(0.7f) ? tw::Rect{0, 0, 1, 1} : tw::Rect{uni(-0.2f, 0.9f), uni(-0.2f, 0.9f), uni(0, 1.2f), uni(0, 1.2f)};
+        const Vec2 screen{uni(100, 4000), uni(100, 3000)};
+        w->input().setScreenSize(screen);
+
+        // The box: parent, own pose, centre and size.
+        holder.setLocalPosition(vec(-50, 50));
+        holder.setLocalEulerAngles(angles());
+        holder.setLocalScale(chance(0.3f) ? Vec3{1, 1, 1} : vec(-2, 4));
+        boxT.setLocalEulerAngles(angles());
+        boxT.setLocalScale(chance(0.5f) ? Vec3{1, 1, 1} : vec(0.1f, 3));
+        box->center = chance(0.5f) ? Vec3{} : vec(-3, 3);
+        box->size = chance(0.1f) ? vec(0, 0.01f) : vec(0.01f, chance(0.2f) ? 100.0f : 10.0f);
+        if (chance(0.02f)) box->size = {};  // a point
+
+        // Mostly close to a plane of the view, some anywhere.
+        const tw::WorldPose view = eye.worldPose();
+        const float far = cam->farClipPlane, asp = std::max(cam->aspect(screen), 0.01f);
+        const float z = uni(0, far * 1.1f);
+        const float hy = cam->orthographic ? cam->orthographicSize : z * std::tan(cam->fieldOfView * 0.5f * tw::kDeg2Rad);
+        const float hx = hy * asp;
+        const float reach = box->size.length() * uni(0, 3);
+        Vec3 p{uni(-hx, hx), uni(-hy, hy), z};
+        switch (i % 7) {
+            case 0: p.x = hx + uni(-reach, reach); break;
+            case 1: p.x = -hx + uni(-reach, reach); break;
+            case 2: p.y = hy + uni(-reach, reach); break;
+            case 3: p.y = -hy + uni(-reach, reach); break;
+            case 4: p.z = (chance(0.5f) ? cam->nearClipPlane : far) + uni(-reach, reach); break;
+            case 5: p = vec(-far, far); break;
+            default: break;  // inside
+        }
+        boxT.setPosition(view.position + view.rotation * p);
+
+        const bool expected = cam->sees(box->worldCorners(), screen);
+        ASSERT_EQ(box->isVisible(), expected) << "case " << i;
+        (expected ? seen : hidden)++;
+        std::array<Vec3, 8> middle;
+        middle.fill(boxT.transformPoint(box->center));
+        if (expected && !cam->sees(middle, screen)) ++across;  // seen, though its centre is not
+    }
+    // Both answers came up often, and many seen boxes lay across a plane.
+    EXPECT_GT(seen, 10000);
+    EXPECT_GT(hidden, 10000);
+    EXPECT_GT(across, 3000);
 }
 
 TEST(Material, RenderersShareMaterialsByNameAndTintTheirOwnCopy) {
