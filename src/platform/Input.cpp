@@ -23,10 +23,12 @@ void Input::setKey(std::string_view name, bool down) {
 }
 
 void Input::applyCommands() {
-    std::vector<ControlCommand> due;
-    due.swap(commands_);  // a command applied may queue another: it waits for the next frame
-    if (!handler_) return;
-    for (const ControlCommand& c : due) handler_(c);
+    // A command applied may queue another: it waits for the next frame. The two buffers trade
+    // places, so a frame's pushes reuse the memory of the last ones.
+    applying_.swap(commands_);
+    if (handler_)
+        for (const ControlCommand& c : applying_) handler_(c);
+    applying_.clear();
 }
 
 }  // namespace tw

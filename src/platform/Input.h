@@ -61,6 +61,7 @@ private:
     std::map<std::string, float, std::less<>> axes_;
     std::set<std::string> keys_;
     std::vector<ControlCommand> commands_;
+    std::vector<ControlCommand> applying_;  // the frame's commands being applied; its buffer is reused
     std::function<void(const ControlCommand&)> handler_;
     Vec3 acceleration_{0, 0, -1};
     Vec2 screen_{1920, 1080};
