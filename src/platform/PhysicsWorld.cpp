@@ -57,6 +57,19 @@ Quat toQuat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 // The identity basis as setRotation(identity quaternion) builds it, bit for bit, without the work.
 btTransform translation(const btVector3& v) { return btTransform(btMatrix3x3::getIdentity(), v); }
 
+// t * translation(v), to the bit: Bullet's product adds to each basis entry the zero products
+// with the identity's other entries (they only decide the sign of a zero), and so does this,
+// without multiplying by the identity's ones and zeros.
+btTransform shifted(const btTransform& t, const btVector3& v) {
+    btMatrix3x3 basis;
+    for (int i = 0; i < 3; ++i) {
+        const btVector3& row = t.getBasis()[i];
+        const btScalar z0 = 0 * row.x(), z1 = 0 * row.y(), z2 = 0 * row.z();
+        basis[i].setValue(row.x() + z1 + z2, z0 + row.y() + z2, z0 + z1 + row.z());
+    }
+    return btTransform(basis, t(v));
+}
+
 // Component-wise v / s: btVector3's operator/ multiplies by 1/s, which is not the same float.
 btVector3 divide(const btVector3& v, btScalar s) { return {v.x() / s, v.y() / s, v.z() / s}; }
 
@@ -142,7 +155,7 @@ struct Body {
         const btTransform& t = rb->getWorldTransform();
         return btTransform(t.getBasis(), t.getOrigin() - t.getBasis() * com);
     }
-    btTransform comFrame(const btTransform& originPose) const { return originPose * translation(com); }
+    btTransform comFrame(const btTransform& originPose) const { return shifted(originPose, com); }
 };
 
 struct Collider {
@@ -156,7 +169,7 @@ struct Collider {
     std::optional<btCollisionObject> object;    // triggers and static solids only
     bool inWorld = false;
 
-    btTransform local() const { return pose * translation(center); }
+    btTransform local() const { return shifted(pose, center); }
     bool active() const { return enabled && (!body || body->enabled); }
     bool ownObject() const { return !body || trigger; }
 };
