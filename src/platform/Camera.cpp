@@ -1,6 +1,7 @@
 #include "platform/Camera.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/FieldReader.h"
 #include "platform/World.h"
@@ -76,16 +77,37 @@ Vec3 Camera::toView(Vec3 world) const {
     return t.rotation().inverse() * (world - t.position());
 }
 
+const Camera::View& Camera::view(Vec2 screen) const {
+    // Floating bodies ask every physics step, and the camera mostly stands still between;
+    // the fields are compared by their bits, so what is kept is what would be worked out.
+    const float key[] = {fieldOfView, orthographicSize, rect.x, rect.y, rect.width, rect.height, screen.x, screen.y,
+                         orthographic ? 1.0f : 0.0f};
+    static_assert(sizeof(key) == sizeof(viewKey_));
+    const Transform& t = gameObject()->transform();
+    if (viewStamp_.holds(t) && std::memcmp(key, viewKey_, sizeof(key)) == 0) return view_;
+    // One walk up the parents for the pose: the same values as rotation() and position().
+    const WorldPose pose = t.worldPose();
+    View& v = view_;
+    v.toCam = pose.rotation.inverse();
+    v.eye = pose.position;
+    v.aspect = aspect(screen);
+    v.ty = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    v.tx = v.ty * v.aspect;
+    // The side planes x > z·tx and y > z·ty have normals (1, 0, −tx) and (0, 1, −ty).
+    v.slantX = std::sqrt(1 + v.tx * v.tx);
+    v.slantY = std::sqrt(1 + v.ty * v.ty);
+    viewStamp_.take(t);
+    std::memcpy(viewKey_, key, sizeof(key));
+    return v;
+}
+
 bool Camera::sees(const std::array<Vec3, 8>& corners, Vec2 screen) const {
-    const float asp = aspect(screen);
+    const View& view = this->view(screen);
+    const float asp = view.aspect;
     if (asp <= 0 || farClipPlane <= nearClipPlane) return false;
     // The camera's pose once for all eight corners; the same arithmetic as toView.
-    // One walk up the parents for both: the same values as rotation() and position().
-    const WorldPose pose = gameObject()->transform().worldPose();
-    const Quat toCam = pose.rotation.inverse();
-    const Vec3 eye = pose.position;
     std::array<Vec3, 8> v;
-    for (size_t i = 0; i < 8; ++i) v[i] = toCam * (corners[i] - eye);
+    for (size_t i = 0; i < 8; ++i) v[i] = view.toCam * (corners[i] - view.eye);
     // The volume is out of view when all its points lie outside one of the six planes.
     auto allOutside = [&](auto outside) {
         for (const Vec3& p : v)
@@ -100,39 +122,43 @@ bool Camera::sees(const std::array<Vec3, 8>& corners, Vec2 screen) const {
         if (allOutside([&](Vec3 p) { return p.y > hy; }) || allOutside([&](Vec3 p) { return p.y < -hy; })) return false;
         return true;
     }
-    const float ty = std::tan(fieldOfView * 0.5f * kDeg2Rad), tx = ty * asp;
+    const float ty = view.ty, tx = view.tx;
     if (allOutside([&](Vec3 p) { return p.x > p.z * tx; }) || allOutside([&](Vec3 p) { return p.x < -p.z * tx; })) return false;
     if (allOutside([&](Vec3 p) { return p.y > p.z * ty; }) || allOutside([&](Vec3 p) { return p.y < -p.z * ty; })) return false;
     return true;
 }
 
 Camera::Ball Camera::seesBall(Vec3 centre, float radius, Vec2 screen) const {
-    const float asp = aspect(screen);
+    const View& view = this->view(screen);
+    const float asp = view.aspect;
     if (asp <= 0 || farClipPlane <= nearClipPlane) return Ball::Out;  // what sees() answers too
-    const WorldPose pose = gameObject()->transform().worldPose();
-    const Vec3 c = pose.rotation.inverse() * (centre - pose.position);
+    const Vec3 c = view.toCam * (centre - view.eye);
     // The corners come from other arithmetic than this centre: the margin covers their
     // rounding (a few units in the last place of the world coordinates) a hundred times over,
     // so a ball clear of a plane by it has every corner on its side.
-    const float margin = 1e-4f * (centre.length() + pose.position.length() + c.length() + radius + 1);
-    // Per plane, the signed distance of the centre beyond it (outside positive) and how far
-    // the ball reaches: all outside one plane means Out; inside every plane means In.
+    const float margin = 1e-4f * (centre.length() + view.eye.length() + c.length() + radius + 1);
+    // Per plane, the signed distance of the centre beyond it (outside positive), how far the
+    // ball reaches and how steeply the distance grows: all outside one plane means Out. The
+    // corners pair up about the centre, so some corner is at least as far inside each plane
+    // as the centre is: the centre inside every plane means In.
     bool inside = true;
-    auto plane = [&](float beyond, float reach) {
-        if (beyond > reach + margin) return true;
-        if (!(beyond < -(reach + margin))) inside = false;
+    auto plane = [&](float beyond, float reach, float slant) {
+        const float m = margin * slant;
+        if (beyond > reach + m) return true;
+        if (!(beyond < -m)) inside = false;
         return false;
     };
-    if (plane(nearClipPlane - c.z, radius) || plane(c.z - farClipPlane, radius)) return Ball::Out;
+    if (plane(nearClipPlane - c.z, radius, 1) || plane(c.z - farClipPlane, radius, 1)) return Ball::Out;
     if (orthographic) {
         const float hy = orthographicSize, hx = orthographicSize * asp;
-        if (plane(c.x - hx, radius) || plane(-hx - c.x, radius) || plane(c.y - hy, radius) || plane(-hy - c.y, radius))
+        if (plane(c.x - hx, radius, 1) || plane(-hx - c.x, radius, 1) || plane(c.y - hy, radius, 1) ||
+            plane(-hy - c.y, radius, 1))
             return Ball::Out;
     } else {
-        // x > z·tx, scaled: the plane's normal is (1, 0, −tx) long √(1 + tx²).
-        const float ty = std::tan(fieldOfView * 0.5f * kDeg2Rad), tx = ty * asp;
-        const float rx = radius * std::sqrt(1 + tx * tx), ry = radius * std::sqrt(1 + ty * ty);
-        if (plane(c.x - c.z * tx, rx) || plane(-c.z * tx - c.x, rx) || plane(c.y - c.z * ty, ry) || plane(-c.z * ty - c.y, ry))
+        const float tx = view.tx, ty = view.ty, sx = view.slantX, sy = view.slantY;
+        const float rx = radius * sx, ry = radius * sy;
+        if (plane(c.x - c.z * tx, rx, sx) || plane(-c.z * tx - c.x, rx, sx) || plane(c.y - c.z * ty, ry, sy) ||
+            plane(-c.z * ty - c.y, ry, sy))
             return Ball::Out;
     }
     return inside ? Ball::In : Ball::Unsure;

@@ -9,6 +9,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/PoseStamp.h"
 
 namespace tw {
 
@@ -58,7 +59,19 @@ protected:
     void onActivation(bool active) override;
 
 private:
+    /// What the view volume tests need of the camera's pose and shape.
+    struct View {
+        Quat toCam;
+        Vec3 eye;
+        float aspect, tx, ty, slantX, slantY;
+    };
+    /// Worked out again only when the camera's transforms, its fields or the screen changed.
+    const View& view(Vec2 screenSize) const;
     Vec3 toView(Vec3 world) const;
+
+    mutable View view_{};
+    mutable PoseStamp viewStamp_;
+    mutable float viewKey_[9] = {};
 };
 
 }  // namespace tw

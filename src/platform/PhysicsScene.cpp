@@ -49,11 +49,6 @@ void PhysicsScene::remove(BoxCollider* c) {
 namespace {
 bool samePose(Vec3 a, Quat qa, Vec3 b, Quat qb) { return a == b && qa == qb; }
 
-const Transform* parentOf(const Transform& t) {
-    const GameObject* p = t.gameObject()->parent();
-    return p ? &p->transform() : nullptr;
-}
-
 // Pose of a collider's object as the physics world wants it.
 void colliderPose(const BoxCollider& c, Vec3& pos, Quat& rot) {
     // One walk up the parents per object: the pose gives position and rotation together.
@@ -69,25 +64,6 @@ void colliderPose(const BoxCollider& c, Vec3& pos, Quat& rot) {
     }
 }
 }  // namespace
-
-bool PhysicsScene::Stamp::holds(const Transform& t) const {
-    const Transform* x = &t;
-    for (int i = 0; i < depth; ++i, x = parentOf(*x))
-        if (x != at[i] || x->version() != version[i]) return false;
-    return depth > 0 && !x;
-}
-
-void PhysicsScene::Stamp::take(const Transform& t) {
-    depth = 0;
-    for (const Transform* x = &t; x; x = parentOf(*x)) {
-        if (depth == kDepth) {
-            depth = 0;
-            return;
-        }
-        at[depth] = x;
-        version[depth++] = x->version();
-    }
-}
 
 void PhysicsScene::syncIn() {
     for (auto& b : bodies_) {

@@ -15,6 +15,7 @@
 
 #include "platform/Math.h"
 #include "platform/PhysicsWorld.h"
+#include "platform/PoseStamp.h"
 
 namespace tw {
 
@@ -38,28 +39,17 @@ public:
     size_t bodyCount() const { return bodies_.size(); }
 
 private:
-    // The transform versions of an object and of its parents up to the root, as they were
-    // when its pose was last worked out. While they all stand (a new parent counts as a
-    // change), that pose still holds to the bit, and need not be worked out again.
-    struct Stamp {
-        static constexpr int kDepth = 6;  // deeper objects are always worked out
-        const Transform* at[kDepth];
-        unsigned version[kDepth];
-        int depth = 0;  // 0: nothing taken
-        bool holds(const Transform& t) const;
-        void take(const Transform& t);
-    };
     struct BodyEntry {
         Rigidbody* rb;
         Vec3 pos;  // last pose handed to the world, or read back from it
         Quat rot;
-        Stamp stamp{};
+        PoseStamp stamp{};
     };
     struct ColliderEntry {  // a static collider, or one on an object below its body's
         BoxCollider* c;
         Vec3 pos{};  // last pose handed to the world (local to the body, or world when static)
         Quat rot{};
-        Stamp stamp{};  // a collider's chain holds its body's object, when it has one
+        PoseStamp stamp{};  // a collider's chain holds its body's object, when it has one
     };
     void syncIn();
     void syncOut();

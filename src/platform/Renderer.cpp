@@ -1,5 +1,7 @@
 #include "platform/Renderer.h"
 
+#include <optional>
+
 #include "platform/Camera.h"
 #include "platform/FieldReader.h"
 #include "platform/World.h"
@@ -72,18 +74,14 @@ bool Renderer::isVisible() const {
     const WorldPose pose = gameObject()->transform().worldPose();
     const Vec3 centre = pose.point(center);
     const float radius = tw::scale(pose.scale, size * 0.5f).length();
-    std::array<Vec3, 8> corners;
-    bool haveCorners = false;
+    std::optional<std::array<Vec3, 8>> corners;
     for (const Camera* cam : w.activeCameras()) {
         if (cam->gameObject()->isDestroyed() || !cam->drawsLayer(layer)) continue;
         const Camera::Ball ball = cam->seesBall(centre, radius, screen);
         if (ball == Camera::Ball::In) return true;
         if (ball == Camera::Ball::Out) continue;
-        if (!haveCorners) {
-            corners = worldCorners();
-            haveCorners = true;
-        }
-        if (cam->sees(corners, screen)) return true;
+        if (!corners) corners = worldCorners();
+        if (cam->sees(*corners, screen)) return true;
     }
     return false;
 }

@@ -177,11 +177,11 @@ TEST_F(RendererTest, ViewportRectIsClippedToTheScreenAndShapesTheView) {
 // and orthographic views of many shapes on screens of many shapes.
 TEST(RendererVisibility, AnswersAsTheCornersDoForRandomBoxesAndCameras) {
     twtest::TestWorld w;
-    w.spawn(R"([{"name": "Rig", "children": [{"name": "Eye", "components": [{"type": "Camera"}]}]},
+    w.spawn(R"([{"name": "Rig", "children": [{"name": "Eye", "components": [{"type": "Camera"}]}]}, {"name": "Rig2"},
                 {"name": "Holder", "children": [{"name": "Box", "components": [{"type": "Renderer"}]}]}])");
     tw::Camera* cam = w->find("Eye")->getComponent<tw::Camera>();
     tw::Renderer* box = w->find("Box")->getComponent<tw::Renderer>();
-    tw::Transform& rig = w->find("Rig")->transform();
+    tw::GameObject* rigs[] = {w->find("Rig"), w->find("Rig2")};
     tw::Transform& eye = cam->gameObject()->transform();
     tw::Transform& holder = w->find("Holder")->transform();
     tw::Transform& boxT = box->gameObject()->transform();
@@ -192,22 +192,41 @@ TEST(RendererVisibility, AnswersAsTheCornersDoForRandomBoxesAndCameras) {
     auto angles = [&] { return vec(-180, 180); };
     auto chance = [&](float p) { return uni(0, 1) < p; };
 
+    // The camera's pose, shape and screen, each drawn alone or all together; often nothing
+    // changes, so boxes meet a camera that was asked before.
+    Vec2 screen{1920, 1080};
+    enum Change { kNothing, kRig, kEye, kParent, kFov, kOrthoSize, kOrtho, kRect, kScreen, kClip, kAll, kChanges };
+    auto change = [&](int what) {
+        tw::Transform& rig = cam->gameObject()->parent()->transform();
+        if (what == kRig || what == kAll) {
+            rig.setLocalPosition(vec(-500, 500));
+            rig.setLocalEulerAngles(angles());
+            rig.setLocalScale(chance(0.5f) ? Vec3{1, 1, 1} : vec(0.2f, 3));
+        }
+        if (what == kEye || what == kAll) {
+            eye.setLocalPosition(vec(-20, 20));
+            eye.setLocalEulerAngles(angles());
+        }
+        if (what == kParent) cam->gameObject()->setParent(rigs[cam->gameObject()->parent() == rigs[0]], chance(0.5f));
+        if (what == kOrtho || what == kAll) cam->orthographic = chance(0.2f);
+        if (what == kFov || what == kAll) cam->fieldOfView = uni(5, 170);
+        if (what == kOrthoSize || what == kAll) cam->orthographicSize = uni(0.5f, 200);
+        if (what == kClip || what == kAll) {
+            cam->nearClipPlane = chance(0.1f) ? uni(0.5f, 2) * 1000 : uni(0.01f, 5);  // sometimes past the far plane
+            cam->farClipPlane = uni(10, 2000);
+        }
+        if (what == kRect || what == kAll)
+            cam->rect = chance(0.7f) ? tw::Rect{0, 0, 1, 1} : tw::Rect{uni(-0.2f, 0.9f), uni(-0.2f, 0.9f), uni(0, 1.2f), uni(0, 1.2f)};
+        if (what == kScreen || what == kAll) {
+            screen = {uni(100, 4000), uni(100, 3000)};
+            w->input().setScreenSize(screen);
+        }
+    };
+    change(kAll);
+
     int seen = 0, hidden = 0, across = 0;
     for (int i = 0; i < 40000; ++i) {
-        // The camera: pose, shape and screen.
-        rig.setLocalPosition(vec(-500, 500));
-        rig.setLocalEulerAngles(angles());
-        rig.setLocalScale(chance(0.5f) ? Vec3{1, 1, 1} : vec(0.2f, 3));
-        eye.setLocalPosition(vec(-20, 20));
-        eye.setLocalEulerAngles(angles());
-        cam->orthographic = chance(0.2f);
-        cam->fieldOfView = uni(5, 170);
-        cam->orthographicSize = uni(0.5f, 200);
-        cam->nearClipPlane = chance(0.1f) ? uni(0.5f, 2) * 1000 : uni(0.01f, 5);  // sometimes past the far plane
-        cam->farClipPlane = uni(10, 2000);
-        cam->rect = chance(0.7f) ? tw::Rect{0, 0, 1, 1} : tw::Rect{uni(-0.2f, 0.9f), uni(-0.2f, 0.9f), uni(0, 1.2f), uni(0, 1.2f)};
-        const Vec2 screen{uni(100, 4000), uni(100, 3000)};
-        w->input().setScreenSize(screen);
+        change(chance(0.3f) ? kNothing : std::uniform_int_distribution<int>(kNothing, kChanges - 1)(rng));
 
         // The box: parent, own pose, centre and size.
         holder.setLocalPosition(vec(-50, 50));
@@ -238,8 +257,12 @@ TEST(RendererVisibility, AnswersAsTheCornersDoForRandomBoxesAndCameras) {
         }
         boxT.setPosition(view.position + view.rotation * p);
 
+        const bool visible = box->isVisible();
+        // The camera keeps its view while nothing of it changes: setting its place again, to
+        // the same values, makes it work the view out anew for the answer to compare with.
+        eye.setLocalPosition(eye.localPosition());
         const bool expected = cam->sees(box->worldCorners(), screen);
-        ASSERT_EQ(box->isVisible(), expected) << "case " << i;
+        ASSERT_EQ(visible, expected) << "case " << i;
         (expected ? seen : hidden)++;
         std::array<Vec3, 8> middle;
         middle.fill(boxT.transformPoint(box->center));
