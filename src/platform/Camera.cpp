@@ -90,6 +90,7 @@ const Camera::View& Camera::view(Vec2 screen) const {
     View& v = view_;
     v.toCam = pose.rotation.inverse();
     v.eye = pose.position;
+    v.eyeLength = v.eye.length();
     v.aspect = aspect(screen);
     v.ty = std::tan(fieldOfView * 0.5f * kDeg2Rad);
     v.tx = v.ty * v.aspect;
@@ -136,7 +137,7 @@ Camera::Ball Camera::seesBall(Vec3 centre, float radius, Vec2 screen) const {
     // The corners come from other arithmetic than this centre: the margin covers their
     // rounding (a few units in the last place of the world coordinates) a hundred times over,
     // so a ball clear of a plane by it has every corner on its side.
-    const float margin = 1e-4f * (centre.length() + view.eye.length() + c.length() + radius + 1);
+    const float margin = 1e-4f * (centre.length() + view.eyeLength + c.length() + radius + 1);
     // Per plane, the signed distance of the centre beyond it (outside positive), how far the
     // ball reaches and how steeply the distance grows: all outside one plane means Out. The
     // corners pair up about the centre, so some corner is at least as far inside each plane

@@ -63,7 +63,7 @@ private:
     struct View {
         Quat toCam;
         Vec3 eye;
-        float aspect, tx, ty, slantX, slantY;
+        float aspect, tx, ty, slantX, slantY, eyeLength;
     };
     /// Worked out again only when the camera's transforms, its fields or the screen changed.
     const View& view(Vec2 screenSize) const;
