@@ -814,3 +814,58 @@ TEST(ScreenLayout, TheLoadingShipRidesTheFillOfTheBar) {
         EXPECT_EQ(w.sceneName(), "Level2") << "and the level came";
     }
 }
+
+// The menu's ship rides the sea band as the lighthouse stands on it: on a squarer window it
+// does not hang in the sky above the water.
+TEST(ScreenLayout, TheMenuShipRidesTheSeaInAnyWindow) {
+    twtest::TempDir dir;
+    int run = 0;
+    const Screen menu{"menu", "Menu", 0, 5, {}, nullptr, nullptr, 0, {}};
+    std::optional<float> first;
+    for (Size size : everySize()) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        const auto shown = shownObjects(runScreen(menu, size, dir / ("data" + std::to_string(run++))), size);
+        const Shown* ship = findShown(shown, "HelmPicture");
+        const Shown* crest = findShown(shown, "WaveCrest");
+        const Shown* lighthouse = findShown(shown, "Headland");
+        ASSERT_TRUE(ship && crest && lighthouse);
+        // Where the water line crosses the picture, as a share of its height (the swell at the
+        // same moment of every run moves it alike).
+        const float waterline = (crest->rect.y - ship->rect.y) / ship->rect.h;
+        if (!first) first = waterline;
+        EXPECT_NEAR(waterline, *first, 0.02f) << "the ship's water line against the sea";
+        const float foot = (crest->rect.y - lighthouse->rect.y) / lighthouse->rect.h;
+        EXPECT_GT(foot, 0.5f) << "the lighthouse stands on the sea too";
+    }
+}
+
+// The tutorial's radar, as its star lesson leaves it beside the lever: the radar's backdrop and
+// its caption keep clear of the lever, its marks, the corner buttons and the lesson's hint.
+TEST(ScreenLayout, TheTutorialRadarKeepsClearOfTheLever) {
+    twtest::TempDir dir;
+    int run = 0;
+    for (Size size : everySize()) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        auto runner = startAt("Level1", 1, size, dir / ("data" + std::to_string(run++)), {{"TutorialComplete", 1}});
+        ASSERT_TRUE(runner);
+        tw::World& w = runner->world();
+        for (int n = 0; n < 4 * 60; ++n) runner->step();
+        for (const char* name : {"MiniMap", "MainThrottle", "CollectStars"}) {
+            tw::GameObject* g = w.findAny(name);
+            ASSERT_TRUE(g) << name;
+            g->setActive(true);
+        }
+        // Looked at before the hint's timer runs out.
+        const auto shown = shownObjects(w.dumpScene(), size);
+        const Box screen{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
+        for (const char* part : {"MiniMap", "MiniMapCaption"}) {
+            const Shown* e = findShown(shown, part);
+            ASSERT_TRUE(e) << part;
+            EXPECT_TRUE(e->rect.inside(screen)) << part << " lies on the screen";
+            expectClearOf(shown, e->rect, 0,
+                          {"MainThrottle", "LeverAhead", "LeverStop", "HornButton", "CameraButton", "PauseButton",
+                           "StatusBacking", "CollectStars"},
+                          part);
+        }
+    }
+}
