@@ -60,8 +60,8 @@ public:
     void lookAt(Vec3 target, Vec3 up = {0, 1, 0});
 
     GameObject* gameObject() const { return owner_; }
-    /// Bumped on every change, a new parent included; the physics layer compares it along an
-    /// object's parents to know that its world pose still holds.
+    /// Bumped on every change, a new parent included; the physics sync and the cameras compare
+    /// it along an object's parents (PoseStamp) to know that its world pose still holds.
     unsigned version() const { return version_; }
     /// The object went under another parent without its local values changing.
     void reparented() { ++version_; }
