@@ -288,6 +288,18 @@ tw::Value runScreen(const Screen& s, Size size, const std::string& dataDir) {
     return w.dumpScene();
 }
 
+// Brings a screen up at every screen and window size, each run in a fresh data folder, and
+// hands what it shows to `check`.
+template <class F>
+void atEverySize(const Screen& s, F check) {
+    twtest::TempDir dir;
+    int run = 0;
+    for (Size size : everySize()) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        check(size, shownObjects(runScreen(s, size, dir / ("data" + std::to_string(run++))), size));
+    }
+}
+
 }  // namespace
 
 TEST(ScreenLayout, EveryScreenFitsFrom4x3To21x9) {
@@ -588,13 +600,8 @@ TEST(ScreenLayout, TheTutorialHintsKeepClearOfTheControls) {
 // The pause panel's title and buttons stand in its middle: as much room above the title as
 // below the last button.
 TEST(ScreenLayout, ThePausePanelHoldsItsContentInItsMiddle) {
-    twtest::TempDir dir;
-    int run = 0;
-    const std::vector<Size> sizes = everySize();
-    for (Size size : sizes) {
-        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-        const Screen pause{"pause", "Level2", 2, 3, {"PauseButton"}, nullptr, nullptr, 3, {}};
-        const auto shown = shownObjects(runScreen(pause, size, dir / ("data" + std::to_string(run++))), size);
+    const Screen pause{"pause", "Level2", 2, 3, {"PauseButton"}, nullptr, nullptr, 3, {}};
+    atEverySize(pause, [](Size, const auto& shown) {
         const Shown* panel = findShown(shown, "PauseMenu");
         const Shown* title = findShown(shown, "PauseTitle");
         const Shown* last = findShown(shown, "PauseHome");
@@ -603,18 +610,13 @@ TEST(ScreenLayout, ThePausePanelHoldsItsContentInItsMiddle) {
         const float below = panel->rect.y + panel->rect.h - (last->rect.y + last->rect.h);
         EXPECT_GT(above, 0);
         EXPECT_NEAR(above, below, 0.1f * panel->rect.h) << "room above the title and below HOME";
-    }
+    });
 }
 
 // The settings' row names keep a margin from the panel's left edge, as its buttons do from the right.
 TEST(ScreenLayout, TheSettingsRowNamesKeepAMarginFromThePanelsEdge) {
-    twtest::TempDir dir;
-    int run = 0;
-    const std::vector<Size> sizes = everySize();
-    for (Size size : sizes) {
-        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-        const Screen settings{"settings", "Menu", 0, 5, {"SettingsBtn"}, nullptr, nullptr, 0, {}};
-        const auto shown = shownObjects(runScreen(settings, size, dir / ("data" + std::to_string(run++))), size);
+    const Screen settings{"settings", "Menu", 0, 5, {"SettingsBtn"}, nullptr, nullptr, 0, {}};
+    atEverySize(settings, [](Size, const auto& shown) {
         const Shown* panel = findShown(shown, "SettingsPanel");
         const Shown* high = findShown(shown, "HighBtn");
         ASSERT_TRUE(panel && high);
@@ -625,7 +627,7 @@ TEST(ScreenLayout, TheSettingsRowNamesKeepAMarginFromThePanelsEdge) {
             EXPECT_GE(e->rect.x - panel->rect.x, 0.04f * panel->rect.w) << name << " against the panel's edge";
             EXPECT_LE(e->rect.x - panel->rect.x, right) << name << " no farther in than the buttons on the right";
         }
-    }
+    });
 }
 
 // The target's message stays clear of the status panel and the star tray in windows of any shape.
@@ -650,18 +652,13 @@ TEST(ScreenLayout, TheTargetMessageKeepsClearOfTheStatusPanelInAnyWindow) {
 
 // The menu's short message comes up with room around it, not squeezed between two buttons.
 TEST(ScreenLayout, TheMenuMessageHasRoomAroundItInAnyWindow) {
-    twtest::TempDir dir;
-    int run = 0;
-    const std::vector<Size> sizes = everySize();
     const Screen rate{"rate message", "Menu", 0, 5, {"RATE"}, nullptr, nullptr, 0, {}};
-    for (Size size : sizes) {
-        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-        const auto shown = shownObjects(runScreen(rate, size, dir / ("data" + std::to_string(run++))), size);
+    atEverySize(rate, [](Size, const auto& shown) {
         const Shown* toast = findShown(shown, "ToastPanel");
         ASSERT_TRUE(toast);
         expectClearOf(shown, toast->rect, 0.5f * toast->rect.h, {"Title", "SettingsBtn", "CreditsBtn", "RATE", "CoinsBtn", "TapToContinue"},
                       "the message crowds");
-    }
+    });
 }
 
 // Only the wheel turns: its caption stays upright under it at every angle.
@@ -818,13 +815,9 @@ TEST(ScreenLayout, TheLoadingShipRidesTheFillOfTheBar) {
 // The menu's ship rides the sea band as the lighthouse stands on it: on a squarer window it
 // does not hang in the sky above the water.
 TEST(ScreenLayout, TheMenuShipRidesTheSeaInAnyWindow) {
-    twtest::TempDir dir;
-    int run = 0;
     const Screen menu{"menu", "Menu", 0, 5, {}, nullptr, nullptr, 0, {}};
     std::optional<float> first;
-    for (Size size : everySize()) {
-        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-        const auto shown = shownObjects(runScreen(menu, size, dir / ("data" + std::to_string(run++))), size);
+    atEverySize(menu, [&first](Size, const auto& shown) {
         const Shown* ship = findShown(shown, "HelmPicture");
         const Shown* crest = findShown(shown, "WaveCrest");
         const Shown* lighthouse = findShown(shown, "Headland");
@@ -836,7 +829,7 @@ TEST(ScreenLayout, TheMenuShipRidesTheSeaInAnyWindow) {
         EXPECT_NEAR(waterline, *first, 0.02f) << "the ship's water line against the sea";
         const float foot = (crest->rect.y - lighthouse->rect.y) / lighthouse->rect.h;
         EXPECT_GT(foot, 0.5f) << "the lighthouse stands on the sea too";
-    }
+    });
 }
 
 // The tutorial's radar, as its star lesson leaves it beside the lever: the radar's backdrop and
