@@ -141,9 +141,18 @@ void main() {
             float att = clamp(1.0 - d / uPointRange[i], 0.0, 1.0);
             light += uPointColor[i] * att * att * max(dot(n, l / d), 0.0);
         }
+        // A face square to a high sun gathers more light than paint can show: past a knee the
+        // light rolls off towards a ceiling, so a roof seen from above is its paint a little
+        // brightened, not white. Walls and anything less lit keep their light as it is.
+        const float lightKnee = 0.85, lightCeiling = 1.05;
+        float lm = max(light.r, max(light.g, light.b));
+        if (lm > lightKnee)
+            light *= (lightKnee + (lightCeiling - lightKnee) * (1.0 - exp((lightKnee - lm) / (lightCeiling - lightKnee)))) / lm;
         vec3 h = normalize(normalize(uEye - vWorld) + uToSun);
         float sp = max(dot(n, h), 0.0), s2 = sp * sp, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
-        col = base * light + uSun.rgb * s32 * s8 * 0.2;
+        // The sheen is the hulls' and funnels': roofs, decks and land are matte, or a view from
+        // above with the sun overhead sees the sun's glare on every roof and none of its paint.
+        col = base * light + uSun.rgb * s32 * s8 * 0.2 * (1.0 - 0.85 * n.y * n.y);
         // Past a knee the brightest channel rolls off towards 1 and the others keep their share
         // of it: a pale roof tipped to the sun stays a pale roof with its edges instead of
         // clipping to flat white. Everything darker than the knee is left as lit.

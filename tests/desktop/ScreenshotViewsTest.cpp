@@ -306,27 +306,40 @@ TEST_F(ScreenshotViews, TopViewShowsFlecksOfFoamOnTheSeaAroundTheShip) {
     EXPECT_LT(flecks, seen / 12) << "flecks, not a sheet of foam";
 }
 
-// From above, with the sun high on the roofs as when a ship heels towards it, the pale roofs
-// keep their tint and their edges instead of clipping to flat white.
-TEST_F(ScreenshotViews, TopViewRoofsStayPaleNotWhiteWithTheSunOnThem) {
+// From above, with the sun high on the roofs (as when a ship heels towards it, or straight
+// overhead), the pale roofs keep their tint and their edges instead of clipping to flat white,
+// and their paint reads as paint: light grey-green, not a white slab.
+TEST_F(ScreenshotViews, TopViewRoofsKeepTheirPaintWithTheSunOnThem) {
     auto app = openLevel2FromAbove();
     ASSERT_TRUE(app);
     tw::World& w = app->world();
-    // The level's sun, 20° higher: the flat roofs face it as a 20° heel would turn them.
-    w.find("Sun")->transform().setEulerAngles({70, -30, 0});
-    frames(*app, 35);
-    const Shot s = grab(*app, "Level2-top-sun-on-roofs");
     const tw::Camera* cam = w.findAny("TopCam")->getComponent<tw::Camera>();
     tw::GameObject* ship = w.findWithTag("Player");
     ASSERT_TRUE(cam && ship && ship->findChild("Hull"));
     const tw::Renderer* hull = ship->findChild("Hull")->getComponent<tw::Renderer>();
     ASSERT_TRUE(hull);
-    const PixRect box = onScreen(*cam, *hull);
-    ASSERT_GT(box.area(), 400) << "the ship is on the screen";
-    const int pale = s.count(box.x0, box.y0, box.x1, box.y1, [](const uint8_t* p) { return p[0] > 170 && p[1] > 170 && p[2] > 170; });
-    const int white = s.count(box.x0, box.y0, box.x1, box.y1, [](const uint8_t* p) { return p[0] > 246 && p[1] > 246 && p[2] > 246; });
-    ASSERT_GT(pale, box.area() / 5) << "pale roofs seen from above";
-    EXPECT_LT(white, pale / 10) << "few of them clipped to white";
+    // The level's sun, 20° higher (the flat roofs face it as a 20° heel would turn them), and
+    // the sun straight overhead.
+    for (float sunPitch : {70.0f, 90.0f}) {
+        SCOPED_TRACE("sun " + std::to_string(static_cast<int>(sunPitch)) + "° high");
+        w.find("Sun")->transform().setEulerAngles({sunPitch, -30, 0});
+        frames(*app, 5);
+        const Shot s = grab(*app, "Level2-top-sun-" + std::to_string(static_cast<int>(sunPitch)));
+        const PixRect box = onScreen(*cam, *hull);
+        ASSERT_GT(box.area(), 400) << "the ship is on the screen";
+        int pale = 0, white = 0;
+        float luma = 0;
+        s.count(box.x0, box.y0, box.x1, box.y1, [&](const uint8_t* p) {
+            if (p[0] <= 150 || p[1] <= 150 || p[2] <= 150) return false;
+            ++pale;
+            white += p[0] > 235 && p[1] > 235 && p[2] > 235;
+            luma += (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255;
+            return true;
+        });
+        ASSERT_GT(pale, box.area() / 5) << "pale roofs seen from above";
+        EXPECT_LT(white, pale / 10) << "few of them washed out to white";
+        EXPECT_LT(luma / static_cast<float>(pale), 0.82f) << "the roofs as painted, a little lit, not near white";
+    }
 }
 
 TEST_F(ScreenshotViews, AHitReddensTheScreensEdgesUntilTheFlashIsOver) {
