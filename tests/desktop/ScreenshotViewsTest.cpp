@@ -487,6 +487,47 @@ TEST_F(ScreenshotViews, CaptionPlatesStandApartFromTheDimOfTheFailedScreen) {
     }
 }
 
+// A wrecked hull's reason reads on the failed screen: white text in one line on the dark
+// panel, held inside it.
+TEST_F(ScreenshotViews, TheFailedScreenSaysWhyTheHullGaveOutInWhiteOnItsPanel) {
+    auto app = open("Level2", 2);
+    ASSERT_TRUE(app);
+    frames(*app, 60);
+    tw::World& w = app->world();
+    ASSERT_TRUE(LevelStaging::wreckHull(w));
+    tw::GameObject* failed = w.findAny("LevelFailed");
+    ASSERT_TRUE(failed);
+    for (int n = 0; n < 20 * 30 && !failed->activeInHierarchy(); ++n) frames(*app, 1);
+    ASSERT_TRUE(failed->activeInHierarchy());
+    frames(*app, 45);
+    const Shot s = grab(*app, "Failed-reason");
+    auto box = [&](const char* name) {
+        auto r = tw::UiLayout::screenRect(w.findAny(name), {kW, kH});
+        EXPECT_TRUE(r) << name;
+        return r ? PixRect{static_cast<int>(r->x), kH - static_cast<int>(r->y + r->height), static_cast<int>(r->x + r->width),
+                           kH - static_cast<int>(r->y)}
+                 : PixRect{};
+    };
+    const PixRect reason = box("FailReason"), panel = box("FailPanel");
+    ASSERT_GT(reason.area(), 0);
+    // The panel's own colour, read at the start of the text's box, where no letter reaches.
+    const float ground = s.mean(reason.x0, reason.y0, reason.x0 + 6, reason.y1).luma();
+    EXPECT_LT(ground, 0.3f) << "a dark panel";
+    const auto luma = [](const uint8_t* p) { return (0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]) / 255; };
+    int ink = 0, left = kW, right = 0, top = kH, bottom = 0;
+    for (int y = reason.y0; y < reason.y1; ++y)
+        for (int x = reason.x0; x < reason.x1; ++x) {
+            if (luma(s.at(x, y)) < ground + 0.45f) continue;
+            ++ink;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    EXPECT_GT(ink, 150) << "the reason is written, light on dark";
+    EXPECT_LT(bottom - top, (reason.y1 - reason.y0) / 2) << "in one line";
+    EXPECT_GT(right - left, (reason.x1 - reason.x0) / 3) << "a line of text, not a few specks";
+    EXPECT_GT(left, panel.x0 + 4) << "inside the panel";
+    EXPECT_LT(right, panel.x1 - 4) << "inside the panel";
+}
+
 // In the tutorial the radar comes on late; until then the console's screen in the cabin is a
 // set that is off, framed in its light bezel with its rings etched on dark glass, not a black
 // hole in the desk.

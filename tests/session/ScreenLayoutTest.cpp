@@ -650,6 +650,51 @@ TEST(ScreenLayout, TheTargetMessageKeepsClearOfTheStatusPanelInAnyWindow) {
     }
 }
 
+// The failed screen says why inside its panel, for either way of losing, and the panel stands
+// apart from the captain's box, which may still be talking when the level is lost.
+TEST(ScreenLayout, TheFailedScreenSaysWhyApartFromTheCaptainsBox) {
+    struct Cause {
+        const char* name;
+        bool wreck;  // else the tank runs dry
+        const char* reason;
+    };
+    const Cause causes[] = {{"wrecked hull", true, "Engine Burst, Leave the Ship now!!"}, {"empty tank", false, "Your Ship Fuel is Over!!"}};
+    twtest::TempDir dir;
+    int run = 0;
+    for (const Cause& c : causes) {
+        for (Size size : everySize()) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
+            auto runner = startAt("Level2", 2, size, dir / ("data" + std::to_string(run++)));
+            ASSERT_TRUE(runner);
+            tw::World& w = runner->world();
+            for (int n = 0; n < 3 * 60; ++n) runner->step();
+            if (c.wreck) {
+                ASSERT_TRUE(LevelStaging::wreckHull(w));
+            }
+            tw::GameObject* failed = w.findAny("LevelFailed");
+            ASSERT_TRUE(failed);
+            for (int n = 0; n < 60 * 300 && !failed->activeInHierarchy(); ++n) runner->step();
+            ASSERT_TRUE(failed->activeInHierarchy());
+            for (int n = 0; n < 3 * 60; ++n) runner->step();
+            const tw::Value dump = w.dumpScene();
+            const auto shown = shownObjects(dump, size);
+            const Shown* panel = findShown(shown, "FailPanel");
+            const Shown* reason = findShown(shown, "FailReason");
+            const tw::Value* text = componentOf(dump, "FailReason", "Text");
+            ASSERT_TRUE(panel && reason && text);
+            EXPECT_EQ((*text)["text"].asString(), c.reason);
+            EXPECT_TRUE(reason->rect.inside(panel->rect)) << "the reason stands on the panel";
+            const Shown* captain = findShown(shown, "CaptainPopUp");
+            ASSERT_TRUE(captain);
+            // Lost during the opening announcement, the captain's box is still in view.
+            if (c.wreck) {
+                EXPECT_TRUE(captain->rect.inside({0, 0, static_cast<float>(size.w), static_cast<float>(size.h)}));
+            }
+            expectClearOf(shown, panel->rect, 0.04f * static_cast<float>(size.h), {"CaptainPopUp", "StarSlot2"}, "the failed panel crowds");
+        }
+    }
+}
+
 // The menu's short message comes up with room around it, not squeezed between two buttons.
 TEST(ScreenLayout, TheMenuMessageHasRoomAroundItInAnyWindow) {
     const Screen rate{"rate message", "Menu", 0, 5, {"RATE"}, nullptr, nullptr, 0, {}};
