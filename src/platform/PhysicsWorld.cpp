@@ -19,6 +19,7 @@
 // - No Bullet global callbacks; the pair rules live in a per-world broadphase filter.
 #include "platform/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -243,6 +244,10 @@ private:
     std::map<std::vector<uint32_t>, std::weak_ptr<btCollisionShape>> compounds_;
 };
 
+bool isTriggerObject(const btCollisionObject* o) {
+    return o->getUserIndex() == kObjCollider && static_cast<const Collider*>(o->getUserPointer())->trigger;
+}
+
 struct Side {
     uint32_t body;  // owning body id, 0 for static
     bool hasBody, dynamic, trigger, solidless;
@@ -307,13 +312,73 @@ public:
     }
 };
 
+// A trigger pair of two plain boxes only needs to know whether the boxes touch this step
+// (its points are not kept: see forgetTriggerPoints). Bullet's box-box test answers that; the
+// manifold's points, their merging and their refresh cost more than the test itself, and no
+// rule reads them. The pair keeps its algorithm and (empty) manifold as before, so manifolds
+// come and go in the same order and the solver meets solid contacts in the same order.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(&Dispatcher::nearCallback);
+    }
+    /// Trigger box pairs found touching in the last step, as (object 0, object 1).
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> boxTouches;
+
+private:
+    // Takes a point as the manifold and the touch test would: within the manifold's breaking
+    // threshold when added, and within the touch tolerance when read.
+    struct TouchResult final : btDiscreteCollisionDetectorInterface::Result {
+        btScalar limit;
+        bool touching = false;
+        explicit TouchResult(btScalar l) : limit(l) {}
+        void setShapeIdentifiersA(int, int) override {}
+        void setShapeIdentifiersB(int, int) override {}
+        void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override { touching |= depth <= limit; }
+    };
+
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& base, const btDispatcherInfo& info) {
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const btCollisionShape* s0 = o0->getCollisionShape();
+        const btCollisionShape* s1 = o1->getCollisionShape();
+        if (s0->getShapeType() != BOX_SHAPE_PROXYTYPE || s1->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+            !(isTriggerObject(o0) || isTriggerObject(o1)) || info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE) {
+            btCollisionDispatcher::defaultNearCallback(pair, base, info);
+            return;
+        }
+        // The default callback's steps, up to the box-box algorithm's own test.
+        auto& self = static_cast<Dispatcher&>(base);
+        if (!self.needsCollision(o0, o1)) return;
+        if (!pair.m_algorithm) {
+            btCollisionObjectWrapper w0(nullptr, s0, o0, o0->getWorldTransform(), -1, -1);
+            btCollisionObjectWrapper w1(nullptr, s1, o1, o1->getWorldTransform(), -1, -1);
+            pair.m_algorithm = self.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+            if (!pair.m_algorithm) return;
+        }
+        self.manifolds_.resizeNoInitialize(0);
+        pair.m_algorithm->getAllContactManifolds(self.manifolds_);
+        if (self.manifolds_.size() == 0) return;  // the algorithm tests nothing without one
+        TouchResult result(std::min(self.manifolds_[0]->getContactBreakingThreshold(), btScalar(kTouchTolerance)));
+        btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+        input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
+        input.m_transformA = o0->getWorldTransform();
+        input.m_transformB = o1->getWorldTransform();
+        btBoxBoxDetector detector(static_cast<const btBoxShape*>(s0), static_cast<const btBoxShape*>(s1));
+        detector.getClosestPoints(input, result, info.m_debugDraw);
+        if (result.touching) self.boxTouches.emplace_back(o0, o1);
+    }
+
+    btManifoldArray manifolds_;
+};
+
 }  // namespace
 
 // --- 3. Impl ------------------------------------------------------------------------
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -561,9 +626,6 @@ struct PhysicsWorld::Impl {
         return best;
     }
 
-    static bool isTriggerObject(const btCollisionObject* o) {
-        return o->getUserIndex() == kObjCollider && static_cast<const Collider*>(o->getUserPointer())->trigger;
-    }
     static bool hasManyBoxes(const btCollisionObject* o) {
         return o->getUserIndex() == kObjBody && static_cast<const Body*>(o->getUserPointer())->solids.size() > 1;
     }
@@ -600,6 +662,10 @@ struct PhysicsWorld::Impl {
                 if (!perPoint) break;  // one box on each side: one pair per manifold
             }
         }
+        // Plain boxes on both sides: each object is one collider.
+        const btVector3 anywhere(0, 0, 0);
+        for (const auto& [o0, o1] : dispatcher.boxTouches)
+            touches.push_back({makePair(resolve(o0, 0, anywhere), isTriggerObject(o0), resolve(o1, 0, anywhere), isTriggerObject(o1)), -1});
         std::sort(touches.begin(), touches.end());
     }
 
@@ -1084,6 +1150,7 @@ const std::vector<ContactEvent>& PhysicsWorld::step() {
     Impl& s = *impl_;
     s.integrateForces();
     s.forgetTriggerPoints();
+    s.dispatcher.boxTouches.clear();
     s.world.stepSimulation(s.dt, 0, s.dt);
     s.gatherTouches();
     s.diffContacts();

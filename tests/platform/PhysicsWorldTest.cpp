@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -521,6 +522,71 @@ TEST_F(PhysicsWorld, PairsNeedABodyAndTwoTriggersNeverMeet) {
             EXPECT_EQ(evs, std::vector<Ev>{want}) << r.why << ": " << show(evs);
         }
     }
+}
+
+// A trigger pair of two plain boxes is judged without keeping its points. It must touch
+// exactly when the same two boxes, both solid, collide on the same step: the solid pair
+// still keeps points in a manifold and reads them back, as trigger pairs did before.
+TEST(PhysicsWorldTriggerBoxes, TouchExactlyWhenTheSameSolidBoxesCollide) {
+    struct Pose {
+        Vec3 size, at;
+        Quat rot;
+    };
+    struct Row {
+        Pose still, mover;  // the static box, the box on the moving body
+        const char* why;
+    };
+    const Quat turned = Quat::euler(0, 45, 0), tipped = Quat::euler(30, 0, 45);
+    std::vector<Row> rows = {
+        {{{2, 2, 2}, {0, 0, 0}, {}}, {{2, 2, 2}, {2, 0, 0}, {}}, "faces exactly touching"},
+        {{{2, 2, 2}, {0, 0, 0}, {}}, {{2, 2, 2}, {2.005f, 0, 0}, {}}, "faces 5 mm apart"},
+        {{{2, 2, 2}, {0, 0, 0}, {}}, {{2, 2, 2}, {2.011f, 0, 0}, {}}, "faces just past the touch tolerance"},
+        {{{2, 2, 2}, {0, 0, 0}, {}}, {{2, 2, 2}, {1.9999f, 0, 0}, {}}, "a tenth of a millimetre deep"},
+        {{{2, 2, 2}, {0, 0, 0}, {}}, {{1, 1, 1}, {0.2f, 0.1f, 0}, {}}, "one box inside the other"},
+        {{{2, 2, 2}, {0, 0, 0}, {}}, {{2, 2, 2}, {1 + std::sqrt(2.0f), 0, 0}, turned}, "an edge on a face"},
+        {{{2, 2, 2}, {0, 0, 0}, tipped}, {{2, 2, 2}, {2.2f, 0.4f, 0.3f}, turned}, "two tipped boxes edge to edge"},
+        {{{2, 2, 2}, {0, 0, 0}, {}}, {{2, 2, 2}, {2, 2, 2}, {}}, "corner to corner"},
+        {{{0.1f, 0.1f, 0.1f}, {0, 0, 0}, {}}, {{0.1f, 0.1f, 0.1f}, {0.104f, 0, 0}, {}}, "small boxes 4 mm apart"},
+        {{{0.1f, 0.1f, 0.1f}, {0, 0, 0}, {}}, {{0.1f, 0.1f, 0.1f}, {0.099f, 0, 0}, {}}, "small boxes overlapping"},
+        {{{300, 12, 6}, {20, 0, 760}, {}}, {{5, 3, 5}, {-32, 5, 760}, {}}, "crates standing in a wide finish line"},
+        {{{300, 12, 6}, {20, 0, 760}, {}}, {{5, 3, 5}, {-32, 5, 765.5f}, {}}, "crates just behind it"},
+    };
+    std::mt19937 rng(16);
+    std::uniform_real_distribution<float> unit(-1, 1), length(0.1f, 4);
+    auto randomRot = [&] { return Quat::euler(unit(rng) * 180, unit(rng) * 180, unit(rng) * 180); };
+    for (int i = 0; i < 300; ++i) {
+        Pose a{{length(rng), length(rng), length(rng)}, {unit(rng) * 50, unit(rng) * 5, unit(rng) * 900}, randomRot()};
+        Pose b{{length(rng), length(rng), length(rng)}, {}, randomRot()};
+        // Near the boundary: about the two boxes' half sizes apart.
+        const float reach = (a.size.length() + b.size.length()) * 0.35f;
+        b.at = a.at + Vec3{unit(rng), unit(rng), unit(rng)}.normalized() * reach;
+        rows.push_back({a, b, "random"});
+    }
+
+    // Whether the pair reports its first contact on the first step.
+    auto touches = [](const Row& r, bool trigger, bool triggerOnBody) {
+        tw::PhysicsWorld w;
+        BoxDef s = box(r.still.size, r.still.at, trigger && !triggerOnBody);
+        s.localRotation = r.still.rot;
+        w.createCollider(tw::kNoId, s);
+        BodyDef d = still(r.mover.at);
+        d.rotation = r.mover.rot;
+        d.isKinematic = trigger;  // a solid pair needs a dynamic body; it stays put
+        w.createCollider(w.createBody(d), box(r.mover.size, {}, trigger && triggerOnBody));
+        const ContactKind want = trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter;
+        const std::vector<ContactEvent>& evs = w.step();
+        return std::any_of(evs.begin(), evs.end(), [&](const ContactEvent& e) { return e.kind == want; });
+    };
+    int touching = 0;
+    for (const Row& r : rows) {
+        const bool solid = touches(r, false, false);
+        touching += solid;
+        EXPECT_EQ(touches(r, true, false), solid) << r.why << " (zone static)";
+        EXPECT_EQ(touches(r, true, true), solid) << r.why << " (zone on the moving body)";
+    }
+    // Both answers are well represented among the cases.
+    EXPECT_GT(touching, 60);
+    EXPECT_LT(touching, static_cast<int>(rows.size()) - 60);
 }
 
 TEST_F(PhysicsWorld, ContactsOfAMultiBoxBodyNameTheBoxThatTouches) {
