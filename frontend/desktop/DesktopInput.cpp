@@ -22,7 +22,7 @@ constexpr float kWheelRate = 2.5f;       // of the wheel's maximum angle per sec
 
 using Kind = tw::ControlCommand::Kind;
 
-void send(tw::World& w, Kind k, float value = 0) { w.input().push({k, value}); }
+void send(tw::World& w, Kind k, float value = 0) { w.input().push({k, value, {0, 0, -1}, true}); }
 
 Vec2 centreOf(const tw::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 

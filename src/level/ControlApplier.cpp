@@ -97,12 +97,11 @@ void ControlApplier::apply(tw::World& w, const tw::ControlCommand& c) {
         case K::Throttle:
             ThrottleControl::setThrottle(w, c.value);
             break;
-        case K::ThrottleNudge: {
-            const tw::ScrollBar* bar = ThrottleControl::activeLever(w);
-            const float p = bar ? bar->value() : (w.input().getAxis("Vertical") + 1) * 0.5f;
-            ThrottleControl::setThrottle(w, p + c.value);
+        case K::ThrottleNudge:
+            // Keys move a lever that is there; while the tutorial still hides it they do
+            // nothing, as a finger could not reach it either.
+            if (const tw::ScrollBar* bar = ThrottleControl::activeLever(w)) ThrottleControl::setThrottle(w, bar->value() + c.value);
             break;
-        }
         case K::ThrottleRelease:
             if (const tw::ScrollBar* bar = ThrottleControl::activeLever(w)) {
                 if (bar->value() != 0.5f && std::fabs(bar->value() - 0.5f) < kMiddleDetent) ThrottleControl::setThrottle(w, 0.5f);
@@ -112,8 +111,11 @@ void ControlApplier::apply(tw::World& w, const tw::ControlCommand& c) {
         case K::Steer:
             // Steering by tilt: the same hands tilt the device, and the tilt reader steers.
             if (ControlMode::steersByTilt()) w.input().setAcceleration({0, -c.value, -1});
-            else if (SteeringWheel* wheel = SteeringWheel::current()) wheel->hold(c.value * wheel->maxAngle);
-            else w.input().setAxis("Horizontal", c.value);
+            else if (SteeringWheel* wheel = SteeringWheel::current()) {
+                if (!c.fromKeys || wheel->isActiveAndEnabled()) wheel->hold(c.value * wheel->maxAngle);
+            } else {
+                w.input().setAxis("Horizontal", c.value);
+            }
             break;
         case K::Release:
             if (ControlMode::steersByTilt()) w.input().setAcceleration({0, 0, -1});

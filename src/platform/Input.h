@@ -21,7 +21,7 @@ struct ControlCommand {
         Steer,     ///< the wheel held at `value` of its lock, -1 … 1 (right positive)
         Release,   ///< the wheel let go: it springs back
         Tilt,      ///< the device's acceleration becomes `tilt`
-        ThrottleNudge,    ///< the lever moved by `value` of its travel from where it is
+        ThrottleNudge,    ///< a lever on screen moved by `value` of its travel from where it is
         ThrottleRelease,  ///< the lever let go: close to the middle it clicks into it
         // Presses of the on-screen buttons a finger would press.
         Camera,   ///< the next view
@@ -33,6 +33,10 @@ struct ControlCommand {
     Kind kind = Kind::Throttle;
     float value = 0;
     Vec3 tilt{0, 0, -1};
+    /// Sent by keys or a game controller standing in for a finger on the on-screen wheel:
+    /// it turns the wheel only while the wheel is shown, as a finger could. The demo captain
+    /// and scripts steer whatever the screen shows.
+    bool fromKeys = false;
 };
 
 class Input {

@@ -460,7 +460,7 @@ TEST_F(HelpManagerTest, KeysAndClicksAnswerTheShippedLessonsAlike) {
         SteeringWheel* wheel = SteeringWheel::current();
         ASSERT_NE(wheel, nullptr);
         if (byKey) {
-            w->input().push({K::Steer, 0.3f});
+            w->input().push({K::Steer, 0.3f, {0, 0, -1}, true});
             frames(10);
             w->input().push({K::Release});
         } else {
@@ -474,6 +474,70 @@ TEST_F(HelpManagerTest, KeysAndClicksAnswerTheShippedLessonsAlike) {
         EXPECT_FALSE(shown("SteerHint"));
         EXPECT_EQ(w->time().timeScale, 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Keys and a controller stand in for a finger on the HUD's controls, so before a lesson has
+// shown its control they reach nothing: the ship stays put until the throttle lesson, the
+// lessons come in their order, and the views do not switch before the camera lesson.
+TEST_F(HelpManagerTest, KeysPressedBeforeTheirLessonReachNoHiddenControl) {
+    using K = tw::ControlCommand::Kind;
+    twtest::TestWorld w;
+    ASSERT_NO_FATAL_FAILURE(loadShippedTutorial(w));
+    tw::Image* faded = w->findAny("Faded")->getComponent<tw::Image>();
+    auto shown = [&](const char* n) {
+        tw::GameObject* g = w->findAny(n);
+        return g && g->activeInHierarchy();
+    };
+    IngameUiManager* hud = nullptr;
+    SteeringWheel* wheel = nullptr;
+    // Every key at once, each frame, held for a while: lever ahead, wheel hard over, horn, camera.
+    auto mashKeys = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            w->input().push({K::ThrottleNudge, 0.02f, {0, 0, -1}, true});
+            w->input().push({K::Steer, 1, {0, 0, -1}, true});
+            if (i % 20 == 0) w->input().push({K::Horn, 0, {0, 0, -1}, true});
+            if (i % 20 == 10) w->input().push({K::Camera, 0, {0, 0, -1}, true});
+            w.stepFrame(LevelRun::kDt);
+        }
+        w->input().push({K::ThrottleRelease, 0, {0, 0, -1}, true});
+        w->input().push({K::Release, 0, {0, 0, -1}, true});
+        w.stepFrame(LevelRun::kDt);
+    };
+    // During the start announcement: no control is shown yet.
+    w.simulate(8, LevelRun::kDt);
+    hud = IngameUiManager::instance.get();
+    wheel = SteeringWheel::current();
+    ASSERT_TRUE(hud && wheel && hud->playerObj);
+    ASSERT_FALSE(shown("MainThrottle") || shown("SteeringWheel") || shown("HornButton") || shown("CameraButton"));
+    const tw::Vec3 start = hud->playerObj->transform().position();
+    const int view = hud->camCount;
+    mashKeys(300);
+    EXPECT_EQ(w->input().getAxis("Vertical"), 0) << "the lever is hidden: W does not drive";
+    EXPECT_EQ(wheel->angle(), 0) << "the wheel is hidden: A and D do not steer";
+    EXPECT_EQ(hud->camCount, view) << "the camera button is hidden: C keeps the view";
+    EXPECT_LT((hud->playerObj->transform().position() - start).length(), 2) << "she lies where she started";
+
+    // The horn lesson: the horn answers its key, and only the throttle lesson follows.
+    while (!faded->enabled() && w->time().time < 30) w.stepFrame(LevelRun::kDt);
+    ASSERT_TRUE(shown("HornHint")) << "the horn lesson";
+    w->input().push({K::Horn, 0, {0, 0, -1}, true});
+    w.stepFrame(LevelRun::kDt);
+    EXPECT_TRUE(shown("ThrottleHint"));
+    EXPECT_FALSE(shown("SteerHint")) << "the ship did not reach the steering hint early";
+    EXPECT_FALSE(shown("SteeringWheel"));
+    // The wheel is still hidden in the throttle lesson; the lever is there and answers.
+    for (int i = 0; i < 10; ++i) {
+        w->input().push({K::Steer, -1, {0, 0, -1}, true});
+        w->input().push({K::ThrottleNudge, 0.02f, {0, 0, -1}, true});
+        w.stepFrame(LevelRun::kDt);
+    }
+    EXPECT_EQ(wheel->angle(), 0);
+    EXPECT_GT(w->input().getAxis("Vertical"), 0.3f) << "the lever, now shown, moves by key";
+    EXPECT_EQ(hud->camCount, view);
 }
 
 }  // namespace
