@@ -22,6 +22,11 @@ constexpr float kGravity = 9.81f;
 constexpr size_t kLanes = 4;
 using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
 using IntLanes = int __attribute__((vector_size(kLanes * sizeof(int))));
+// The eight-lane sums work on pairs of blocks; see Ocean::Sums.
+constexpr size_t kWide = 2 * kLanes;
+// The wave that lane l of wave j's eight lanes holds in pair p: block 2p's wave j in the low
+// half, block 2p + 1's in the high half.
+constexpr size_t pairWave(size_t p, size_t j, size_t l) { return p * kWide + (l / kLanes) * kLanes + j; }
 
 inline Lanes load(const std::vector<float>& v, size_t at) {
     Lanes l;
@@ -36,10 +41,27 @@ inline Lanes load(const std::vector<float>& v, size_t at) {
 // Phases are first held to where the rounding trick still works (|q| < 2²²): far beyond it
 // (thousands of kilometres out, a NaN position) the quarter-turn count overflowed an int.
 // The clamp sends a NaN to the lower bound, as the selections below spell out.
-inline void sinCos(Lanes a, Lanes& s, Lanes& c) {
+constexpr float kMaxPhase = 6.5e6f;
+
+template <class V, class IV>
+[[gnu::always_inline]] inline void sinCosHeld(const V& a, V& s, V& c) {
     constexpr float kRoundMagic = 12582912.0f;  // + and − 1.5 × 2²³ rounds to nearest
     constexpr float kP1 = 1.5703125f, kP2 = 4.837512969970703125e-4f, kP3 = 7.54978995489188216e-8f;
-    constexpr float kMaxPhase = 6.5e6f;
+    V fq = (a * kTwoOverPi + kRoundMagic) - kRoundMagic;
+    IV q = __builtin_convertvector(fq, IV);
+    V r = ((a - fq * kP1) - fq * kP2) - fq * kP3;
+    V r2 = r * r;
+    V sr = r + r * r2 * (-1.0f / 6 + r2 * (1.0f / 120 + r2 * (-1.0f / 5040 + r2 * (1.0f / 362880))));
+    V cr = 1 + r2 * (-0.5f + r2 * (1.0f / 24 + r2 * (-1.0f / 720 + r2 * (1.0f / 40320))));
+    // Quadrant q: swap sin and cos on odd q, negate by the quadrant.
+    V swap = __builtin_convertvector(q & 1, V);
+    V ss = 1.0f - __builtin_convertvector(q & 2, V);
+    V cs = 1.0f - __builtin_convertvector((q + 1) & 2, V);
+    s = (sr + swap * (cr - sr)) * ss;
+    c = (cr + swap * (sr - cr)) * cs;
+}
+
+inline void sinCos(Lanes a, Lanes& s, Lanes& c) {
     const Lanes lo = Lanes{} - kMaxPhase, hi = Lanes{} + kMaxPhase;
 #if defined(__SSE__)
     // The processor's max and min are these very selections, one instruction each.
@@ -49,18 +71,7 @@ inline void sinCos(Lanes a, Lanes& s, Lanes& c) {
     a = a > lo ? a : lo;
     a = a < hi ? a : hi;
 #endif
-    Lanes fq = (a * kTwoOverPi + kRoundMagic) - kRoundMagic;
-    IntLanes q = __builtin_convertvector(fq, IntLanes);
-    Lanes r = ((a - fq * kP1) - fq * kP2) - fq * kP3;
-    Lanes r2 = r * r;
-    Lanes sr = r + r * r2 * (-1.0f / 6 + r2 * (1.0f / 120 + r2 * (-1.0f / 5040 + r2 * (1.0f / 362880))));
-    Lanes cr = 1 + r2 * (-0.5f + r2 * (1.0f / 24 + r2 * (-1.0f / 720 + r2 * (1.0f / 40320))));
-    // Quadrant q: swap sin and cos on odd q, negate by the quadrant.
-    Lanes swap = __builtin_convertvector(q & 1, Lanes);
-    Lanes ss = 1.0f - __builtin_convertvector(q & 2, Lanes);
-    Lanes cs = 1.0f - __builtin_convertvector((q + 1) & 2, Lanes);
-    s = (sr + swap * (cr - sr)) * ss;
-    c = (cr + swap * (sr - cr)) * cs;
+    sinCosHeld<Lanes, IntLanes>(a, s, c);
 }
 
 inline float laneSum(Lanes v) { return (v[0] + v[1]) + (v[2] + v[3]); }
@@ -162,6 +173,20 @@ void Ocean::rebuild() {
     chop_ = choppinessScale_ * cap;
     horizontalSteepness_ = total * cap;
     maxDisplacement_ = std::fabs(chop_) * displacement;
+    // Wave j of blocks 2p and 2p + 1, each copied into its half of eight lanes.
+    const size_t pairs = padded / kWide;
+    pairWaves_.assign(pairs * kLanes * kPairFields * kWide, 0.0f);
+    pairNow_.assign(pairs * kLanes * kWide, 0.0f);
+    for (size_t p = 0; p < pairs; ++p) {
+        for (size_t j = 0; j < kLanes; ++j) {
+            float* at = &pairWaves_[(p * kLanes + j) * kPairFields * kWide];
+            for (size_t l = 0; l < kWide; ++l) {
+                const size_t i = pairWave(p, j, l);
+                const float field[kPairFields] = {kx_[i], kz_[i], amp_[i], dispX_[i], dispX_[i] * kx_[i]};
+                for (size_t f = 0; f < kPairFields; ++f) at[f * kWide + l] = field[f];
+            }
+        }
+    }
     // A new sea (a scene loaded, a level played again): the props' places and roots on the
     // old one are no guide, and a level must float its props the same however it was reached.
     floatingPlaces_.clear();
@@ -200,6 +225,14 @@ void Ocean::refreshPhases() {
     // Wrapped in double so that hours of play keep the waves as smooth as the first minute.
     for (size_t i = 0; i < phaseNow_.size(); ++i) {
         phaseNow_[i] = static_cast<float>(wrapPhase(omega_[i] * time_ - phase0_[i]));
+    }
+    // Lanes l of wave j of pair p, as rebuild() lays them out: four copies of each block's phase.
+    float* now = pairNow_.data();
+    for (size_t p = 0; p < pairNow_.size() / (kLanes * kWide); ++p) {
+        for (size_t j = 0; j < kLanes; ++j, now += kWide) {
+            std::fill_n(now, kLanes, phaseNow_[pairWave(p, j, 0)]);
+            std::fill_n(now + kLanes, kLanes, phaseNow_[pairWave(p, j, kLanes)]);
+        }
     }
     ++generation_;
 }
@@ -343,17 +376,15 @@ void gather(const float* x, const float* z, size_t at, size_t n, Lanes& lx, Lane
 
 inline Lanes sumLanes(const Lanes* acc) { return (acc[0] + acc[1]) + (acc[2] + acc[3]); }
 
-}  // namespace
-
+// Four points over the blocks of four waves from `first` on, wave b + j into accumulator j:
+// the arrays are padded to whole blocks.
 template <unsigned need>
-static PointSums sumPoints(const std::vector<float>& kx, const std::vector<float>& kz, const std::vector<float>& now,
-                           const std::vector<float>& amp, const std::vector<float>& dispX, float chop, Lanes x,
-                           Lanes z) {
+[[gnu::always_inline]] inline void addBlocks(const std::vector<float>& kx, const std::vector<float>& kz,
+                                             const std::vector<float>& now, const std::vector<float>& amp,
+                                             const std::vector<float>& dispX, size_t first, Lanes x, Lanes z,
+                                             Lanes* h, Lanes* dx, Lanes* dxdx) {
     static_assert(kLanes == 4);
-    Lanes h[kLanes] = {}, dx[kLanes] = {}, dxdx[kLanes] = {};
-    // A block of four waves per round, wave b + j into accumulator j: the arrays are padded
-    // to whole blocks.
-    for (size_t b = 0; b < kx.size(); b += kLanes) {
+    for (size_t b = first; b < kx.size(); b += kLanes) {
         Lanes s[kLanes], c[kLanes];
 #pragma GCC unroll 4
         for (size_t j = 0; j < kLanes; ++j) sinCos(kx[b + j] * x + kz[b + j] * z - now[b + j], s[j], c[j]);
@@ -364,14 +395,105 @@ static PointSums sumPoints(const std::vector<float>& kx, const std::vector<float
             if (need & kSlope) dxdx[j] -= dispX[b + j] * kx[b + j] * s[j];
         }
     }
-    return {sumLanes(h), chop * sumLanes(dx), chop * sumLanes(dxdx)};
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TW_WIDE_SUMS 1
+// Eight lanes where the processor has them: two blocks of waves for the same four points,
+// block 2p in the low half and block 2p + 1 in the high half. Each half is added into the
+// four-lane accumulators in turn, low first, which is the order of the four-lane sums; so
+// every lane's operations, and hence its bits, are those of addBlocks. No fused
+// multiply-adds: they would round differently.
+using Wide = float __attribute__((vector_size(kWide * sizeof(float))));
+using IntWide = int __attribute__((vector_size(kWide * sizeof(int))));
+
+[[gnu::target("avx2"), gnu::always_inline]] inline Wide loadWide(const float* at) {
+    Wide w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline Lanes lowHalf(Wide w) {
+    return __builtin_shufflevector(w, w, 0, 1, 2, 3);
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline Lanes highHalf(Wide w) {
+    return __builtin_shufflevector(w, w, 4, 5, 6, 7);
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline void sinCosWide(Wide a, Wide& s, Wide& c) {
+    const Wide lo = Wide{} - kMaxPhase, hi = Wide{} + kMaxPhase;
+    a = __builtin_ia32_maxps256(a, lo);
+    a = __builtin_ia32_minps256(a, hi);
+    sinCosHeld<Wide, IntWide>(a, s, c);
+}
+
+bool detectWideSums() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool kWideSumsAvailable = detectWideSums();
+bool wideSumsOn = kWideSumsAvailable;
+#else
+constexpr bool kWideSumsAvailable = false;
+bool wideSumsOn = false;
+#endif
+
+}  // namespace
+
+bool Ocean::wideSums() { return wideSumsOn; }
+void Ocean::useWideSums(bool on) { wideSumsOn = on && kWideSumsAvailable; }
+
+// The sums of Ocean::Sample for four points, one per lane.
+struct Ocean::Sums {
+    template <unsigned need>
+    static PointSums at(const Ocean& o, Lanes x, Lanes z) {
+#ifdef TW_WIDE_SUMS
+        if (wideSumsOn) return wide<need>(o, x, z);
+#endif
+        Lanes h[kLanes] = {}, dx[kLanes] = {}, dxdx[kLanes] = {};
+        addBlocks<need>(o.kx_, o.kz_, o.phaseNow_, o.amp_, o.dispX_, 0, x, z, h, dx, dxdx);
+        return {sumLanes(h), o.chop_ * sumLanes(dx), o.chop_ * sumLanes(dxdx)};
+    }
+
+#ifdef TW_WIDE_SUMS
+    template <unsigned need>
+    [[gnu::target("avx2")]] static PointSums wide(const Ocean& o, Lanes x, Lanes z) {
+        Lanes h[kLanes] = {}, dx[kLanes] = {}, dxdx[kLanes] = {};
+        const Wide x2 = __builtin_shufflevector(x, x, 0, 1, 2, 3, 0, 1, 2, 3);
+        const Wide z2 = __builtin_shufflevector(z, z, 0, 1, 2, 3, 0, 1, 2, 3);
+        const size_t pairs = o.kx_.size() / kWide;
+        for (size_t p = 0; p < pairs; ++p) {
+#pragma GCC unroll 4
+            for (size_t j = 0; j < kLanes; ++j) {
+                const float* k = &o.pairWaves_[(p * kLanes + j) * kPairFields * kWide];
+                Wide s, c;
+                sinCosWide(loadWide(k) * x2 + loadWide(k + kWide) * z2 - loadWide(&o.pairNow_[(p * kLanes + j) * kWide]),
+                           s, c);
+                if (need & kHeight) {
+                    const Wide v = loadWide(k + 2 * kWide) * s;
+                    h[j] = (h[j] + lowHalf(v)) + highHalf(v);
+                }
+                if (need & kDx) {
+                    const Wide v = loadWide(k + 3 * kWide) * c;
+                    dx[j] = (dx[j] + lowHalf(v)) + highHalf(v);
+                }
+                if (need & kSlope) {
+                    const Wide v = loadWide(k + 4 * kWide) * s;
+                    dxdx[j] = (dxdx[j] - lowHalf(v)) - highHalf(v);
+                }
+            }
+        }
+        // An odd block left over goes four lanes wide.
+        addBlocks<need>(o.kx_, o.kz_, o.phaseNow_, o.amp_, o.dispX_, pairs * kWide, x, z, h, dx, dxdx);
+        return {sumLanes(h), o.chop_ * sumLanes(dx), o.chop_ * sumLanes(dxdx)};
+    }
+#endif
+};
 
 void Ocean::waterHeight(const float* x, const float* z, float* out, size_t n) const {
     for (size_t at = 0; at < n; at += kLanes) {
         Lanes lx, lz;
         gather(x, z, at, n, lx, lz);
-        const Lanes h = seaLevel_ + waveScale_ * sumPoints<kHeight>(kx_, kz_, phaseNow_, amp_, dispX_, chop_, lx, lz).heightSum;
+        const Lanes h = seaLevel_ + waveScale_ * Sums::at<kHeight>(*this, lx, lz).heightSum;
         for (size_t j = 0; j < kLanes && at + j < n; ++j) out[at + j] = h[j];
     }
 }
@@ -380,7 +502,7 @@ void Ocean::choppiness(const float* x, const float* z, float* out, size_t n) con
     for (size_t at = 0; at < n; at += kLanes) {
         Lanes lx, lz;
         gather(x, z, at, n, lx, lz);
-        const Lanes dx = sumPoints<kDx>(kx_, kz_, phaseNow_, amp_, dispX_, chop_, lx, lz).dx;
+        const Lanes dx = Sums::at<kDx>(*this, lx, lz).dx;
         for (size_t j = 0; j < kLanes && at + j < n; ++j) out[at + j] = dx[j];
     }
     if (n > 0) fast_ = {x[n - 1], z[n - 1], out[n - 1], generation_};
@@ -390,8 +512,8 @@ void Ocean::displacedWaterHeight(const float* x, const float* z, float* out, siz
     for (size_t at = 0; at < n; at += kLanes) {
         Lanes lx, lz;
         gather(x, z, at, n, lx, lz);
-        const Lanes c = sumPoints<kDx>(kx_, kz_, phaseNow_, amp_, dispX_, chop_, lx, lz).dx;
-        const Lanes h = seaLevel_ + waveScale_ * sumPoints<kHeight>(kx_, kz_, phaseNow_, amp_, dispX_, chop_, lx - c, lz).heightSum;
+        const Lanes c = Sums::at<kDx>(*this, lx, lz).dx;
+        const Lanes h = seaLevel_ + waveScale_ * Sums::at<kHeight>(*this, lx - c, lz).heightSum;
         for (size_t j = 0; j < kLanes && at + j < n; ++j) out[at + j] = h[j];
         if (at + kLanes >= n) fast_ = {x[n - 1], z[n - 1], c[n - 1 - at], generation_};
     }
@@ -411,7 +533,7 @@ void Ocean::solveAccurate(const float* x, const float* z, Sample* out, size_t n,
     for (size_t at = 0; at < n; at += kLanes) {
         Lanes lx, lz;
         gather(start, z, at, n, lx, lz);
-        const PointSums s = sumPoints<kAll>(kx_, kz_, phaseNow_, amp_, dispX_, chop_, lx, lz);
+        const PointSums s = Sums::at<kAll>(*this, lx, lz);
         for (size_t j = 0; j < kLanes && at + j < n; ++j) {
             const size_t i = at + j;
             Newton first(x[i], z[i], maxDisplacement_, start[i]);
@@ -452,7 +574,7 @@ void Ocean::solveLanes(const float* x, const float* z, Sample* out, size_t n, co
             busy |= point[j] >= 0;
         }
         if (!busy) break;
-        const PointSums s = sumPoints<kAll>(kx_, kz_, phaseNow_, amp_, dispX_, chop_, lx, lz);
+        const PointSums s = Sums::at<kAll>(*this, lx, lz);
         for (size_t j = 0; j < kLanes; ++j) {
             if (point[j] < 0 || lane[j].step({s.heightSum[j], s.dx[j], s.dxdx[j]})) continue;
             out[point[j]] = lane[j].best;

@@ -142,6 +142,11 @@ public:
     /// time, put it: mostly one sample of the waves each.
     float floatingHeight(float x, float z, bool displaced) const;
 
+    /// Whether the batches above sum eight lanes at a time (where the processor has them) or
+    /// four; both give the same bits. Off makes the four-lane sums checkable everywhere.
+    static bool wideSums();
+    static void useWideSums(bool on);
+
     // --- surface for a renderer -----------------------------------------------------------
     /// Where grid point (x, z) of the calm sea is now.
     Vec3 surfacePoint(float x, float z) const;
@@ -177,6 +182,7 @@ private:
     void solveLanes(const float* x, const float* z, Sample* out, size_t n, const std::uint32_t* which,
                     const float* start, float* root) const;
     void refreshFloating() const;
+    struct Sums;  // the wave sums of several points at once
 
     // Set-up.
     std::vector<OceanWave> waves_;
@@ -197,6 +203,11 @@ private:
     std::vector<float> dispX_;      // (s / k) × direction x: displacement along x at chop 1
     std::vector<double> omega_, phase0_;
     std::vector<float> phaseNow_;   // ωt − φ wrapped to one turn, refreshed by setTime
+    // The same per pair of blocks for the eight-lane sums: for each wave j of a block, eight
+    // copies (four of block 2p's wave, four of block 2p + 1's) of kx, kz, amp, dispX and
+    // dispX × kx, then of phaseNow_ in pairNow_.
+    static constexpr size_t kPairFields = 5;
+    std::vector<float> pairWaves_, pairNow_;
     float chop_ = 1;                // choppiness scale × steepness cap, applied to dispX_
     float horizontalSteepness_ = 0;
     float maxDisplacement_ = 0;     // bound on |choppiness| anywhere: brackets the accurate solve

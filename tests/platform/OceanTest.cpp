@@ -410,10 +410,12 @@ TEST(Ocean, SceneWaveCountIsHeldToItsRangeWithAWarning) {
 std::uint32_t bitsOf(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 // The seas the batch queries are checked on: the default, many waves (not a multiple of the
-// batch width), a storm with strong choppiness, the steepest sea, and no choppiness.
+// batch width), a storm with strong choppiness, the steepest sea, no choppiness, and an odd
+// number of blocks of four waves (the eight-lane sums take blocks in pairs).
 std::vector<Ocean> batchSeas() {
-    std::vector<Ocean> seas(5);
+    std::vector<Ocean> seas(6);
     seas[1].setDefaultWaves(13);
+    seas[5].setDefaultWaves(10);
     seas[2].setDefaultWaves(5);
     seas[2].setChoppinessScale(3);
     seas[2].setWaveScale(5);
@@ -433,28 +435,35 @@ TEST(Ocean, BatchQueriesGiveEachPointItsOwnAnswerToTheBit) {
     }
     xs.insert(xs.end(), {1e7f, -3e9f, std::nanf(""), -0.0f, 0.0f});
     zs.insert(zs.end(), {2.0f, 1e6f, 4.0f, -0.0f, -0.0f});
-    for (const Ocean& sea : batchSeas()) {
-        for (size_t n : {size_t{1}, size_t{3}, size_t{4}, size_t{7}, xs.size()}) {
-            SCOPED_TRACE(testing::Message() << sea.waves().size() << " waves, " << n << " points");
-            Ocean batch = sea, single = sea;
-            std::vector<float> height(n), displaced(n), chop(n), accurate(n);
-            batch.waterHeight(xs.data(), zs.data(), height.data(), n);
-            batch.displacedWaterHeight(xs.data(), zs.data(), displaced.data(), n);
-            EXPECT_EQ(bitsOf(batch.fastChoppiness()), bitsOf(single.choppiness(xs[n - 1], zs[n - 1])));
-            batch.choppiness(xs.data(), zs.data(), chop.data(), n);
-            batch.accurateWaterHeight(xs.data(), zs.data(), accurate.data(), n);
-            for (size_t i = 0; i < n; ++i) {
-                SCOPED_TRACE(xs[i]);
-                EXPECT_EQ(bitsOf(height[i]), bitsOf(single.waterHeight(xs[i], zs[i])));
-                EXPECT_EQ(bitsOf(displaced[i]), bitsOf(single.waterHeight(xs[i] - single.choppiness(xs[i], zs[i]), zs[i])));
-                EXPECT_EQ(bitsOf(chop[i]), bitsOf(single.choppiness(xs[i], zs[i])));
-                EXPECT_EQ(bitsOf(accurate[i]), bitsOf(single.accurateWaterHeight(xs[i], zs[i])));
+    // Both ways of summing a batch, where the processor has the wider one.
+    const bool wide = Ocean::wideSums();
+    for (bool useWide : {false, true}) {
+        Ocean::useWideSums(useWide);
+        for (const Ocean& sea : batchSeas()) {
+            for (size_t n : {size_t{1}, size_t{3}, size_t{4}, size_t{7}, xs.size()}) {
+                SCOPED_TRACE(testing::Message() << sea.waves().size() << " waves, " << n << " points, "
+                                                << (Ocean::wideSums() ? "eight" : "four") << " lanes");
+                Ocean batch = sea, single = sea;
+                std::vector<float> height(n), displaced(n), chop(n), accurate(n);
+                batch.waterHeight(xs.data(), zs.data(), height.data(), n);
+                batch.displacedWaterHeight(xs.data(), zs.data(), displaced.data(), n);
+                EXPECT_EQ(bitsOf(batch.fastChoppiness()), bitsOf(single.choppiness(xs[n - 1], zs[n - 1])));
+                batch.choppiness(xs.data(), zs.data(), chop.data(), n);
+                batch.accurateWaterHeight(xs.data(), zs.data(), accurate.data(), n);
+                for (size_t i = 0; i < n; ++i) {
+                    SCOPED_TRACE(xs[i]);
+                    EXPECT_EQ(bitsOf(height[i]), bitsOf(single.waterHeight(xs[i], zs[i])));
+                    EXPECT_EQ(bitsOf(displaced[i]), bitsOf(single.waterHeight(xs[i] - single.choppiness(xs[i], zs[i]), zs[i])));
+                    EXPECT_EQ(bitsOf(chop[i]), bitsOf(single.choppiness(xs[i], zs[i])));
+                    EXPECT_EQ(bitsOf(accurate[i]), bitsOf(single.accurateWaterHeight(xs[i], zs[i])));
+                }
+                // The fast caches answer for the last point, as after the single queries.
+                EXPECT_EQ(bitsOf(batch.fastChoppiness()), bitsOf(single.fastChoppiness()));
+                EXPECT_EQ(bitsOf(batch.accurateFastChoppiness()), bitsOf(single.accurateFastChoppiness()));
             }
-            // The fast caches answer for the last point, as after the single queries.
-            EXPECT_EQ(bitsOf(batch.fastChoppiness()), bitsOf(single.fastChoppiness()));
-            EXPECT_EQ(bitsOf(batch.accurateFastChoppiness()), bitsOf(single.accurateFastChoppiness()));
         }
     }
+    Ocean::useWideSums(wide);
 }
 
 // Props ask for their floating height every frame; the answers must be those of the two
@@ -499,7 +508,7 @@ TEST(Ocean, FloatingHeightIsTheTwoAccurateQueriesWhateverTheFramesDo) {
 }
 
 // A level played again sets its sea up anew and floats its props exactly as the first time,
-// not from the roots the last attempt left behind.
+// not from the roots the last attempt left behind, whichever width the wave sums are taken at.
 TEST(Ocean, PropsFloatTheSameWhenTheSeaIsSetUpAgain) {
     const std::vector<Vec2> places{{3, 4}, {-40, 12.5f}, {77, -9}};
     auto play = [&places](Ocean& ocean) {
@@ -516,6 +525,12 @@ TEST(Ocean, PropsFloatTheSameWhenTheSeaIsSetUpAgain) {
     const std::vector<std::uint32_t> first = play(fresh);
     play(again);
     EXPECT_EQ(play(again), first);
+    // Nor does the width the sums are taken at matter.
+    const bool wide = Ocean::wideSums();
+    Ocean::useWideSums(!wide);
+    Ocean other;
+    EXPECT_EQ(play(other), first);
+    Ocean::useWideSums(wide);
 }
 
 // A ship thrown thousands of kilometres out (or to a NaN position) still floats on a sea no
