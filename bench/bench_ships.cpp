@@ -18,6 +18,7 @@
 //
 //   SpawnShips:         building N ships from the template into a scene that already holds N
 //                       (a level adding traffic); counter "per_ship" must not grow with N.
+//   TearDownShips:      destroying a scene of N ships (leaving a level); "per_ship" likewise.
 //
 // Goals: Ships/1000 at most 1.5× BareBulletUnderWay/1000, and Ships/5000 at most 5.5×
 // Ships/1000 (growing no faster than the bare bodies do). Ships sail on a 150 m grid; they all
@@ -253,6 +254,19 @@ void SpawnShips(benchmark::State& state) {
     perShip(state, n);
 }
 BENCHMARK(SpawnShips)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void TearDownShips(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<ShipScene>(n);
+        scene->step();
+        state.ResumeTiming();
+        scene.reset();
+    }
+    perShip(state, n);
+}
+BENCHMARK(TearDownShips)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #define TW_BENCH(fn) BENCHMARK(fn)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond)
 TW_BENCH(Ships);

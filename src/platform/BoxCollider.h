@@ -43,6 +43,8 @@ private:
     Rigidbody* body_ = nullptr;
     unsigned syncedVersion_ = 0;
     bool inScene_ = false;
+    bool riding_ = false;     // listed by the physics scene as riding on its body's own object
+    uint32_t sceneSlot_ = 0;  // where the physics scene lists us
 };
 
 }  // namespace tw

@@ -15,35 +15,61 @@ PhysicsScene::PhysicsScene(World& world) : world_(world), pw_(std::make_unique<P
 
 PhysicsScene::~PhysicsScene() {
     // Components outlive a scene's physics only while the world shuts down; let them know.
-    for (auto& b : bodies_) b.rb->body_ = kNoId;
-    for (auto& c : colliders_) { c.c->collider_ = kNoId; c.c->inScene_ = false; }
-    for (BoxCollider* c : riding_) { c->collider_ = kNoId; c->inScene_ = false; }
+    for (auto& b : bodies_)
+        if (b.rb) b.rb->body_ = kNoId;
+    for (auto& c : colliders_)
+        if (c.c) { c.c->collider_ = kNoId; c.c->inScene_ = false; }
+    for (BoxCollider* c : riding_)
+        if (c) { c->collider_ = kNoId; c->inScene_ = false; }
+}
+
+template <class Entry, class Owner>
+void PhysicsScene::blank(std::vector<Entry>& list, size_t& blanks, Owner owner, uint32_t at) {
+    owner(list[at]) = nullptr;
+    if (++blanks * 2 < list.size()) return;
+    size_t kept = 0;
+    for (Entry& e : list) {
+        if (!owner(e)) continue;
+        owner(e)->sceneSlot_ = static_cast<uint32_t>(kept);
+        list[kept++] = e;
+    }
+    list.resize(kept);
+    blanks = 0;
 }
 
 void PhysicsScene::add(Rigidbody* rb) {
     GameObject* g = rb->gameObject();
+    rb->sceneSlot_ = static_cast<uint32_t>(bodies_.size());
     bodies_.push_back({rb, g->transform().position(), g->transform().rotation()});
 }
 
 void PhysicsScene::remove(Rigidbody* rb) {
-    bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [&](const BodyEntry& e) { return e.rb == rb; }),
-                  bodies_.end());
+    if (rb->sceneSlot_ < bodies_.size() && bodies_[rb->sceneSlot_].rb == rb)
+        blank(bodies_, bodyBlanks_, [](BodyEntry& e) -> Rigidbody*& { return e.rb; }, rb->sceneSlot_);
 }
 
 void PhysicsScene::add(BoxCollider* c) {
     const Rigidbody* rb = c->attachedRigidbody();
     // One on its body's own object moves with the body inside the world: nothing to sync.
     // That holds while it is listed (a collider changes body only by leaving and re-entering).
-    if (rb && rb->gameObject() == c->gameObject())
+    c->riding_ = rb && rb->gameObject() == c->gameObject();
+    if (c->riding_) {
+        c->sceneSlot_ = static_cast<uint32_t>(riding_.size());
         riding_.push_back(c);
-    else
+    } else {
+        c->sceneSlot_ = static_cast<uint32_t>(colliders_.size());
         colliders_.push_back({c});
+    }
 }
 
 void PhysicsScene::remove(BoxCollider* c) {
-    colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [&](const ColliderEntry& e) { return e.c == c; }),
-                     colliders_.end());
-    riding_.erase(std::remove(riding_.begin(), riding_.end(), c), riding_.end());
+    const uint32_t at = c->sceneSlot_;
+    if (c->riding_) {
+        if (at < riding_.size() && riding_[at] == c)
+            blank(riding_, ridingBlanks_, [](BoxCollider*& e) -> BoxCollider*& { return e; }, at);
+    } else if (at < colliders_.size() && colliders_[at].c == c) {
+        blank(colliders_, colliderBlanks_, [](ColliderEntry& e) -> BoxCollider*& { return e.c; }, at);
+    }
 }
 
 namespace {
@@ -67,7 +93,7 @@ void colliderPose(const BoxCollider& c, Vec3& pos, Quat& rot) {
 
 void PhysicsScene::syncIn() {
     for (auto& b : bodies_) {
-        if (b.rb->body_ == kNoId) continue;
+        if (!b.rb || b.rb->body_ == kNoId) continue;
         const Transform& t = b.rb->gameObject()->transform();
         if (b.stamp.holds(t)) continue;
         const WorldPose pose = t.worldPose();
@@ -83,7 +109,7 @@ void PhysicsScene::syncIn() {
         b.rot = r;
     }
     for (auto& c : colliders_) {
-        if (c.c->collider_ == kNoId) continue;
+        if (!c.c || c.c->collider_ == kNoId) continue;
         const Transform& t = c.c->gameObject()->transform();
         if (c.stamp.holds(t)) continue;
         Vec3 p;
@@ -99,7 +125,7 @@ void PhysicsScene::syncIn() {
 
 void PhysicsScene::syncOut() {
     for (auto& b : bodies_) {
-        if (b.rb->body_ == kNoId || b.rb->isKinematic) continue;
+        if (!b.rb || b.rb->body_ == kNoId || b.rb->isKinematic) continue;
         Vec3 p;
         Quat r;
         pw_->pose(b.rb->body_, p, r);

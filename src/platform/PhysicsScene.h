@@ -36,7 +36,7 @@ public:
     void remove(Rigidbody* rb);
     void add(BoxCollider* c);
     void remove(BoxCollider* c);
-    size_t bodyCount() const { return bodies_.size(); }
+    size_t bodyCount() const { return bodies_.size() - bodyBlanks_; }
 
 private:
     struct BodyEntry {
@@ -54,12 +54,18 @@ private:
     void syncIn();
     void syncOut();
     void dispatch(const std::vector<ContactEvent>& events);
+    // Removing blanks the entry and closes the list up once half of it is blank: the order
+    // stays (the world hears of poses in it, which can decide the order it finds pairs in)
+    // and tearing down a big scene stays linear.
+    template <class Entry, class Owner>
+    static void blank(std::vector<Entry>& list, size_t& blanks, Owner owner, uint32_t at);
 
     World& world_;
     std::unique_ptr<PhysicsWorld> pw_;
     std::vector<BodyEntry> bodies_;
     std::vector<ColliderEntry> colliders_;
     std::vector<BoxCollider*> riding_;  // on their bodies' own objects
+    size_t bodyBlanks_ = 0, colliderBlanks_ = 0, ridingBlanks_ = 0;
 };
 
 }  // namespace tw

@@ -62,6 +62,7 @@ private:
     friend class PhysicsScene;
     PhysicsWorld* pw() const;
     BodyId body_ = kNoId;
+    uint32_t sceneSlot_ = 0;  // where the physics scene lists us
     unsigned syncedVersion_ = 0;  // transform version after our last pose write
 };
 

@@ -3,6 +3,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/BoxCollider.h"
+#include "platform/PhysicsScene.h"
 #include "platform/Rigidbody.h"
 #include "support/TestWorld.h"
 
@@ -154,6 +155,43 @@ TEST_F(PhysicsSceneTest, DestroyingABodyObjectEndsItsContactsWithoutDanglingRepo
     size_t stays = seen.size();
     w.simulate(0.2, 0.02f);
     EXPECT_EQ(seen.size(), stays);
+}
+
+TEST_F(PhysicsSceneTest, BodiesAndCollidersLeftAfterOthersGoStillFollowTheirObjects) {
+    // Nine falling boxes and nine zones far below them; five boxes and four zones go, in a
+    // scattered order. The rest still fall, and zones moved afterwards still meet boxes.
+    for (int i = 0; i < 9; ++i) {
+        const std::string x = std::to_string(i * 10);
+        w.spawn(R"({"name":"Box)" + std::to_string(i) + R"(","position":[)" + x +
+                R"(,10,0],"components":[{"type":"Rigidbody"},{"type":"BoxCollider"}]})");
+        w.spawn(R"({"name":"Zone)" + std::to_string(i) + R"(","position":[)" + x +
+                R"(,-100,0],"components":[{"type":"BoxCollider","size":[4,4,4],"isTrigger":true},{"type":"ContactRecorder"}]})");
+    }
+    w.simulate(0.1, 0.02f);
+    for (int i : {8, 0, 4, 2, 6}) w->destroy(w->findAny("Box" + std::to_string(i)));
+    for (int i : {3, 7, 1, 5}) w->destroy(w->findAny("Zone" + std::to_string(i)));
+    w.simulate(0.02, 0.02f);
+    EXPECT_EQ(w->physics().bodyCount(), 4u);
+
+    std::vector<float> before;
+    for (int i : {1, 3, 5, 7}) before.push_back(w->findAny("Box" + std::to_string(i))->transform().position().y);
+    w.simulate(0.5, 0.02f);
+    for (size_t k = 0; k < before.size(); ++k)
+        EXPECT_LT(w->findAny("Box" + std::to_string(2 * k + 1))->transform().position().y, before[k] - 1) << k;
+
+    for (int i : {0, 2, 4, 6}) {  // each zone onto the box to its right
+        tw::GameObject* box = w->findAny("Box" + std::to_string(i + 1));
+        w->findAny("Zone" + std::to_string(i))->transform().setPosition(box->transform().position());
+    }
+    w.simulate(0.04, 0.02f);
+    for (int i : {0, 2, 4, 6}) {
+        auto& seen = w->findAny("Zone" + std::to_string(i))->getComponent<ContactRecorder>()->seen;
+        ASSERT_FALSE(seen.empty()) << i;
+        EXPECT_EQ(seen.front(), "enter:Box" + std::to_string(i + 1));
+    }
+    for (int i : {1, 3, 5, 7}) w->destroy(w->findAny("Box" + std::to_string(i)));
+    w.simulate(0.02, 0.02f);
+    EXPECT_EQ(w->physics().bodyCount(), 0u);
 }
 
 }  // namespace
