@@ -19,7 +19,6 @@
 // - No Bullet global callbacks; the pair rules live in a per-world broadphase filter.
 #include "platform/PhysicsWorld.h"
 
-#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -312,64 +311,66 @@ public:
     }
 };
 
-// A trigger pair of two plain boxes only needs to know whether the boxes touch this step
-// (its points are not kept: see forgetTriggerPoints). Bullet's box-box test answers that; the
-// manifold's points, their merging and their refresh cost more than the test itself, and no
-// rule reads them. The pair keeps its algorithm and (empty) manifold as before, so manifolds
-// come and go in the same order and the solver meets solid contacts in the same order.
+// A trigger pair judges each step by what that step's narrow phase finds: a manifold keeps
+// points found on earlier steps while they still look close, and as a box passes through a
+// trigger the point found where it came in only looks deeper, so the overlap outlived the
+// boxes' parting until the broadphase let the pair go. Nor does any rule read a trigger's
+// points. So a trigger pair runs Bullet's own algorithm for it (box-box, or a compound's boxes)
+// with a result that only notes which boxes touch: the points, their merging and refresh
+// are skipped. The pair keeps its algorithms and their (empty) manifolds as before, so
+// manifolds come and go in the same order and the solver meets solid contacts in the same order.
 class Dispatcher : public btCollisionDispatcher {
 public:
     explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
         setNearCallback(&Dispatcher::nearCallback);
     }
-    /// Trigger box pairs found touching in the last step, as (object 0, object 1).
-    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> boxTouches;
+    /// A touching point of a trigger pair: each side's object and its box there (the child
+    /// index of a compound, -1 for a plain box).
+    struct TriggerPoint {
+        const btCollisionObject* o0;
+        int index0;
+        const btCollisionObject* o1;
+        int index1;
+        btVector3 at;
+    };
+    /// The trigger points found in the last step.
+    std::vector<TriggerPoint> triggerPoints;
 
 private:
     // Takes a point as the manifold and the touch test would: within the manifold's breaking
     // threshold when added, and within the touch tolerance when read.
-    struct TouchResult final : btDiscreteCollisionDetectorInterface::Result {
-        btScalar limit;
-        bool touching = false;
-        explicit TouchResult(btScalar l) : limit(l) {}
-        void setShapeIdentifiersA(int, int) override {}
-        void setShapeIdentifiersB(int, int) override {}
-        void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override { touching |= depth <= limit; }
+    class TouchResult final : public btManifoldResult {
+    public:
+        TouchResult(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, std::vector<TriggerPoint>& out)
+            : btManifoldResult(w0, w1), out_(out) {
+            m_index0 = m_index1 = -1;
+        }
+        void addContactPoint(const btVector3&, const btVector3& pointInWorld, btScalar depth) override {
+            if (depth > m_manifoldPtr->getContactBreakingThreshold() || depth > kTouchTolerance) return;
+            out_.push_back({m_body0Wrap->getCollisionObject(), m_index0, m_body1Wrap->getCollisionObject(), m_index1, pointInWorld});
+        }
+
+    private:
+        std::vector<TriggerPoint>& out_;
     };
 
+    // The default callback's steps, with the result above for trigger pairs.
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& base, const btDispatcherInfo& info) {
         auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        const btCollisionShape* s0 = o0->getCollisionShape();
-        const btCollisionShape* s1 = o1->getCollisionShape();
-        if (s0->getShapeType() != BOX_SHAPE_PROXYTYPE || s1->getShapeType() != BOX_SHAPE_PROXYTYPE ||
-            !(isTriggerObject(o0) || isTriggerObject(o1)) || info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE) {
+        if (!isTriggerObject(o0) && !isTriggerObject(o1)) {
             btCollisionDispatcher::defaultNearCallback(pair, base, info);
             return;
         }
-        // The default callback's steps, up to the box-box algorithm's own test.
         auto& self = static_cast<Dispatcher&>(base);
         if (!self.needsCollision(o0, o1)) return;
-        if (!pair.m_algorithm) {
-            btCollisionObjectWrapper w0(nullptr, s0, o0, o0->getWorldTransform(), -1, -1);
-            btCollisionObjectWrapper w1(nullptr, s1, o1, o1->getWorldTransform(), -1, -1);
-            pair.m_algorithm = self.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-            if (!pair.m_algorithm) return;
-        }
-        self.manifolds_.resizeNoInitialize(0);
-        pair.m_algorithm->getAllContactManifolds(self.manifolds_);
-        if (self.manifolds_.size() == 0) return;  // the algorithm tests nothing without one
-        TouchResult result(std::min(self.manifolds_[0]->getContactBreakingThreshold(), btScalar(kTouchTolerance)));
-        btDiscreteCollisionDetectorInterface::ClosestPointInput input;
-        input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
-        input.m_transformA = o0->getWorldTransform();
-        input.m_transformB = o1->getWorldTransform();
-        btBoxBoxDetector detector(static_cast<const btBoxShape*>(s0), static_cast<const btBoxShape*>(s1));
-        detector.getClosestPoints(input, result, info.m_debugDraw);
-        if (result.touching) self.boxTouches.emplace_back(o0, o1);
+        btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+        if (!pair.m_algorithm) pair.m_algorithm = self.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        if (!pair.m_algorithm) return;
+        TouchResult result(&w0, &w1, self.triggerPoints);
+        pair.m_algorithm->processCollision(&w0, &w1, info, &result);
     }
-
-    btManifoldArray manifolds_;
 };
 
 }  // namespace
@@ -594,17 +595,6 @@ struct PhysicsWorld::Impl {
         });
     }
 
-    // A manifold keeps points found on earlier steps while they still look close. As a box
-    // passes through a trigger, the point found where it came in only looks deeper, so the
-    // overlap outlived the boxes' parting until the broadphase let the pair go, which depends
-    // on how far its bounds reach. A trigger pair judges each step by what that step finds.
-    void forgetTriggerPoints() {
-        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            if (isTriggerObject(m->getBody0()) || isTriggerObject(m->getBody1())) m->clearManifold();
-        }
-    }
-
     // Which collider of an object a manifold point belongs to.
     ColliderId resolve(const btCollisionObject* o, int childIndex, const btVector3& worldPoint) const {
         if (o->getUserIndex() == kObjCollider) return static_cast<const Collider*>(o->getUserPointer())->id;
@@ -662,10 +652,11 @@ struct PhysicsWorld::Impl {
                 if (!perPoint) break;  // one box on each side: one pair per manifold
             }
         }
-        // Plain boxes on both sides: each object is one collider.
-        const btVector3 anywhere(0, 0, 0);
-        for (const auto& [o0, o1] : dispatcher.boxTouches)
-            touches.push_back({makePair(resolve(o0, 0, anywhere), isTriggerObject(o0), resolve(o1, 0, anywhere), isTriggerObject(o1)), -1});
+        for (const Dispatcher::TriggerPoint& p : dispatcher.triggerPoints) {
+            Pair pair = makePair(resolve(p.o0, p.index0, p.at), isTriggerObject(p.o0), resolve(p.o1, p.index1, p.at),
+                                 isTriggerObject(p.o1));
+            if (touches.empty() || !(touches.back().pair == pair)) touches.push_back({pair, -1});
+        }
         std::sort(touches.begin(), touches.end());
     }
 
@@ -1149,8 +1140,7 @@ float PhysicsWorld::fixedStep() const { return impl_->dt; }
 const std::vector<ContactEvent>& PhysicsWorld::step() {
     Impl& s = *impl_;
     s.integrateForces();
-    s.forgetTriggerPoints();
-    s.dispatcher.boxTouches.clear();
+    s.dispatcher.triggerPoints.clear();
     s.world.stepSimulation(s.dt, 0, s.dt);
     s.gatherTouches();
     s.diffContacts();

@@ -524,9 +524,9 @@ TEST_F(PhysicsWorld, PairsNeedABodyAndTwoTriggersNeverMeet) {
     }
 }
 
-// A trigger pair of two plain boxes is judged without keeping its points. It must touch
-// exactly when the same two boxes, both solid, collide on the same step: the solid pair
-// still keeps points in a manifold and reads them back, as trigger pairs did before.
+// A trigger pair is judged without keeping its points. It must touch exactly when the same
+// two boxes, both solid, collide on the same step: the solid pair still keeps points in a
+// manifold and reads them back, as trigger pairs did before.
 TEST(PhysicsWorldTriggerBoxes, TouchExactlyWhenTheSameSolidBoxesCollide) {
     struct Pose {
         Vec3 size, at;
@@ -563,26 +563,30 @@ TEST(PhysicsWorldTriggerBoxes, TouchExactlyWhenTheSameSolidBoxesCollide) {
         rows.push_back({a, b, "random"});
     }
 
-    // Whether the pair reports its first contact on the first step.
-    auto touches = [](const Row& r, bool trigger, bool triggerOnBody) {
+    // Whether the pair reports its first contact on the first step. A centre of mass off the
+    // box's middle makes the moving body's shape a compound holding the box.
+    enum class Zone { None, Static, OnBody };
+    auto touches = [](const Row& r, Zone zone, bool compound) {
         tw::PhysicsWorld w;
-        BoxDef s = box(r.still.size, r.still.at, trigger && !triggerOnBody);
+        BoxDef s = box(r.still.size, r.still.at, zone == Zone::Static);
         s.localRotation = r.still.rot;
         w.createCollider(tw::kNoId, s);
         BodyDef d = still(r.mover.at);
         d.rotation = r.mover.rot;
-        d.isKinematic = trigger;  // a solid pair needs a dynamic body; it stays put
-        w.createCollider(w.createBody(d), box(r.mover.size, {}, trigger && triggerOnBody));
-        const ContactKind want = trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter;
+        if (compound) d.centerOfMass = {0.1f, -0.2f, 0.05f};
+        d.isKinematic = zone != Zone::None;  // a solid pair needs a dynamic body; it stays put
+        w.createCollider(w.createBody(d), box(r.mover.size, {}, zone == Zone::OnBody));
+        const ContactKind want = zone != Zone::None ? ContactKind::TriggerEnter : ContactKind::CollisionEnter;
         const std::vector<ContactEvent>& evs = w.step();
         return std::any_of(evs.begin(), evs.end(), [&](const ContactEvent& e) { return e.kind == want; });
     };
     int touching = 0;
     for (const Row& r : rows) {
-        const bool solid = touches(r, false, false);
+        const bool solid = touches(r, Zone::None, false);
         touching += solid;
-        EXPECT_EQ(touches(r, true, false), solid) << r.why << " (zone static)";
-        EXPECT_EQ(touches(r, true, true), solid) << r.why << " (zone on the moving body)";
+        EXPECT_EQ(touches(r, Zone::Static, false), solid) << r.why << " (zone static)";
+        EXPECT_EQ(touches(r, Zone::OnBody, false), solid) << r.why << " (zone on the moving body)";
+        EXPECT_EQ(touches(r, Zone::Static, true), touches(r, Zone::None, true)) << r.why << " (a compound in a zone)";
     }
     // Both answers are well represented among the cases.
     EXPECT_GT(touching, 60);
