@@ -528,6 +528,38 @@ TEST_F(ScreenshotViews, TheFailedScreenSaysWhyTheHullGaveOutInWhiteOnItsPanel) {
     EXPECT_LT(right, panel.x1 - 4) << "inside the panel";
 }
 
+// A new player's first tile shows three empty stars that read against it: dark stars in a
+// light rim, not a shade of the tile's own blue.
+TEST_F(ScreenshotViews, TheFirstTilesEmptyStarsStandOutOfTheTile) {
+    auto app = open("LevelSelection");
+    ASSERT_TRUE(app);
+    frames(*app, 120);  // past the fade from black
+    tw::World& w = app->world();
+    const Shot s = grab(*app, "LevelSelection-empty-stars");
+    const auto pix = [&](const char* name) {
+        auto r = tw::UiLayout::screenRect(w.findAny(name), {kW, kH});
+        EXPECT_TRUE(r) << name;
+        return r ? PixRect{static_cast<int>(r->x), kH - static_cast<int>(r->y + r->height), static_cast<int>(r->x + r->width),
+                           kH - static_cast<int>(r->y)}
+                 : PixRect{};
+    };
+    const PixRect tile = pix("level1");
+    ASSERT_GT(tile.area(), 0);
+    // The tile's blue beside its stars' row, left of the first star.
+    const PixRect first = pix("Level1Star1");
+    const float blue = s.mean(tile.x0 + 6, first.y0, first.x0 - 2, first.y1).luma();
+    const auto luma = [](const uint8_t* p) { return (0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]) / 255; };
+    for (const char* name : {"Level1Star1", "Level1Star2", "Level1Star3"}) {
+        SCOPED_TRACE(name);
+        const PixRect star = pix(name);
+        ASSERT_GT(star.area(), 0);
+        const int cx = (star.x0 + star.x1) / 2, cy = (star.y0 + star.y1) / 2;
+        EXPECT_GT(blue - s.mean(cx - 1, cy - 1, cx + 2, cy + 2).luma(), 0.25f) << "a dark star on the tile's blue " << blue;
+        EXPECT_GT(s.count(star.x0, star.y0, star.x1, star.y1, [&](const uint8_t* p) { return luma(p) > blue + 0.15f; }), 6)
+            << "in a light rim";
+    }
+}
+
 // In the tutorial the radar comes on late; until then the console's screen in the cabin is a
 // set that is off, framed in its light bezel with its rings etched on dark glass, not a black
 // hole in the desk.
