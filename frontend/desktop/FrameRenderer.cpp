@@ -340,7 +340,36 @@ void FrameRenderer::drawTitleCard(int width, int height) {
     const float a = std::min(1.0f, titleCard), W = static_cast<float>(width), H = static_cast<float>(height);
     ui_.begin(width, height);
     ui_.rectGradient({0, 0, W, H}, Color{0.02f, 0.08f, 0.16f, a}, Color{0.05f, 0.22f, 0.40f, a});
-    ui_.rect({0, 0, W, H * 0.3f}, Color{0.03f, 0.25f, 0.38f, a});
+    // The sea: rolling swells, each nearer one lower, darker and taller, each under a lighter
+    // crest, so the lower third is water and not a flat band with a hard edge.
+    struct Swell {
+        float top, amp, waves, phase;
+        Color body;
+    };
+    const Swell swells[] = {{0.3f, 0.006f, 9, 0.0f, {0.05f, 0.27f, 0.40f, a}},
+                            {0.22f, 0.011f, 6, 1.7f, {0.035f, 0.2f, 0.32f, a}},
+                            {0.12f, 0.016f, 4, 3.9f, {0.02f, 0.13f, 0.23f, a}}};
+    // A haze over the horizon eases the sky down into the sea.
+    ui_.rectGradient({0, H * 0.28f, W, H * 0.1f}, Color{0.1f, 0.32f, 0.46f, 0.35f * a}, Color{0.1f, 0.32f, 0.46f, 0});
+    constexpr int kSteps = 64;
+    for (const Swell& s : swells) {
+        const Color crest{std::min(1.0f, s.body.r * 1.6f + 0.06f), std::min(1.0f, s.body.g * 1.45f + 0.06f),
+                          std::min(1.0f, s.body.b * 1.3f + 0.06f), a * 0.8f};
+        const auto edge = [&](int i) {
+            const float u = static_cast<float>(i) / kSteps;
+            // As many swells to a screen's height on any shape.
+            const float waves = s.waves * W / H * 9 / 16;
+            return tw::Vec2{u * W, H * (s.top + s.amp * std::sin(u * waves * 2 * tw::kPi + s.phase))};
+        };
+        for (int i = 0; i < kSteps; ++i) {
+            const tw::Vec2 p = edge(i), q = edge(i + 1);
+            ui_.triangle({p.x, 0}, {q.x, 0}, q, s.body);
+            ui_.triangle({p.x, 0}, q, p, s.body);
+            ui_.line(p, q, std::max(1.5f, H * 0.004f), crest);
+        }
+    }
+    // Deeper water towards the bottom edge.
+    ui_.rectGradient({0, 0, W, H * 0.12f}, Color{0.0f, 0.03f, 0.08f, 0.45f * a}, Color{0.0f, 0.03f, 0.08f, 0});
     ui_.text("TIDEWRIGHT", {0, H * 0.45f, W, H * 0.25f}, H * 0.14f, Color{1.0f, 0.8f, 0.3f, a});
     ui_.text("Captain of the open sea", {0, H * 0.33f, W, H * 0.1f}, H * 0.045f, Color{1, 1, 1, a});
     ui_.end();

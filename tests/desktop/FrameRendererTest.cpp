@@ -359,4 +359,35 @@ TEST_F(FrameRenderer, ShipsWithoutAWakeOfTheirOwnTrailOneAsFastAsTheyGo) {
     }
 }
 
+// The title card's lower third is a sea of rolling swells, not a flat band under a straight
+// edge: its top line rises and falls across the screen, and the water darkens towards the
+// screen's bottom.
+TEST_F(FrameRenderer, TheTitleCardsSeaRollsAndDeepensTowardsTheBottom) {
+    twtest::TestWorld w;
+    renderer_->titleCard = 1;
+    auto px = draw(w);
+    renderer_->titleCard = 0;
+    const auto luma = [&](int x, int y) {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
+        return (0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]) / 255;
+    };
+    // Down each column from the sky just under the tagline to where the sea begins.
+    int highest = kH, lowest = 0;
+    for (int x = 4; x < kW; x += 8) {
+        const int from = static_cast<int>(0.67f * kH);
+        const float sky = luma(x, from);
+        int y = from;
+        while (y < kH - 1 && std::fabs(luma(x, y) - sky) < 0.04f) ++y;
+        highest = std::min(highest, y), lowest = std::max(lowest, y);
+    }
+    EXPECT_GT(highest, static_cast<int>(0.67f * kH)) << "the sea lies below the tagline";
+    EXPECT_LT(highest, static_cast<int>(0.8f * kH)) << "and fills the lower third";
+    EXPECT_GE(lowest - highest, 3) << "its top edge rolls, it is not a straight line";
+    const Rgb top = twtest::meanColour(px, kW, kH, 0, 0.74f, 1, 0.77f);
+    const Rgb bottom = twtest::meanColour(px, kW, kH, 0, 0.96f, 1, 1);
+    EXPECT_GT(top.luma(), bottom.luma() + 0.04f) << "the water darkens towards the bottom";
+    EXPECT_GT(bottom.b, bottom.r) << "and stays blue";
+}
+
 }  // namespace fixture
+
