@@ -877,6 +877,21 @@ TEST(ScreenLayout, TheMenuShipRidesTheSeaInAnyWindow) {
     });
 }
 
+// "Tap to continue" floats in the sea below the menu's water line, with water round it, not
+// on the line, in a window of any shape.
+TEST(ScreenLayout, TapToContinueFloatsInTheSeaInAnyWindow) {
+    const Screen menu{"menu", "Menu", 0, 5, {}, nullptr, nullptr, 0, {}};
+    atEverySize(menu, [](Size size, const auto& shown) {
+        const Shown* tap = findShown(shown, "TapToContinue");
+        const Shown* crest = findShown(shown, "WaveCrest");
+        const Shown* sea = findShown(shown, "SeaBand");
+        ASSERT_TRUE(tap && crest && sea);
+        EXPECT_GE(tap->rect.y - (crest->rect.y + crest->rect.h), 0.25f * tap->rect.h) << "below the water line";
+        EXPECT_TRUE(tap->rect.inside(sea->rect)) << "in the sea";
+        EXPECT_GE(static_cast<float>(size.h) - (tap->rect.y + tap->rect.h), 0.25f * tap->rect.h) << "clear of the bottom edge";
+    });
+}
+
 // The tutorial's radar, as its star lesson leaves it beside the lever: the radar's backdrop and
 // its caption keep clear of the lever, its marks, the corner buttons and the lesson's hint.
 TEST(ScreenLayout, TheTutorialRadarKeepsClearOfTheLever) {
