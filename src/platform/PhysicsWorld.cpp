@@ -163,6 +163,7 @@ struct Collider {
     Body* body = nullptr;
     btVector3 size{1, 1, 1}, center{0, 0, 0};
     btTransform pose = btTransform::getIdentity();  // of its object: body-local, or world if static
+    Quat rotation;                                  // the rotation pose's basis was built from, as given
     bool trigger = false, enabled = true;
     void* user = nullptr;
     std::shared_ptr<btBoxShape> shape;           // shared with every box of the same size
@@ -170,6 +171,10 @@ struct Collider {
     bool inWorld = false;
 
     btTransform local() const { return shifted(pose, center); }
+    void setPose(Vec3 position, Quat q) {
+        pose = btTransform(toBt(q), toBt(position));
+        rotation = q;
+    }
     bool active() const { return enabled && (!body || body->enabled); }
     bool ownObject() const { return !body || trigger; }
 };
@@ -806,7 +811,7 @@ ColliderId PhysicsWorld::createCollider(BodyId bodyId, const BoxDef& def) {
     Collider& c = *s.colliders.add();
     c.size = toBt(def.size);
     c.center = toBt(def.center);
-    c.pose = btTransform(toBt(def.localRotation), toBt(def.localPosition));
+    c.setPose(def.localPosition, def.localRotation);
     c.trigger = def.isTrigger;
     c.enabled = def.enabled;
     c.user = def.user;
@@ -904,7 +909,16 @@ void PhysicsWorld::setColliderPose(ColliderId id, Vec3 localPosition, Quat local
     Impl& s = *impl_;
     Collider* c = s.colliders.get(id);
     if (!c) return;
-    c->pose = btTransform(toBt(localRotation), toBt(localPosition));
+    // Floating props only bob: a static box keeping its rotation keeps its world basis, bit
+    // for bit (local() builds it from pose's basis alone), so only the origin is worked out.
+    if (c->inWorld && !c->body && std::bit_cast<std::array<uint32_t, 4>>(localRotation) ==
+                                      std::bit_cast<std::array<uint32_t, 4>>(c->rotation)) {
+        c->pose.setOrigin(toBt(localPosition));
+        c->object->setWorldTransform(btTransform(c->object->getWorldTransform().getBasis(), c->pose(c->center)));
+        s.world.updateSingleAabb(&*c->object);
+        return;
+    }
+    c->setPose(localPosition, localRotation);
     if (c->inWorld) {
         c->object->setWorldTransform(c->body ? c->body->origin() * c->local() : c->local());
         s.world.updateSingleAabb(&*c->object);
@@ -922,7 +936,7 @@ void PhysicsWorld::setColliderBody(ColliderId id, BodyId bodyId, Vec3 localPosit
     Body* old = c->body;
     s.detach(*c);
     if (old && !c->trigger && c->enabled) s.rebuild(*old);
-    c->pose = btTransform(toBt(localRotation), toBt(localPosition));
+    c->setPose(localPosition, localRotation);
     s.attach(*c, b);
     s.place(*c);
     s.rebuildIfSolid(*c);

@@ -623,6 +623,31 @@ TEST_F(PhysicsWorld, ResizedOrMovedBoxesTouchWhatTheyNowReach) {
     (void)ship;
 }
 
+TEST_F(PhysicsWorld, AStaticBoxMovedAfterATurnKeepsItsTurnAndItsOffCentreBox) {
+    // A long static trigger off its object's origin is turned in place, then moved without
+    // turning (a bobbing prop): it meets a small box only where the turned shape reaches.
+    const Quat turns[] = {Quat::euler(0, 90, 0), Quat::euler(0, 0, 90), Quat::euler(0, 45, 0), Quat::euler(30, 60, 10)};
+    for (const Quat& turn : turns) {
+        SCOPED_TRACE(std::to_string(turn.x) + "," + std::to_string(turn.y) + "," + std::to_string(turn.z));
+        tw::PhysicsWorld w;
+        BoxDef long_ = box({6, 1, 1}, {0, -10, 0}, true);
+        long_.center = {3, 0, 0};
+        const ColliderId zone = w.createCollider(tw::kNoId, long_);
+        const Vec3 farEnd = turn * Vec3{5, 0, 0};
+        const ColliderId feeler = w.createCollider(w.createBody(still(farEnd)), box({0.2f, 0.2f, 0.2f}));
+        auto stepped = [&] { return kinds(w.step()); };
+        EXPECT_TRUE(stepped().empty());
+        w.setColliderPose(zone, {0, -10, 0}, turn);
+        EXPECT_TRUE(stepped().empty());
+        w.setColliderPose(zone, {0, 0, 0}, turn);
+        EXPECT_EQ(stepped(), (std::vector<Ev>{{ContactKind::TriggerEnter, zone, feeler}}));
+        w.setColliderPose(zone, {0, -10, 0}, turn);
+        EXPECT_EQ(stepped(), (std::vector<Ev>{{ContactKind::TriggerExit, zone, feeler}}));
+        w.setColliderPose(zone, {0, 0, 0}, Quat{});  // back along x: the feeler is off its side
+        EXPECT_TRUE(stepped().empty());
+    }
+}
+
 // Ships built alike share their boxes' shapes inside the world: resizing or taking away one
 // ship must leave the others' boxes as they were.
 TEST_F(PhysicsWorld, AlikeBoxesStayTheirOwnWhenOneIsResizedOrGoes) {
