@@ -1,7 +1,7 @@
 // Ocean queries, a million per iteration over a 730 × 580 m patch: the buoyancy asks one or
-// two per hull point per update; and the props' floating heights, frame after frame. Counter
-// per_query is the figure to watch (budgets: the standard height under 250 ns, the accurate
-// one under 600 ns, eight waves, one core).
+// two per hull point per update, in batches of a hull's points; and the props' floating
+// heights, frame after frame. Counter per_query is the figure to watch (budgets: the standard
+// height under 250 ns, the accurate one under 600 ns, eight waves, one core).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -79,6 +79,36 @@ void BM_FloatingHeight(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// A ship's hull points asking for the standard height under the displaced surface, four at a
+// time, as its buoyancy does every physics step. Arg 0 sums the waves four lanes wide, 1 eight
+// lanes where the processor has them (the same answers). per_query is per point.
+void BM_HullPoints(benchmark::State& state) {
+    const bool wide = tw::Ocean::wideSums();
+    tw::Ocean::useWideSums(state.range(0) != 0);
+    if (state.range(0) != 0 && !tw::Ocean::wideSums()) state.SkipWithError("no eight-lane sums on this processor");
+    tw::Ocean ocean;
+    ocean.setChoppinessScale(0.5f);
+    constexpr size_t kHull = 4;
+    double t = 0;
+    for (auto _ : state) {
+        ocean.setTime(t += 0.02);
+        float sum = 0;
+        for (int i = 0; i < kQueries; i += static_cast<int>(kHull)) {
+            float x[kHull], z[kHull], h[kHull];
+            for (size_t j = 0; j < kHull; ++j) {
+                x[j] = static_cast<float>((i + static_cast<int>(j)) % 1000) * 0.731f - 300;
+                z[j] = static_cast<float>(i / 1000) * 0.577f - 250;
+            }
+            ocean.displacedWaterHeight(x, z, h, kHull);
+            sum += h[0] + h[kHull - 1];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    tw::Ocean::useWideSums(wide);
+    state.counters["per_query"] = benchmark::Counter(static_cast<double>(state.iterations()) * kQueries,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 BENCHMARK(BM_WaterHeight)->Unit(benchmark::kMillisecond);
@@ -86,5 +116,6 @@ BENCHMARK(BM_AccurateWaterHeight)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Choppiness)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AccurateWaterHeightSteepestSea)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloatingHeight)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HullPoints)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
