@@ -117,6 +117,7 @@ in float vFog;
 uniform vec4 uColor;
 uniform float uPaintShare;  // 0 draws in uColor alone (shadows)
 uniform int uUnlit;
+uniform float uUnlitLight;  // the scene's light level for unlit signs: 1 by day
 uniform vec4 uAmbient;
 uniform vec3 uFogColor;
 uniform int uPointCount;
@@ -159,6 +160,8 @@ void main() {
         const float knee = 0.8;
         float m = max(col.r, max(col.g, col.b));
         if (m > knee) col *= (knee + (1.0 - knee) * (1.0 - exp((knee - m) / (1.0 - knee)))) / m;
+    } else {
+        col *= uUnlitLight;
     }
     fragColor = vec4(mix(col, uFogColor, vFog), uColor.a);
 }
@@ -493,7 +496,8 @@ void SceneRenderer::collect(tw::World& world, const View& v, const Environment& 
             d.mesh = &mesh(r->mesh);
             d.model = worldMatrix(*obj) * Mat4::translation(r->center) * Mat4::scaling(r->size);
             d.color = r->drawColor();
-            d.unlit = hint == "unlit" || hint == "additive";
+            d.unlit = hint == "unlit" || hint == "additive" || hint == "overlay";
+            d.overlay = hint == "overlay";
             d.additive = hint == "additive" || hint == "particle";
             d.transparent = d.additive || hint == "transparent" || (m && m->renderQueue >= 3000) || d.color.a < 0.999f;
             const tw::Bounds bounds = r->bounds();
@@ -767,8 +771,14 @@ void SceneRenderer::drawObjects(const std::vector<Draw>& draws, size_t from, siz
         objectShader_.set(("uPointColor" + idx).c_str(), Vec3{p.color.r, p.color.g, p.color.b});
         objectShader_.set(("uPointRange" + idx).c_str(), std::max(0.01f, p.range));
     }
+    // Signs drawn unlit (the route arrow) keep their colours by day and sink with the light in
+    // storms and after dark, as far as stays readable; what glows (foam, lamps) keeps its own.
+    const float signs = (v.cullingMask & 1) ? unlitLight(env) : 1.0f;
+    bool inFront = false;
     for (size_t i = from; i < to; ++i) {
         const Draw& d = draws[i];
+        // Drawn in front of the scene: the depth test still sorts its own faces.
+        if (d.overlay != inFront) glDepthRange(0, (inFront = d.overlay) ? kOverlayDepth : 1);
         if (d.transparent) {
             glEnable(GL_BLEND);
             glDepthMask(GL_FALSE);
@@ -785,11 +795,18 @@ void SceneRenderer::drawObjects(const std::vector<Draw>& draws, size_t from, siz
         objectShader_.set("uNormalMat", transposed(d.model.inverse()));
         objectShader_.set("uColor", d.color);
         objectShader_.set("uUnlit", d.unlit ? 1 : 0);
+        objectShader_.set("uUnlitLight", d.unlit && !d.additive ? signs : 1.0f);
         glBindVertexArray(d.mesh->vao);
         glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
         counts_.triangles += d.mesh->count / 3;
         ++counts_.drawCalls;
     }
+    if (inFront) glDepthRange(0, 1);
     glBindVertexArray(0);
 }
 
+float SceneRenderer::unlitLight(const Environment& env) {
+    // As the lanterns come on, in a storm or as the sun goes down, the signs sink towards their
+    // dimmest; a lightning flash lights them with everything else.
+    return std::clamp(1 - (1 - kSignsDimmest) * env.lights + 0.5f * env.flash, kSignsDimmest, 1.0f);
+}

@@ -71,6 +71,14 @@ public:
     void render(tw::World& world, const View& view, const Environment& env);
 
     static Mat4 projection(const View& v);
+    /// How bright unlit signs (material shader "unlit" or "overlay") are drawn in a view of the
+    /// world: 1 by day, less as the lights come on in storms and after dark, down to
+    /// kSignsDimmest when they are fully on.
+    static float unlitLight(const Environment& env);
+    static constexpr float kSignsDimmest = 0.55f;
+    /// Objects whose material's shader is "overlay" are drawn unlit in front of everything
+    /// else, in this share of the depth range nearest the eye.
+    static constexpr float kOverlayDepth = 0.05f;
     /// How far the sea mesh reaches around a view, metres.
     static float seaRadius(const View& v);
     /// The object-to-world matrix of a scene object (hierarchy and scale included).
@@ -96,6 +104,7 @@ private:
         Mat4 model;
         tw::Color color;
         bool unlit, additive, transparent;
+        bool overlay = false;  ///< in front of the scene
         float distance;
         bool castsShadow = false;  ///< something afloat, small enough for a shadow on the water
     };

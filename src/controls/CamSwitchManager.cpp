@@ -49,6 +49,8 @@ void CamSwitchManager::fields(tw::FieldReader& f) {
     f.field("arrow", arrow);
     f.field("cabinArrowPlace", cabinArrowPlace);
     f.field("cabinArrowScale", cabinArrowScale);
+    f.field("sideArrowPlace", sideArrowPlace);
+    f.field("sideArrowScale", sideArrowScale);
 }
 
 const tw::MethodTable& CamSwitchManager::methods() const {
@@ -125,24 +127,21 @@ void CamSwitchManager::placeCaptainPopUp(bool cabin) {
     if (*shown->position != to) anim->moveState("shown", to);
 }
 
-void CamSwitchManager::placeArrow(bool cabin) {
+void CamSwitchManager::placeArrow(int view) {
     // Seen from the helm, the arrow where the outside camera holds it stood anywhere in the
     // windows, often by a post; the cabin camera holds it out in a window of its own instead.
-    if (!arrow || !cabin_camera) return;
+    // In the side view the scene's place lies among the ship's upper decks and mast.
+    if (!arrow) return;
     tw::Transform& t = arrow->transform();
-    if (cabin) {
-        if (arrow->parent() == cabin_camera.get()) return;
-        arrowHome_ = ArrowHome{arrow->parent(), t.localPosition(), t.localScale()};
-        arrow->setParent(cabin_camera.get(), false);
-        t.setLocalPosition(cabinArrowPlace);
-        t.setLocalScale({cabinArrowScale, cabinArrowScale, cabinArrowScale});
-        return;
-    }
-    if (!arrowHome_) return;
-    arrow->setParent(arrowHome_->parent.get(), false);
-    t.setLocalPosition(arrowHome_->position);
-    t.setLocalScale(arrowHome_->scale);
-    arrowHome_.reset();
+    if (!arrowHome_) arrowHome_ = ArrowHome{arrow->parent(), t.localPosition(), t.localScale()};
+    const bool cabin = view == 1 && cabin_camera;
+    tw::GameObject* parent = cabin ? cabin_camera.get() : arrowHome_->parent.get();
+    tw::Vec3 place = arrowHome_->position, scale = arrowHome_->scale;
+    if (cabin) place = cabinArrowPlace, scale = {cabinArrowScale, cabinArrowScale, cabinArrowScale};
+    else if (view == 2) place = sideArrowPlace, scale = scale * sideArrowScale;
+    if (arrow->parent() != parent) arrow->setParent(parent, false);
+    t.setLocalPosition(place);
+    t.setLocalScale(scale);
 }
 
 void CamSwitchManager::resolveShipParts() {
@@ -184,7 +183,7 @@ void CamSwitchManager::SwitchCamera() {
     if (CabinCanvas) CabinCanvas->setActive(cabin);
     cabinView_ = cabin;
     placeCaptainPopUp(cabin);
-    placeArrow(cabin);
+    placeArrow(view);
     if (RadarCam) RadarCam->rect = cabin ? radarCabin(world().input().screenSize()) : kRadarOutside;
     if (BodyMesh)
         if (auto* r = BodyMesh->getComponent<tw::Renderer>()) r->setEnabled(!cabin);

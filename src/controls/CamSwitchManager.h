@@ -35,14 +35,21 @@ public:
     /// console's screen.
     tw::Ref<tw::GameObject> captainPopUp;
     float cabinPopUpLift = 500;
-    /// The route arrow; found by name "arrow". It hangs in the outside views' camera; in the
-    /// cabin view it hangs from the cabin camera instead, at this place (metres from the eye)
+    /// The route arrow; found by name "arrow". It hangs in the outside views' camera (where the
+    /// scene puts it, over the ship ahead; at sideArrowPlace in the side view); in the cabin
+    /// view it hangs from the cabin camera instead, at this place (metres from the eye)
     /// and this scale: out in the right-hand window, about 34° off the bow, where neither a
     /// window post, the captain's box nor a corner button covers it on any screen shape from
     /// 4:3 to 21:9.
     tw::Ref<tw::GameObject> arrow;
     tw::Vec3 cabinArrowPlace{4.05f, 0.2f, 6};
     float cabinArrowScale = 0.32f;
+    /// In the side view the ship's upper decks and mast fill the middle of the picture, where
+    /// the scene's place put the arrow among the rails: it hangs nearer the eye instead, at
+    /// this place and this share of its scene scale, over the sea left of the upper decks and
+    /// larger, as the ship is seen so close.
+    tw::Vec3 sideArrowPlace{-4.8f, 3.4f, 16};
+    float sideArrowScale = 0.9f;
 
     /// The radar's viewport (x, y, width, height in screen fractions) in the outside views
     /// (right-hand fifth, between the throttle lever below and the corner buttons above, on
@@ -71,7 +78,7 @@ public:
 private:
     void resolveShipParts();
     void placeCaptainPopUp(bool cabin);
-    void placeArrow(bool cabin);
+    void placeArrow(int view);
     void hideMainLeverInTheTutorial(bool cabin);
     bool cabinView_ = false;
     std::optional<tw::Vec3> popUpShown_;  // the popup's own "shown" position
@@ -80,5 +87,5 @@ private:
         tw::Ref<tw::GameObject> parent;
         tw::Vec3 position, scale;
     };
-    std::optional<ArrowHome> arrowHome_;  // where the arrow hangs outside the cabin view
+    std::optional<ArrowHome> arrowHome_;  // where the scene hangs the arrow: the behind view's place
 };

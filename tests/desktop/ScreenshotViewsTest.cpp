@@ -399,7 +399,8 @@ TEST_F(ScreenshotViews, TheHudReadoutsAreDrawnOnTheirBacking) {
 
 // The route arrow, pointing abeam or astern with the sun anywhere round the sky, is an orange
 // face on a dark rim: not a slab shaded dark when the view looks into the sun. From the helm
-// it stands in a window, clear of the posts and of the HUD's boxes and buttons.
+// it stands in a window, clear of the posts and of the HUD's boxes and buttons; from outside
+// nothing of the ship (a mast, a rail, a roof) covers any of it.
 TEST_F(ScreenshotViews, TheRouteArrowReadsAsAnOutlinedArrowInEveryLightAndView) {
     auto app = open("Level2", 2);
     ASSERT_TRUE(app);
@@ -415,8 +416,21 @@ TEST_F(ScreenshotViews, TheRouteArrowReadsAsAnOutlinedArrowInEveryLightAndView) 
     const auto face = [](const uint8_t* p) { return p[0] > 150 && p[1] * 3 > p[0] && p[1] * 3 < p[0] * 2 && p[2] < 60; };
     const auto rim = [](const uint8_t* p) { return p[0] < 80 && p[2] < 45 && p[0] >= p[2]; };
     const auto post = [](const uint8_t* p) { return p[0] > 150 && p[1] > 150 && std::abs(p[0] - p[2]) < 25; };
-    for (const char* camera : {"OrbitCamera", "CabinCam"}) {
-        SCOPED_TRACE(camera);
+    // The ship's own renderers, the cabin's among them: hidden, they show what they covered.
+    std::vector<tw::Renderer*> shipParts;
+    for (const auto& o : w.objects())
+        for (const tw::GameObject* g = o.get(); g; g = g->parent())
+            if (g == ship) {
+                for (tw::Renderer* r : o->getComponents<tw::Renderer>())
+                    if (r != shape && r->enabled()) shipParts.push_back(r);
+                break;
+            }
+    ASSERT_FALSE(shipParts.empty());
+    // In the order the camera key goes round: behind, the helm, the side.
+    for (const char* camera : {"OrbitCamera", "CabinCam", "OrbitCamera"}) {
+        const bool cabin = std::string(camera) == "CabinCam";
+        const std::string view = IngameUiManager::instance->camCount == 2 ? "side" : cabin ? "cabin" : "behind";
+        SCOPED_TRACE(view);
         const tw::Camera* cam = w.findAny(camera)->getComponent<tw::Camera>();
         ASSERT_TRUE(cam);
         for (float sunYaw : {-30.0f, 60.0f, 150.0f, 240.0f})
@@ -427,15 +441,24 @@ TEST_F(ScreenshotViews, TheRouteArrowReadsAsAnOutlinedArrowInEveryLightAndView) 
                 const tw::Vec3 way = tw::Quat::euler(0, bearing, 0) * ship->transform().forward();
                 berth->transform().setPosition(ship->transform().position() + tw::Vec3{way.x, 0, way.z}.normalized() * 300);
                 frames(*app, 2);
-                const Shot s = grab(*app, std::string("Arrow-") + camera + "-" + std::to_string(static_cast<int>(sunYaw)) + "-" +
-                                              std::to_string(static_cast<int>(bearing)));
+                const std::string name = "Arrow-" + view + "-" + std::to_string(static_cast<int>(sunYaw)) + "-" +
+                                         std::to_string(static_cast<int>(bearing));
+                const Shot s = grab(*app, name);
                 const PixRect box = onScreen(*cam, *shape);
                 ASSERT_GT(box.area(), 0) << "in front of the camera";
                 ASSERT_TRUE(box.x0 >= 0 && box.y0 >= 0 && box.x1 <= kW && box.y1 <= kH) << "on the screen";
                 const int faces = s.count(box.x0, box.y0, box.x1, box.y1, face), rims = s.count(box.x0, box.y0, box.x1, box.y1, rim);
                 EXPECT_GT(faces, 25) << "an orange face";
                 EXPECT_GT(rims, faces / 8) << "on a dark rim";
-                if (std::string(camera) != "CabinCam") continue;
+                if (!cabin) {
+                    for (tw::Renderer* r : shipParts) r->setEnabled(false);
+                    app->frame(0);
+                    const Shot bare = grab(*app, name + "-no-ship");
+                    for (tw::Renderer* r : shipParts) r->setEnabled(true);
+                    const int uncovered = bare.count(box.x0, box.y0, box.x1, box.y1, face);
+                    EXPECT_LE(uncovered, faces + std::max(3, faces / 20)) << "nothing of the ship covers the arrow";
+                    continue;
+                }
                 EXPECT_EQ(s.count(box.x0 - 2, box.y0 - 2, box.x1 + 2, box.y1 + 2, post), 0) << "clear of the window posts";
                 for (const char* part : {"CaptainPopUp", "TargetPopUp", "HornButton", "CameraButton", "PauseButton", "CabinThrottle"}) {
                     auto r = tw::UiLayout::screenRect(w.findAny(part), {kW, kH});
@@ -446,6 +469,53 @@ TEST_F(ScreenshotViews, TheRouteArrowReadsAsAnOutlinedArrowInEveryLightAndView) 
             }
         app->input().pressCamera(w);
         frames(*app, 10);
+    }
+}
+
+// The route arrow is drawn unlit, so it would glare out of a storm or the dusk at the light of
+// a clear day: it takes the scene's light level, dimmer in a storm and more so at dusk, while
+// its face stays plainly orange and brighter than the sea round it.
+TEST_F(ScreenshotViews, TheRouteArrowDimsWithTheLightAndStaysReadable) {
+    auto app = open("Level2", 2);
+    ASSERT_TRUE(app);
+    frames(*app, 60);
+    tw::World& w = app->world();
+    PointerScript* pointer = PointerScript::instance.get();
+    ASSERT_TRUE(pointer && !pointer->gameObject()->children().empty());
+    const tw::Renderer* shape = pointer->gameObject()->children().front()->getComponent<tw::Renderer>();
+    const tw::Camera* cam = w.findAny("OrbitCamera")->getComponent<tw::Camera>();
+    tw::GameObject* sun = w.find("Sun");
+    ASSERT_TRUE(shape && cam && sun);
+    // The face's pixels by hue alone (orange at any brightness), and their mean brightness.
+    const auto orange = [](const uint8_t* p) { return p[0] > 60 && p[0] > p[1] + p[1] / 4 && p[1] > p[2] + 10 && p[2] * 3 < p[0]; };
+    struct Light {
+        const char* name;
+        float sunPitch;
+        bool rain;
+    };
+    float day = 0;
+    for (const Light& l : {Light{"day", 50, false}, Light{"storm", 50, true}, Light{"dusk", 4, false}}) {
+        SCOPED_TRACE(l.name);
+        sun->transform().setEulerAngles({l.sunPitch, -30, 0});
+        tw::GameObject* rain = l.rain ? w.createObject("TestRain") : nullptr;
+        frames(*app, 2);
+        const Shot s = grab(*app, std::string("Arrow-light-") + l.name);
+        if (rain) w.destroy(rain);
+        const PixRect box = onScreen(*cam, *shape);
+        ASSERT_GT(box.area(), 0);
+        float red = 0;
+        const int faces = s.count(box.x0, box.y0, box.x1, box.y1, [&](const uint8_t* p) { return orange(p) && (red += p[0], true); });
+        ASSERT_GT(faces, 25) << "an orange face";
+        red /= static_cast<float>(faces);
+        // The sea beside the arrow (the ship lies below it), for the contrast.
+        const twtest::Rgb sea = s.mean(box.x0 - 14, box.y0, box.x0 - 4, box.y1);
+        EXPECT_GT(red / 255, sea.r + 0.25f) << "brighter than the sea round it";
+        EXPECT_GT(red, 95) << "still readable";
+        if (l.sunPitch == 50 && !l.rain) {
+            day = red;
+            continue;
+        }
+        EXPECT_LT(red, 0.8f * day) << "dimmer than by day";
     }
 }
 

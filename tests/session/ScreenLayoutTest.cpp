@@ -733,39 +733,46 @@ TEST(ScreenLayout, TheSteeringCaptionStaysUprightUnderTheTurningWheel) {
 }
 
 // From the helm the route arrow stands out in a window on every screen shape, clear of the
-// captain's box, the target message, the corner buttons, the radar and the controls.
-TEST(ScreenLayout, FromTheHelmTheRouteArrowStandsClearOfTheHud) {
+// captain's box, the target message, the corner buttons, the radar and the controls; in the
+// side view it stands beside the ship's upper decks, clear of the same.
+TEST(ScreenLayout, FromTheHelmAndTheSideTheRouteArrowStandsClearOfTheHud) {
     twtest::TempDir dir;
     int run = 0;
-    for (Size size : everySize()) {
-        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-        auto runner = startAt("Level2", 2, size, dir / ("data" + std::to_string(run++)));
-        ASSERT_TRUE(runner);
-        tw::World& w = runner->world();
-        for (int n = 0; n < 4 * 60; ++n) runner->step();
-        ASSERT_TRUE(LevelStaging::showView(w, 1));
-        for (int n = 0; n < 30; ++n) runner->step();
-        const tw::GameObject* arrow = w.findAny("arrow");
-        const tw::GameObject* helm = w.findAny("CabinCam");
-        ASSERT_TRUE(arrow && helm && !arrow->children().empty());
-        const tw::Renderer* shape = arrow->children().front()->getComponent<tw::Renderer>();
-        const tw::Camera* cam = helm->getComponent<tw::Camera>();
-        ASSERT_TRUE(shape && cam);
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        const tw::Vec2 screen{static_cast<float>(size.w), static_cast<float>(size.h)};
-        for (const tw::Vec3& c : shape->worldCorners()) {
-            const tw::Vec3 p = cam->worldToScreenPoint(c, screen);
-            ASSERT_GT(p.z, 0) << "ahead of the eye";
-            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, screen.y - p.y), y1 = std::max(y1, screen.y - p.y);
+    struct View {
+        int number;
+        const char* camera;
+        const char* lever;
+    };
+    for (const View& view : {View{1, "CabinCam", "CabinThrottle"}, View{2, "OrbitCamera", "MainThrottle"}})
+        for (Size size : everySize()) {
+            SCOPED_TRACE(std::string(view.camera) + " " + std::to_string(size.w) + "x" + std::to_string(size.h));
+            auto runner = startAt("Level2", 2, size, dir / ("data" + std::to_string(run++)));
+            ASSERT_TRUE(runner);
+            tw::World& w = runner->world();
+            for (int n = 0; n < 4 * 60; ++n) runner->step();
+            ASSERT_TRUE(LevelStaging::showView(w, view.number));
+            for (int n = 0; n < 30; ++n) runner->step();
+            const tw::GameObject* arrow = w.findAny("arrow");
+            const tw::GameObject* eye = w.findAny(view.camera);
+            ASSERT_TRUE(arrow && eye && !arrow->children().empty());
+            const tw::Renderer* shape = arrow->children().front()->getComponent<tw::Renderer>();
+            const tw::Camera* cam = eye->getComponent<tw::Camera>();
+            ASSERT_TRUE(shape && cam);
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            const tw::Vec2 screen{static_cast<float>(size.w), static_cast<float>(size.h)};
+            for (const tw::Vec3& c : shape->worldCorners()) {
+                const tw::Vec3 p = cam->worldToScreenPoint(c, screen);
+                ASSERT_GT(p.z, 0) << "ahead of the eye";
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, screen.y - p.y), y1 = std::max(y1, screen.y - p.y);
+            }
+            const Box box{x0, y0, x1 - x0, y1 - y0};
+            EXPECT_TRUE(box.inside({0, 0, screen.x, screen.y})) << "on the screen";
+            const auto shown = shownObjects(w.dumpScene(), size);
+            expectClearOf(shown, box, 4,
+                          {"CaptainPopUp", "TargetPopUp", "HornButton", "CameraButton", "PauseButton", "RadarCam", view.lever,
+                           "SteeringWheel", "StatusBacking"},
+                          "the arrow");
         }
-        const Box box{x0, y0, x1 - x0, y1 - y0};
-        EXPECT_TRUE(box.inside({0, 0, screen.x, screen.y})) << "on the screen";
-        const auto shown = shownObjects(w.dumpScene(), size);
-        expectClearOf(shown, box, 4,
-                      {"CaptainPopUp", "TargetPopUp", "HornButton", "CameraButton", "PauseButton", "RadarCam", "CabinThrottle",
-                       "SteeringWheel", "StatusBacking"},
-                      "the arrow");
-    }
 }
 
 // The tour's plane crash: looked at over the ship as the burning plane meets the water, the
