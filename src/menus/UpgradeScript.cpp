@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "audio/SoundManager.h"
+#include "menus/MenuToast.h"
 #include "menus/upgradeCameraScript.h"
 #include "online/ReadXML.h"
 #include "platform/AdsInterstitial.h"
@@ -42,6 +43,12 @@ void UpgradeScript::fields(tw::FieldReader& f) {
     f.field("videoCountOBJ", videoCountOBJ);
     f.field("videoad_count_text", videoad_count_text);
     f.field("StorePopUp", StorePopUp);
+    f.field("priceCoin", priceCoin);
+    f.field("toast", toast);
+    f.field("videoCounted", videoCounted);
+    f.field("videoUnlocked", videoUnlocked);
+    f.field("videoSkipped", videoSkipped);
+    f.field("videoFailed", videoFailed);
 }
 
 const tw::MethodTable& UpgradeScript::methods() const {
@@ -133,12 +140,15 @@ void UpgradeScript::checkLocks() {
     if (prefs().getInt(lockKey(truckIndex)) != 0) {
         const bool priced = truckIndex >= 0 && static_cast<size_t>(truckIndex) < truckPrice.size();
         if (truckPriceText) truckPriceText->text = priced ? std::to_string(truckPrice[static_cast<size_t>(truckIndex)]) : "";
+        setActive(priceCoin, priced);
         setActive(at(upgradeUI, 1), false);
         setActive(at(upgradeUI, 2), true);
     } else {
         setActive(at(upgradeUI, 2), false);
         setActive(at(upgradeUI, 1), true);
         if (truckPriceText) truckPriceText->text = truckIndex == 0 ? "Free" : "Select";
+        // An owned ship costs nothing more: no coin beside "Free" or "Select".
+        setActive(priceCoin, false);
     }
     setActive(chosenMark, prefs().getInt(lockKey(truckIndex)) == 0 && prefs().getInt("TruckID") == truckIndex);
 }
@@ -241,16 +251,24 @@ void UpgradeScript::rewardedVideo() {
         inter->showRewardedVideo();
         inter->requestRewardedVideo();
         GetRewardAd();
+    } else {
+        say(videoFailed);
     }
+}
+
+void UpgradeScript::say(const std::string& text) {
+    if (toast && !text.empty()) toast->show(text);
 }
 
 void UpgradeScript::HandleShowResult(tw::AdResult result) {
     switch (result) {
         case tw::AdResult::Failed:
             log().error("The ad failed to be shown.");
+            say(videoFailed);
             break;
         case tw::AdResult::Skipped:
             log().debug("The ad was skipped before reaching the end.");
+            say(videoSkipped);
             break;
         case tw::AdResult::Finished:
             log().debug("The ad was successfully shown.");
@@ -261,14 +279,17 @@ void UpgradeScript::HandleShowResult(tw::AdResult result) {
 
 void UpgradeScript::GetRewardAd() {
     if (truckIndex < 0 || truckIndex > 4) return;
+    const bool locked = prefs().getInt(lockKey(truckIndex)) != 0;
     const int left = prefs().addIntSaturating(videoCountKey(truckIndex), -1);
     if (left > 0) {
         CheckVideoAdCount();
+        if (locked) say(videoCounted);
         return;
     }
     prefs().setInt(lockKey(truckIndex), 0);
     checkLocks();
     CheckVideoAdCount();
+    if (locked) say(videoUnlocked);
 }
 
 void UpgradeScript::showdownloadNowBtn() {

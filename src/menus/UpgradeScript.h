@@ -9,6 +9,8 @@
 #include "platform/Ads.h"
 #include "platform/Behaviour.h"
 
+class MenuToast;
+
 namespace tw {
 class Image;
 class Text;
@@ -37,6 +39,11 @@ public:
     tw::GameObject* videoCountOBJ = nullptr;
     tw::Text* videoad_count_text = nullptr;
     tw::GameObject* StorePopUp = nullptr;   ///< shown when the coins do not suffice
+    tw::GameObject* priceCoin = nullptr;    ///< the coin beside the price, shown only while there is one
+    /// What a reward video came to, said in a short message: counted, the ship unlocked by it,
+    /// skipped, or none shown. Without the message or a text, nothing is said.
+    MenuToast* toast = nullptr;
+    std::string videoCounted, videoUnlocked, videoSkipped, videoFailed;
 
     std::string_view typeName() const override { return "UpgradeScript"; }
     void fields(tw::FieldReader& f) override;
@@ -66,6 +73,7 @@ private:
     void purchase();
     void rewardedVideo();
     void showArrows(bool left, bool right);
+    void say(const std::string& text);
     /// Only the browsed ship's model is shown.
     void showShip();
     std::string lockKey(int index) const;

@@ -181,37 +181,51 @@ TEST_F(UpgradeScriptTest, TheLastNeededVideoUnlocksTheShip) {
     EXPECT_FALSE(isActive("videoCountOBJ"));
     EXPECT_TRUE(isActive("OwnedGroup"));
     EXPECT_EQ(text("PriceText"), "Select");
+    EXPECT_EQ(text("ShopToastText"), "Video watched - the ship is yours!");
     EXPECT_TRUE(w->log().contains("The ad was successfully shown."));
     EXPECT_EQ(coins(), 100000);  // videos cost nothing
 }
 
+// Only a finished video counts; whatever it came to, a short message tells the player.
 TEST_F(UpgradeScriptTest, OnlyAFinishedVideoCounts) {
     struct Case {
         tw::Ads::Fill fill;   // what the provider gives for "rewardedVideo"
         int countAfter;       // "Train3_video_count" after one press (5 before)
         const char* log;
+        const char* said;     // the shop's message
     };
     const Case cases[] = {
-        // provider result, counter after, log line
-        {tw::Ads::Fill::Finished, 4, "The ad was successfully shown."},
-        {tw::Ads::Fill::Skipped, 5, "The ad was skipped before reaching the end."},
-        {tw::Ads::Fill::Failed, 5, "The ad failed to be shown."},
+        // provider result, counter after, log line, message
+        {tw::Ads::Fill::Finished, 4, "The ad was successfully shown.", "Video watched - one fewer to go!"},
+        {tw::Ads::Fill::Skipped, 5, "The ad was skipped before reaching the end.", "Skipped - only a whole video counts"},
+        {tw::Ads::Fill::Failed, 5, "The ad failed to be shown.", "No video to show right now"},
         // no video ready: the interstitial component's video, rewarded at once
-        {tw::Ads::Fill::None, 4, nullptr},
+        {tw::Ads::Fill::None, 4, nullptr, "Video watched - one fewer to go!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.fill));
         prefs().setInt("Train3_video_count", 5);
         w->ads().setFill("rewardedVideo", c.fill);
         openAt(2);
+        EXPECT_FALSE(isActive("ShopToastPanel"));
         watchVideo();
         EXPECT_EQ(prefs().getInt("Train3_video_count"), c.countAfter);
         if (c.log) {
             EXPECT_TRUE(w->log().contains(c.log));
         }
         EXPECT_EQ(prefs().getInt("TruckId2"), 1);
+        EXPECT_TRUE(isActive("ShopToastPanel"));
+        EXPECT_EQ(text("ShopToastText"), c.said);
+        w.simulate(3);
+        EXPECT_FALSE(isActive("ShopToastPanel")) << "the message goes again";
     }
     EXPECT_EQ(w->ads().count(tw::Ads::Kind::ShowRewardedVideo), 1);
+    // No video anywhere: nothing counts, and the player is told so.
+    openAt(2);
+    w->find("AdsManager")->setActive(false);
+    watchVideo();
+    EXPECT_EQ(prefs().getInt("Train3_video_count"), 4);
+    EXPECT_EQ(text("ShopToastText"), "No video to show right now");
 }
 
 TEST_F(UpgradeScriptTest, AVideoResultAfterLeavingTheShopIsDropped) {
@@ -294,14 +308,17 @@ TEST_F(UpgradeScriptTest, AMarkShowsTheShipToSailAndItsPriceTagChoosesAnOwnedOne
     prefs().setInt("TruckId2", 0);  // owned
     openAt(0);
     EXPECT_TRUE(isActive("ChosenMark")) << "the free ship is the one sailed at first";
+    EXPECT_FALSE(isActive("PriceCoinIcon")) << "no coin beside \"Free\"";
     ASSERT_TRUE(press("rightArrow"));
     EXPECT_FALSE(isActive("ChosenMark"));
+    EXPECT_TRUE(isActive("PriceCoinIcon")) << "a coin beside the price";
     ASSERT_TRUE(press("PriceTag"));
     EXPECT_EQ(prefs().getInt("TruckID"), 0) << "a locked ship is not chosen";
     EXPECT_FALSE(isActive("ChosenMark"));
 
     ASSERT_TRUE(press("rightArrow"));
     EXPECT_EQ(text("PriceText"), "Select");
+    EXPECT_FALSE(isActive("PriceCoinIcon")) << "no coin beside \"Select\"";
     EXPECT_FALSE(isActive("ChosenMark")) << "owned, not yet chosen";
     ASSERT_TRUE(press("PriceTag"));
     EXPECT_EQ(prefs().getInt("TruckID"), 2);

@@ -706,6 +706,22 @@ TEST(ScreenLayout, TheMenuMessageHasRoomAroundItInAnyWindow) {
     });
 }
 
+// The shop's word on a reward video comes up clear of the shop's buttons and panels.
+TEST(ScreenLayout, TheShopsVideoMessageKeepsClearOfItsButtonsInAnyWindow) {
+    const Screen video{"video message", "ShipSelection", 0, 2, {"rightArrow", "RewardWatch"}, nullptr, nullptr, 0, {}};
+    atEverySize(video, [](Size size, const auto& shown) {
+        const Shown* toast = findShown(shown, "ShopToastPanel");
+        const Shown* text = findShown(shown, "ShopToastText");
+        ASSERT_TRUE(toast && text) << "the message is up";
+        EXPECT_TRUE(text->text);
+        EXPECT_TRUE(toast->rect.inside({0, 0, static_cast<float>(size.w), static_cast<float>(size.h)}));
+        expectClearOf(shown, toast->rect, 0.25f * toast->rect.h,
+                      {"ShopTitlePlate", "BackButton", "CoinsPanel", "downloadNowBtn", "downloadOtherGame", "SpinBtn", "ShareBtn",
+                       "MoreGamesBtn", "leftArrow", "rightArrow", "PriceTag", "buyBtn", "RewardWatch"},
+                      "the message crowds");
+    });
+}
+
 // Only the wheel turns: its caption stays upright under it at every angle.
 TEST(ScreenLayout, TheSteeringCaptionStaysUprightUnderTheTurningWheel) {
     twtest::TempDir dir;
