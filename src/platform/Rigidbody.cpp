@@ -40,8 +40,6 @@ void Rigidbody::dump(Value::Object& out) const {
     out.emplace_back("isKinematic", isKinematic);
 }
 
-PhysicsWorld* Rigidbody::pw() const { return body_ == kNoId ? nullptr : &world().physics().world(); }
-
 void Rigidbody::onActivation(bool active) {
     PhysicsScene& ps = world().physics();
     if (active && body_ == kNoId) {
@@ -56,6 +54,7 @@ void Rigidbody::onActivation(bool active) {
         if (hasCenterOfMass) d.centerOfMass = centerOfMassSetup;
         d.constraints = constraintsSetup;
         body_ = ps.world().createBody(d);
+        pw_ = &ps.world();
         ps.add(this);
         // Colliders already live on this object or below now belong to this body.
         for (BoxCollider* c : gameObject()->getComponentsInChildren<BoxCollider>()) {
@@ -71,31 +70,32 @@ void Rigidbody::onActivation(bool active) {
     }
 }
 
-Vec3 Rigidbody::velocity() const { return pw() ? pw()->velocity(body_) : Vec3{}; }
-void Rigidbody::setVelocity(Vec3 v) { if (pw()) pw()->setVelocity(body_, v); }
-Vec3 Rigidbody::angularVelocity() const { return pw() ? pw()->angularVelocity(body_) : Vec3{}; }
-void Rigidbody::setAngularVelocity(Vec3 w) { if (pw()) pw()->setAngularVelocity(body_, w); }
-Vec3 Rigidbody::getPointVelocity(Vec3 p) const { return pw() ? pw()->velocityAtPoint(body_, p) : Vec3{}; }
-void Rigidbody::setMass(float m) { mass = m; if (pw()) pw()->setMass(body_, m); }
-void Rigidbody::setDrag(float d) { drag = d; if (pw()) pw()->setDrag(body_, d); }
-void Rigidbody::setAngularDrag(float d) { angularDrag = d; if (pw()) pw()->setAngularDrag(body_, d); }
-void Rigidbody::setUseGravity(bool on) { useGravity = on; if (pw()) pw()->setUseGravity(body_, on); }
-void Rigidbody::setKinematic(bool on) { isKinematic = on; if (pw()) pw()->setKinematic(body_, on); }
-Vec3 Rigidbody::centerOfMass() const { return pw() ? pw()->centerOfMass(body_) : centerOfMassSetup; }
+Vec3 Rigidbody::velocity() const { PhysicsWorld* px = pw(); return px ? px->velocity(body_) : Vec3{}; }
+void Rigidbody::setVelocity(Vec3 v) { if (PhysicsWorld* px = pw()) px->setVelocity(body_, v); }
+Vec3 Rigidbody::angularVelocity() const { PhysicsWorld* px = pw(); return px ? px->angularVelocity(body_) : Vec3{}; }
+void Rigidbody::setAngularVelocity(Vec3 w) { if (PhysicsWorld* px = pw()) px->setAngularVelocity(body_, w); }
+Vec3 Rigidbody::getPointVelocity(Vec3 p) const { PhysicsWorld* px = pw(); return px ? px->velocityAtPoint(body_, p) : Vec3{}; }
+void Rigidbody::setMass(float m) { mass = m; if (PhysicsWorld* px = pw()) px->setMass(body_, m); }
+void Rigidbody::setDrag(float d) { drag = d; if (PhysicsWorld* px = pw()) px->setDrag(body_, d); }
+void Rigidbody::setAngularDrag(float d) { angularDrag = d; if (PhysicsWorld* px = pw()) px->setAngularDrag(body_, d); }
+void Rigidbody::setUseGravity(bool on) { useGravity = on; if (PhysicsWorld* px = pw()) px->setUseGravity(body_, on); }
+void Rigidbody::setKinematic(bool on) { isKinematic = on; if (PhysicsWorld* px = pw()) px->setKinematic(body_, on); }
+Vec3 Rigidbody::centerOfMass() const { PhysicsWorld* px = pw(); return px ? px->centerOfMass(body_) : centerOfMassSetup; }
 void Rigidbody::setCenterOfMass(Vec3 c) {
     centerOfMassSetup = c;
     hasCenterOfMass = true;
-    if (pw()) pw()->setCenterOfMass(body_, c);
+    if (PhysicsWorld* px = pw()) px->setCenterOfMass(body_, c);
 }
 Vec3 Rigidbody::worldCenterOfMass() const {
-    return pw() ? pw()->worldCenterOfMass(body_) : gameObject()->transform().transformPoint(centerOfMassSetup);
+    PhysicsWorld* px = pw();
+    return px ? px->worldCenterOfMass(body_) : gameObject()->transform().transformPoint(centerOfMassSetup);
 }
-void Rigidbody::setConstraints(Constraints c) { constraintsSetup = c; if (pw()) pw()->setConstraints(body_, c); }
+void Rigidbody::setConstraints(Constraints c) { constraintsSetup = c; if (PhysicsWorld* px = pw()) px->setConstraints(body_, c); }
 
-void Rigidbody::addForce(Vec3 f, ForceMode m) { if (pw()) pw()->addForce(body_, f, m, Space::World); }
-void Rigidbody::addRelativeForce(Vec3 f, ForceMode m) { if (pw()) pw()->addForce(body_, f, m, Space::Local); }
-void Rigidbody::addTorque(Vec3 t, ForceMode m) { if (pw()) pw()->addTorque(body_, t, m, Space::World); }
-void Rigidbody::addRelativeTorque(Vec3 t, ForceMode m) { if (pw()) pw()->addTorque(body_, t, m, Space::Local); }
-void Rigidbody::addForceAtPosition(Vec3 f, Vec3 p, ForceMode m) { if (pw()) pw()->addForceAtPosition(body_, f, p, m); }
+void Rigidbody::addForce(Vec3 f, ForceMode m) { if (PhysicsWorld* px = pw()) px->addForce(body_, f, m, Space::World); }
+void Rigidbody::addRelativeForce(Vec3 f, ForceMode m) { if (PhysicsWorld* px = pw()) px->addForce(body_, f, m, Space::Local); }
+void Rigidbody::addTorque(Vec3 t, ForceMode m) { if (PhysicsWorld* px = pw()) px->addTorque(body_, t, m, Space::World); }
+void Rigidbody::addRelativeTorque(Vec3 t, ForceMode m) { if (PhysicsWorld* px = pw()) px->addTorque(body_, t, m, Space::Local); }
+void Rigidbody::addForceAtPosition(Vec3 f, Vec3 p, ForceMode m) { if (PhysicsWorld* px = pw()) px->addForceAtPosition(body_, f, p, m); }
 
 }  // namespace tw

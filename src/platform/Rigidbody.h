@@ -60,8 +60,10 @@ protected:
 
 private:
     friend class PhysicsScene;
-    PhysicsWorld* pw() const;
+    // The world is looked up once, when the body is made: forces come several times a step.
+    PhysicsWorld* pw() const { return body_ == kNoId ? nullptr : pw_; }
     BodyId body_ = kNoId;
+    PhysicsWorld* pw_ = nullptr;  // holds body_ while that is live
     uint32_t sceneSlot_ = 0;  // where the physics scene lists us
     unsigned syncedVersion_ = 0;  // transform version after our last pose write
 };
