@@ -54,7 +54,7 @@ SpriteIcons::Icon SpriteIcons::match(std::string_view sprite) {
         {"radar", Icon::Radar},    {"compass", Icon::Radar},   {"arrow", Icon::Up},      {"up_", Icon::Up},
         {"down", Icon::Down},      {"circle", Icon::Circle},   {"dot", Icon::Circle},    {"info", Icon::Info},
         {"help", Icon::Info},      {"shop", Icon::Cart},       {"cart", Icon::Cart},     {"store", Icon::Cart},
-        {"buy", Icon::Cart},
+        {"buy", Icon::Cart},       {"ring", Icon::Ring},
     };
     // Panels and backgrounds are plain shapes whatever else their names say ("captain_popup").
     if (!has(s, "btn") && !has(s, "button"))
@@ -396,6 +396,8 @@ void SpriteIcons::glyph(UiRenderer& ui, Icon icon, Vec2 o, float s, Color c) {
             box(-0.11f, 0.03f, 0.11f, 0.38f, c);
             break;
         case Icon::Circle: ui.circle(o, 0.45f * s, c); break;
+        // A band round whatever it is laid over: a control's "press me" highlight.
+        case Icon::Ring: ui.arc(o, 0.43f * s, 0.5f * s, 0, 2 * pi, c); break;
         case Icon::Info:
             box(-0.07f, -0.34f, 0.07f, 0.08f, c);
             ui.circle(P(0, 0.24f), 0.08f * s, c);

@@ -16,7 +16,7 @@ class SpriteIcons {
 public:
     enum class Icon {
         None, Star, Pause, Play, Back, Home, Retry, Close, Settings, Camera, Horn, Sound, Lock, Coin, Fuel,
-        Wheel, Heart, Share, Check, Radar, Up, Down, Circle, Info, Cart,
+        Wheel, Heart, Share, Check, Radar, Up, Down, Circle, Ring, Info, Cart,
         // Pictures: they fill their rectangle in their own colours, times the image's colour.
         Ship, Gulls, Sea, Banner, Captain, Rain, Scope, Lighthouse
     };

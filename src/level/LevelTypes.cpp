@@ -9,6 +9,7 @@
 #include "level/PlaneCrashManager.h"
 #include "level/PointerScript.h"
 #include "level/Radar.h"
+#include "level/ShownWithImage.h"
 #include "level/TargetScript.h"
 #include "level/levelCompleteScript.h"
 #include "platform/TypeRegistry.h"
@@ -27,4 +28,5 @@ void registerLevelTypes(tw::TypeRegistry& r) {
     r.add<HelpManager>("HelpManager");
     r.add<HudFeedback>("HudFeedback");
     r.add<ControlApplier>("ControlApplier");
+    r.add<ShownWithImage>("ShownWithImage");
 }

@@ -16,6 +16,7 @@
 #include "platform/Rigidbody.h"
 #include "platform/ScrollBar.h"
 #include "platform/Text.h"
+#include "ship/CheckCollision.h"
 #include "support/ClassWideState.h"
 
 namespace {
@@ -538,6 +539,57 @@ TEST_F(HelpManagerTest, KeysPressedBeforeTheirLessonReachNoHiddenControl) {
     EXPECT_EQ(wheel->angle(), 0);
     EXPECT_GT(w->input().getAxis("Vertical"), 0.3f) << "the lever, now shown, moves by key";
     EXPECT_EQ(hud->camCount, view);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped horn through its lessons: a ring asks for the press in the horn lesson; the
+// throttle lesson retires the ring and puts the horn away; the speed boat's reveal brings the
+// horn back with its caption, without the ring.
+TEST_F(HelpManagerTest, TheHornComesBackWithItsCaptionAndWithoutItsPressMeRing) {
+    twtest::TestWorld w;
+    ASSERT_NO_FATAL_FAILURE(loadShippedTutorial(w));
+    tw::GameObject* horn = w->findAny("HornButton");
+    ASSERT_TRUE(horn && !horn->children().empty());
+    tw::GameObject* ring = horn->children().front();
+    tw::GameObject* caption = w->findAny("HornButtonLabel");
+    ASSERT_TRUE(caption && caption->parent() == horn);
+    EXPECT_EQ(ring->name(), "HornPressMe") << "the lessons switch the horn's first child";
+    auto captionShown = [&] {
+        const auto* plate = caption->getComponent<tw::Image>();
+        const auto* text = caption->getComponent<tw::Text>();
+        return caption->activeInHierarchy() && plate->enabled() && text->enabled() && text->text == "HORN";
+    };
+    auto hornShown = [&] { return horn->activeInHierarchy() && horn->getComponent<tw::Image>()->enabled(); };
+    tw::Image* faded = w->findAny("Faded")->getComponent<tw::Image>();
+    while (!faded->enabled() && w->time().time < 30) w.stepFrame(LevelRun::kDt);
+    ASSERT_TRUE(faded->enabled()) << "the horn lesson";
+
+    struct Step {
+        const char* what;
+        bool horn, caption, ring;
+    };
+    const Step steps[] = {
+        {"horn lesson", true, true, true},
+        {"throttle lesson", false, false, false},
+        {"the speed boat's reveal", true, true, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (std::string(s.what) == "throttle lesson") {
+            ASSERT_TRUE(horn->getComponent<tw::Button>()->click());
+        } else if (std::string(s.what) != "horn lesson") {
+            CheckCollision* zone = w->findAny("SpeedBoatZone")->getComponent<CheckCollision>();
+            ASSERT_NE(zone, nullptr);
+            zone->displayUI();
+        }
+        w.stepFrame(LevelRun::kDt);
+        EXPECT_EQ(hornShown(), s.horn);
+        EXPECT_EQ(captionShown(), s.caption);
+        EXPECT_EQ(ring->activeInHierarchy(), s.ring);
+    }
 }
 
 }  // namespace

@@ -143,6 +143,8 @@ TEST_F(TutorialScriptTest, AfterTheScriptedTutorialTheLevelStartsWithEveryContro
         {"LevelHUD/HUDCanvas/StopButton", true, true, "the control group"},
         {"LevelHUD/HUDCanvas/PauseButton", true, true, "the control group"},
         {"LevelHUD/HUDCanvas/HornButton", true, true, "shown with the group"},
+        {"LevelHUD/HUDCanvas/HornButton/HornPressMe", false, false, "no ring asks for the horn once it is learnt"},
+        {"LevelHUD/HUDCanvas/HornButton/HornButtonLabel", true, true, "the horn keeps its caption"},
     };
     for (const char* cutoff : {"0.5", "2"}) {
         const bool early = std::string(cutoff) == "0.5";

@@ -565,11 +565,17 @@ TEST(ScreenLayout, CaptionsOverThe3DViewStandOnDarkPlates) {
     }
 }
 
-// Each of the tutorial's hints keeps clear of the controls and read-outs it talks about, so the
-// player sees both, in windows of any shape.
+// Each of the tutorial's hints lies whole on the screen and keeps clear of the controls and
+// read-outs it talks about, and of the radar the later lessons leave up, so the player sees
+// both, in windows of any shape.
 TEST(ScreenLayout, TheTutorialHintsKeepClearOfTheControls) {
-    const std::vector<const char*> hints = {"HornHint", "ThrottleHint", "SteerHint", "CameraHint", "FuelHint",
-                                            "PauseHint", "DamageHint", "DestinationHint", "ParkingHint"};
+    struct Hint {
+        const char* name;
+        bool radarUp;  // its lesson comes after the radar's, which leaves the radar's frame shown
+    };
+    const std::vector<Hint> hints = {{"HornHint", false},   {"ThrottleHint", false},   {"SteerHint", false},
+                                     {"CameraHint", false}, {"FuelHint", true},        {"PauseHint", true},
+                                     {"DamageHint", true},  {"DestinationHint", true}, {"ParkingHint", true}};
     const std::vector<const char*> controls = {"StatusBacking", "MainThrottle", "LeverAhead",  "LeverStop", "LeverAstern",
                                                "SteeringWheel", "PauseButton",  "CameraButton", "HornButton"};
     twtest::TempDir dir;
@@ -581,14 +587,20 @@ TEST(ScreenLayout, TheTutorialHintsKeepClearOfTheControls) {
         ASSERT_TRUE(runner);
         tw::World& w = runner->world();
         for (int n = 0; n < 4 * 60; ++n) runner->step();
-        for (const char* hint : hints) {
+        tw::GameObject* radar = w.findAny("MiniMap");
+        ASSERT_TRUE(radar);
+        const Box screen{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
+        for (const auto& [hint, radarUp] : hints) {
             tw::GameObject* g = w.findAny(hint);
             ASSERT_TRUE(g) << hint;
             g->setActive(true);
+            radar->setActive(radarUp);
             const auto shown = shownObjects(w.dumpScene(), size);
             g->setActive(false);
             const Shown* h = findShown(shown, hint);
             ASSERT_TRUE(h) << hint;
+            EXPECT_TRUE(h->rect.inside(screen)) << hint << " lies on the screen";
+            if (radarUp) expectClearOf(shown, h->rect, 1.0f, {"MiniMap"}, hint);
             for (const char* name : controls)
                 if (const Shown* e = findShown(shown, name)) {
                     EXPECT_LE(h->rect.overlap(e->rect), 1.0f) << hint << " overlaps " << name;
