@@ -192,6 +192,8 @@ void Ocean::rebuild() {
     floatingPlaces_.clear();
     floatingAsked_.clear();
     floatingAnswers_.clear();
+    floatingInOrder_ = true;
+    floatingNext_ = 0;
     floatingTimes_ = {};
     refreshPhases();
 }
@@ -605,7 +607,11 @@ void Ocean::refreshFloating() const {
     // same turn in the batches before starts both solves where those batches' roots, carried
     // on through time, put it now: props barely move between steps, so the solves mostly end
     // at their first sample.
-    const size_t n = floatingAsked_.size();
+    // Asked in the order of the last batch, the places are its first floatingNext_ (a prop
+    // or more gone from the end), each with its roots.
+    if (floatingInOrder_) floatingPlaces_.resize(floatingNext_);
+    const std::vector<Place>& asked = floatingInOrder_ ? floatingPlaces_ : floatingAsked_;
+    const size_t n = asked.size();
     // The guess is the polynomial through the roots known, at this time: w[m] weighs the
     // roots' offsets from the newest one when m + 1 are known. Time must have run forwards
     // through them; else the newest root alone is the guess.
@@ -626,9 +632,9 @@ void Ocean::refreshFloating() const {
     floatingSamples_.resize(n);
     for (auto& start : floatingStart_) start.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        const Place& p = floatingAsked_[i];
+        const Place& p = asked[i];
         Answer& a = floatingAnswers_[i];
-        if (i >= floatingPlaces_.size() || !same(floatingPlaces_[i], p)) a.known = 0;
+        if (!floatingInOrder_ && (i >= floatingPlaces_.size() || !same(floatingPlaces_[i], p))) a.known = 0;
         floatingX_[i] = p.x;
         floatingZ_[i] = p.z;
         const float* wk = w[std::max(a.known, 1) - 1];
@@ -637,8 +643,9 @@ void Ocean::refreshFloating() const {
             floatingStart_[k][i] = a.known == 0 ? kNone : r[0] + wk[0] * (r[1] - r[0]) + wk[1] * (r[2] - r[0]);
         }
     }
-    floatingPlaces_.swap(floatingAsked_);
+    if (!floatingInOrder_) floatingPlaces_.swap(floatingAsked_);
     floatingAsked_.clear();
+    floatingInOrder_ = true;
     floatingGeneration_ = generation_;
     floatingTimes_ = {time_, was[0], was[1]};
     floatingNext_ = 0;
@@ -674,8 +681,14 @@ float Ocean::floatingHeight(float x, float z, bool displaced) const {
     const Place asked{x, z, displaced};
     const size_t i = floatingNext_++;
     const bool hit = i < floatingPlaces_.size() && same(floatingPlaces_[i], asked);
+    // While every ask is the next place of the batch the asks need no list of their own; at
+    // the first that is not, the list is written out from the batch's places.
+    if (floatingInOrder_ && !hit) {
+        floatingAsked_.assign(floatingPlaces_.begin(), floatingPlaces_.begin() + static_cast<std::ptrdiff_t>(i));
+        floatingInOrder_ = false;
+    }
     // Bounded, should something ask again and again within one time step.
-    if (floatingAsked_.size() < kMaxFloating) floatingAsked_.push_back(asked);
+    if (!floatingInOrder_ && floatingAsked_.size() < kMaxFloating) floatingAsked_.push_back(asked);
     if (!hit) {
         const float c = displaced ? accurateChoppiness(x, z) : 0.0f;
         return accurateWaterHeight(x - c, z);

@@ -222,9 +222,9 @@ private:
     mutable FastCache fast_, accurateFast_;
 
     // floatingHeight(): the places of the last batch, in the order asked, with the answers
-    // solved for them at the current generation, and the places asked for since. An answer
-    // holds the unscaled height sum, so a change of wave scale or sea level between two asks
-    // still gives the exact height.
+    // solved for them at the current generation, and the places asked for since (see
+    // floatingInOrder_). An answer holds the unscaled height sum, so a change of wave scale or
+    // sea level between two asks still gives the exact height.
     static constexpr float kNone = __builtin_nanf("");
     struct Place {
         float x = 0, z = 0;
@@ -249,6 +249,9 @@ private:
     mutable std::array<double, 3> floatingTimes_{};  // the game time of the last three batches, newest first
     mutable std::uint64_t floatingGeneration_ = 0;
     mutable size_t floatingNext_ = 0;
+    // Every ask since the last batch was the next of its places: floatingAsked_ is left empty
+    // and stands for floatingPlaces_[0 … floatingNext_).
+    mutable bool floatingInOrder_ = true;
 };
 
 }  // namespace tw

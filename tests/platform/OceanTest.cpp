@@ -533,6 +533,29 @@ TEST(Ocean, PropsFloatTheSameWhenTheSeaIsSetUpAgain) {
     Ocean::useWideSums(wide);
 }
 
+// A prop's heights do not hang on the props that ask after it: whether those move, skip a
+// frame or come and go, the ones before keep their answers to the bit.
+TEST(Ocean, PropsFloatTheSameWhateverThePropsAskingAfterThemDo) {
+    auto play = [](bool laterOnesWander) {
+        Ocean ocean;
+        ocean.setChoppinessScale(0.5f);
+        std::vector<std::uint32_t> heights;
+        for (int frame = 0; frame < 60; ++frame) {
+            ocean.setTime(frame / 60.0);
+            heights.push_back(bitsOf(ocean.floatingHeight(3, 4, true)));
+            heights.push_back(bitsOf(ocean.floatingHeight(-40, 12.5f, true)));
+            if (!laterOnesWander || frame % 7 == 3) {
+                ocean.floatingHeight(77, -9, true);
+            } else if (frame % 5 == 1) {
+                ocean.floatingHeight(77 + 0.1f * static_cast<float>(frame), -9, true);  // adrift
+                ocean.floatingHeight(15, 300, false);                                  // and one more
+            }  // else: none after them this frame
+        }
+        return heights;
+    };
+    EXPECT_EQ(play(true), play(false));
+}
+
 // A ship thrown thousands of kilometres out (or to a NaN position) still floats on a sea no
 // higher than its waves: the fast sine once overflowed its quarter-turn count there.
 TEST(Ocean, FarOutTheSeaStaysWithinItsWaves) {
