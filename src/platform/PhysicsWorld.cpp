@@ -156,6 +156,8 @@ struct Body {
         return btTransform(t.getBasis(), t.getOrigin() - t.getBasis() * com);
     }
     btTransform comFrame(const btTransform& originPose) const { return shifted(originPose, com); }
+    // Frozen on every axis: nothing moves it while it stays so.
+    bool held() const { return !kinematic && constraints == Constraints::all(); }
 };
 
 struct Collider {
@@ -254,16 +256,17 @@ bool isTriggerObject(const btCollisionObject* o) {
 
 struct Side {
     uint32_t body;  // owning body id, 0 for static
-    bool hasBody, dynamic, trigger, solidless;
+    bool hasBody, dynamic, trigger, solidless, held;
 };
 
 Side sideOf(const btCollisionObject* o) {
     if (o->getUserIndex() == kObjBody) {
         auto* b = static_cast<const Body*>(o->getUserPointer());
-        return {b->id, true, !b->kinematic, false, b->solids.empty()};
+        return {b->id, true, !b->kinematic, false, b->solids.empty(), b->held()};
     }
     auto* c = static_cast<const Collider*>(o->getUserPointer());
-    return {c->body ? c->body->id : 0, c->body != nullptr, c->body && !c->body->kinematic, c->trigger, false};
+    return {c->body ? c->body->id : 0, c->body != nullptr, c->body && !c->body->kinematic, c->trigger, false,
+            c->body && c->body->held()};
 }
 
 // Which pairs get a narrow phase at all. Evaluated when a pair first appears, so anything
@@ -276,8 +279,14 @@ struct PairFilter final : btOverlapFilterCallback {
         if (a.body != 0 && a.body == b.body) return false;   // one body's own boxes
         if (a.trigger && b.trigger) return false;            // triggers ignore triggers
         if (!a.hasBody && !b.hasBody) return false;          // static against static
-        if (!a.trigger && !b.trigger) return a.dynamic || b.dynamic;  // nothing to push otherwise
+        if (!a.trigger && !b.trigger) return solidsMatter(a, b) || solidsMatter(b, a);
         return true;
+    }
+    // Two solid boxes need looking at when `a` can be pushed, or when it is held fast and
+    // meets a kinematic body: that hit is reported (it may set it free). Held boxes lying
+    // against each other or against static ones have nothing to push and nothing to tell.
+    static bool solidsMatter(const Side& a, const Side& b) {
+        return a.dynamic && (!a.held || (b.hasBody && !b.dynamic));
     }
 };
 
@@ -1102,10 +1111,14 @@ Constraints PhysicsWorld::constraints(BodyId id) const {
 }
 
 void PhysicsWorld::setConstraints(BodyId id, Constraints k) {
-    Body* b = impl_->bodies.get(id);
+    Impl& s = *impl_;
+    Body* b = s.bodies.get(id);
     if (!b) return;
+    const bool wasHeld = b->held();
     b->constraints = k;
-    impl_->applyConstraints(*b);
+    s.applyConstraints(*b);
+    // Set free or held fast: its pairs are judged again (the body keeps its place in the world).
+    if (b->held() != wasHeld && b->inWorld) s.world.refreshBroadphaseProxy(&*b->rb);
 }
 
 // Forces

@@ -189,7 +189,8 @@ public:
     /// the last step. Order: by kind (TriggerExit, TriggerEnter, TriggerStay, CollisionEnter),
     /// then a, then b — the same for the same calls, run after run.
     /// Trigger pairs need at least one collider on a body; two triggers never pair; colliders
-    /// of one body never pair. A collision needs at least one dynamic body.
+    /// of one body never pair. A collision needs a dynamic body that some axis lets move, or a
+    /// kinematic body meeting a dynamic one frozen on every axis.
     /// The list is valid until the next step; do not keep a reference.
     const std::vector<ContactEvent>& step();
     /// The list the last step returned.

@@ -468,7 +468,7 @@ TEST_F(PhysicsWorld, TakingEitherSideAwayEndsTheTriggerPairWithOneExit) {
 }
 
 TEST_F(PhysicsWorld, PairsNeedABodyAndTwoTriggersNeverMeet) {
-    enum class Owner { Static, Dynamic, Kinematic, SameBody };
+    enum class Owner { Static, Dynamic, Kinematic, SameBody, Held };
     struct Side {
         Owner owner;
         bool trigger;
@@ -492,6 +492,11 @@ TEST_F(PhysicsWorld, PairsNeedABodyAndTwoTriggersNeverMeet) {
         {{Owner::Dynamic, false}, {Owner::Kinematic, false}, hit, "a ship hit by a moving platform"},
         {{Owner::Kinematic, false}, {Owner::Static, false}, none, "kinematic against static: nothing to push"},
         {{Owner::Kinematic, false}, {Owner::Kinematic, false}, none, "two kinematic bodies"},
+        {{Owner::Held, false}, {Owner::Held, false}, none, "two bodies frozen on every axis: nothing to push"},
+        {{Owner::Held, false}, {Owner::Static, false}, none, "a frozen body against scenery"},
+        {{Owner::Held, false}, {Owner::Kinematic, false}, hit, "a moving platform hitting a frozen body (may set it free)"},
+        {{Owner::Held, false}, {Owner::Dynamic, false}, hit, "a ship hitting a frozen body"},
+        {{Owner::Held, true}, {Owner::Static, false}, enter, "a frozen body's trigger over scenery"},
     };
     for (const Row& r : rows) {
         tw::PhysicsWorld w;
@@ -503,6 +508,7 @@ TEST_F(PhysicsWorld, PairsNeedABodyAndTwoTriggersNeverMeet) {
             } else if (s.owner != Owner::Static) {
                 BodyDef d = still(at);
                 d.isKinematic = s.owner == Owner::Kinematic;
+                if (s.owner == Owner::Held) d.constraints = tw::Constraints::all();
                 b = w.createBody(d);
             }
             BoxDef def = box({1, 1, 1}, s.owner == Owner::Static ? at : Vec3{}, s.trigger);
@@ -522,6 +528,27 @@ TEST_F(PhysicsWorld, PairsNeedABodyAndTwoTriggersNeverMeet) {
             EXPECT_EQ(evs, std::vector<Ev>{want}) << r.why << ": " << show(evs);
         }
     }
+}
+
+TEST_F(PhysicsWorld, FrozenBodiesMeetOnceOneIsSetFree) {
+    // Two boxes frozen on every axis lie into each other; freeing one (as a falling bridge is)
+    // makes them meet on the next step, and the free one is pushed out while the other stays.
+    BodyDef d = still({0, 0, 0});
+    d.constraints = tw::Constraints::all();
+    ColliderId ca, cb;
+    const BodyId a = bodyWithBox(d, {1, 1, 1}, &ca);
+    d.position = {0.6f, 0, 0};
+    const BodyId b = bodyWithBox(d, {1, 1, 1}, &cb);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(step().empty()) << i;
+    world.setConstraints(a, {});
+    EXPECT_EQ(step(), (std::vector<Ev>{{ContactKind::CollisionEnter, std::min(ca, cb), std::max(ca, cb)}}));
+    for (int i = 0; i < 20; ++i) step();
+    EXPECT_LT(world.position(a).x, -0.05f);
+    EXPECT_EQ(world.position(b), (Vec3{0.6f, 0, 0}));
+    world.setConstraints(a, tw::Constraints::all());  // held again where it stands
+    const Vec3 at = world.position(a);
+    for (int i = 0; i < 5; ++i) step();
+    EXPECT_EQ(world.position(a), at);
 }
 
 // A trigger pair is judged without keeping its points. It must touch exactly when the same
