@@ -1,5 +1,7 @@
 #include "session/LevelStaging.h"
 
+#include <cmath>
+
 #include "controls/CamSwitchManager.h"
 #include "controls/Orbit.h"
 #include "level/IngameUiManager.h"
@@ -32,13 +34,16 @@ bool LevelStaging::lookOverTheShipAt(tw::World& w, tw::Vec3 spot) {
     tw::Vec3 away{at.x - spot.x, 0, at.z - spot.z};
     if (away.sqrLength() < 1e-6f) away = -ship->transform().forward();
     away = tw::Vec3{away.x, 0, away.z}.normalized();
-    // Far enough back that the ship sits low in the picture and the spot beyond her in its
-    // middle, clear of the HUD's corners; looking down about as steeply as the follow camera,
-    // which the sky's tint goes by.
+    // Aimed halfway to the spot, high enough that a column rising there (the crash's smoke
+    // reaches ~50 m) stays under the star tray, and far enough back that the ship still sits
+    // low in the picture and the spot in its middle, clear of the HUD's corners; looking down
+    // as steeply as the follow camera, which the sky's tint goes by.
+    constexpr float kBack = 100, kLookHeight = 22, kPitch = 19 * tw::kDeg2Rad;
     orbit->setEnabled(false);
     tw::Transform& cam = orbit->transform();
-    cam.setPosition(at + away * 26 + tw::Vec3{0, 17, 0});
-    cam.lookAt(tw::lerp(at, spot, 0.45f) + tw::Vec3{0, 1, 0});
+    const tw::Vec3 look = tw::lerp(at, spot, 0.5f) + tw::Vec3{0, kLookHeight, 0};
+    cam.setPosition(look + away * (kBack * std::cos(kPitch)) + tw::Vec3{0, kBack * std::sin(kPitch), 0});
+    cam.lookAt(look);
     // The route arrow hangs on this camera, right in front of the spot: put away for the picture.
     if (tw::GameObject* arrow = w.findAny("arrow")) arrow->setActive(false);
     return true;

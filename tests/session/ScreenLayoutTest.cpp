@@ -845,6 +845,16 @@ TEST(ScreenLayout, ThePlaneCrashIsSeenOverTheShipClearOfTheHud) {
                       {"StatusBacking", "StarSlot1", "StarSlot2", "StarSlot3", "PauseButton", "CameraButton", "HornButton",
                        "RadarCam", "MainThrottle", "SteeringWheel", "CaptainPopUp"},
                       "the wreck");
+        // The smoke column over it, to the top of its drawn box, runs behind none of the HUD.
+        const tw::GameObject* smoke = w.findAny("PlaneExplosion")->findChild("Smoke");
+        ASSERT_TRUE(smoke && smoke->getComponent<tw::Renderer>());
+        const tw::Bounds b = smoke->getComponent<tw::Renderer>()->bounds();
+        const tw::Vec2 smokeTop = onScreen({b.center.x, b.max().y, b.center.z}), smokeFoot = onScreen({b.center.x, b.min().y, b.center.z});
+        const float smokeHalf = 0.5f * std::fabs(onScreen(b.max()).x - onScreen(b.min()).x);
+        const Box column{smokeTop.x - smokeHalf, smokeTop.y, 2 * smokeHalf, smokeFoot.y - smokeTop.y};
+        EXPECT_GT(column.y, 0) << "the smoke's top in the picture";
+        expectClearOf(shown, column, 4, {"StatusBacking", "StarSlot1", "StarSlot2", "StarSlot3", "PauseButton", "RadarCam"},
+                      "the smoke");
         const tw::Vec2 ship = onScreen(w.findWithTag("Player")->transform().position());
         EXPECT_GT(ship.y, foot.y + screen.y / 8) << "the ship below it";
         EXPECT_LT(ship.y, screen.y) << "and in the picture";
