@@ -34,6 +34,8 @@ SpriteIcons::Icon SpriteIcons::match(std::string_view sprite) {
         Icon icon;
     };
     static const Rule rules[] = {
+        // A promoted game's picture not fetched ("cross_promo_placeholder" is no close button).
+        {"placeholder", Icon::Placeholder},
         {"scope", Icon::Scope},    {"lighthouse", Icon::Lighthouse},
         {"ship", Icon::Ship},      {"boat", Icon::Ship},       {"gull", Icon::Gulls},    {"bird", Icon::Gulls},
         {"sea", Icon::Sea},        {"wave", Icon::Sea},        {"water", Icon::Sea},     {"banner", Icon::Banner},
@@ -219,6 +221,18 @@ void SpriteIcons::picture(UiRenderer& ui, Icon icon, Rect r, Color tint) {
                         times({1.0f, 0.82f, 0.2f, 1}, tint));
             break;
         }
+        case Icon::Placeholder: {
+            // A card at sea: a ship on a swell under a night sky, until the game's own picture
+            // comes; a blank white tile looked broken.
+            const float radius = std::min(r.width, r.height) * 0.12f;
+            ui.roundedRect(r, radius, times({0.1f, 0.22f, 0.4f, 1}, tint));
+            const Rect inner{r.x + r.width * 0.08f, r.y + r.height * 0.12f, r.width * 0.84f, r.height * 0.7f};
+            picture(ui, Icon::Sea, {inner.x, inner.y, inner.width, inner.height * 0.35f}, times({0.12f, 0.36f, 0.55f, 1}, tint));
+            picture(ui, Icon::Ship, {inner.x + inner.width * 0.1f, inner.y + inner.height * 0.22f, inner.width * 0.8f, inner.height * 0.6f},
+                    times({0.75f, 0.8f, 0.88f, 1}, tint));
+            ui.roundedFrame(r, radius, std::max(1.5f, r.height * 0.02f), times({0.55f, 0.7f, 0.9f, 0.8f}, tint));
+            break;
+        }
         case Icon::Lighthouse: {
             // A banded tower on a rocky headland, its lantern lit, faint beams to both sides.
             const Color rock = times({0.16f, 0.26f, 0.3f, 1}, tint), white{0.95f, 0.95f, 0.92f, 1}, red{0.8f, 0.2f, 0.16f, 1};
@@ -288,6 +302,7 @@ void SpriteIcons::glyph(UiRenderer& ui, Icon icon, Vec2 o, float s, Color c) {
         case Icon::Captain:
         case Icon::Rain:
         case Icon::Scope:
+        case Icon::Placeholder:
         case Icon::Lighthouse: picture(ui, icon, {o.x - s * 0.5f, o.y - s * 0.5f, s, s}, c); break;
         case Icon::Star: {
             std::vector<Vec2> pts;

@@ -184,6 +184,32 @@ TEST_F(ScreenshotViews, ShopShowsAShipAndItsButtons) {
 bool reddish(const uint8_t* p) { return p[0] > 120 && p[0] > p[2] + 50 && p[1] < 90; }
 bool hullOrDeck(const uint8_t* p) { return reddish(p) || (p[0] > 170 && p[1] > 160 && p[2] > 150); }
 
+// Offline the other games' pictures never come: their buttons show a card with a ship on the
+// sea, not a blank white tile that looks broken.
+TEST_F(ScreenshotViews, OtherGamesWithoutTheirPicturesShowCardsNotBlankTiles) {
+    auto app = open("ShipSelection");
+    ASSERT_TRUE(app);
+    frames(*app, 60);
+    tw::World& w = app->world();
+    tw::GameObject* more = w.findAny("MoreGamesBtn");
+    ASSERT_TRUE(more && more->getComponent<tw::Button>() && more->getComponent<tw::Button>()->click());
+    frames(*app, 30);
+    const Shot s = grab(*app, "ShipSelection-other-games");
+    for (const char* name : {"OtherGame1", "OtherGame2", "OtherGame3"}) {
+        SCOPED_TRACE(name);
+        auto r = tw::UiLayout::screenRect(w.findAny(name), {kW, kH});
+        ASSERT_TRUE(r);
+        const PixRect t{static_cast<int>(r->x) + 2, kH - static_cast<int>(r->y + r->height) + 2, static_cast<int>(r->x + r->width) - 2,
+                        kH - static_cast<int>(r->y) - 2};
+        ASSERT_GT(t.area(), 400);
+        EXPECT_LT(s.count(t.x0, t.y0, t.x1, t.y1, [](const uint8_t* p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; }), t.area() / 10)
+            << "not a white tile";
+        EXPECT_GT(s.count(t.x0, t.y0, t.x1, t.y1, [](const uint8_t* p) { return p[0] > 140 && p[1] < 80 && p[2] < 80; }), 20)
+            << "a red hull on it";
+        EXPECT_GT(s.count(t.x0, t.y0, t.x1, t.y1, [](const uint8_t* p) { return p[2] > p[0] + 60; }), t.area() / 3) << "sea and sky";
+    }
+}
+
 TEST_F(ScreenshotViews, Level2InEachCameraViewShowsTheHudAndThatViewsContent) {
     auto app = open("Level2", 2);
     ASSERT_TRUE(app);

@@ -639,6 +639,16 @@ TEST(ScreenLayout, TheSettingsRowNamesKeepAMarginFromThePanelsEdge) {
             EXPECT_GE(e->rect.x - panel->rect.x, 0.04f * panel->rect.w) << name << " against the panel's edge";
             EXPECT_LE(e->rect.x - panel->rect.x, right) << name << " no farther in than the buttons on the right";
         }
+        // The rows' buttons stand in columns; the sound row's one button under the first.
+        const auto centre = [&](const char* name) {
+            const Shown* e = findShown(shown, name);
+            EXPECT_TRUE(e) << name;
+            return e ? e->rect.x + e->rect.w / 2 : 0.0f;
+        };
+        for (const auto& column : {std::vector<const char*>{"MusicBtn", "LowBtn", "ArrowBtn"}, {"MediumBtn", "TiltBtn"}, {"HighBtn", "SteerBtn"}})
+            for (const char* name : column) {
+                EXPECT_NEAR(centre(name), centre(column.front()), 1.0f) << name << " under " << column.front();
+            }
     });
 }
 
