@@ -44,6 +44,7 @@ void CamSwitchManager::fields(tw::FieldReader& f) {
     f.field("BodyMesh", BodyMesh);
     f.field("OrbitCamera", OrbitCamera);
     f.field("radarFrame", radarFrame);
+    f.field("radarOff", radarOff);
     f.field("captainPopUp", captainPopUp);
     f.field("cabinPopUpLift", cabinPopUpLift);
     f.field("arrow", arrow);
@@ -93,6 +94,7 @@ void CamSwitchManager::onLateUpdate() {
     if (!RadarCam || !radarFrame) return;
     const bool shown = !cabinView_ && RadarCam->gameObject()->activeInHierarchy();
     if (radarFrame->activeSelf() != shown) radarFrame->setActive(shown);
+    if (radarOff && radarOff->activeSelf() == shown) radarOff->setActive(!shown);
     const tw::Vec2 screen = world().input().screenSize();
     if (!shown || screen.x <= 0 || screen.y <= 0) return;
     if (auto r = tw::UiLayout::screenRect(radarFrame.get(), screen))

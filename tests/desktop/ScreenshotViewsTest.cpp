@@ -4,6 +4,7 @@
 // differ between drivers. TW_TEST_SHOTS=DIR keeps each checked frame as DIR/<name>.png.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "desktop/PngFile.h"
 #include "controls/CamSwitchManager.h"
 #include "controls/SteeringWheel.h"
+#include "level/HelpManager.h"
 #include "level/HudFeedback.h"
 #include "level/IngameUiManager.h"
 #include "level/PointerScript.h"
@@ -691,6 +693,65 @@ TEST_F(ScreenshotViews, TheCabinRadarIsAFramedDarkSetUntilTheTutorialSwitchesItO
     for (int x = x0 + 10; x < x1 - 10; ++x)
         for (int y : {y0 - 1, y0, y1 - 1, y1}) bezel += luma(x, y), ++n;
     EXPECT_GT(bezel / static_cast<float>(n), glass + 0.12f) << "a light bezel frames the dark glass";
+}
+
+// The tutorial's star lesson switches the radar off and leaves its frame up: the frame then
+// holds the set unlit, dark glass with its range ring and cross etched in a light rim, not an
+// empty box of sea. While the radar is on, the set gives way to it.
+TEST_F(ScreenshotViews, TheTutorialRadarFrameHoldsAnUnlitSetWhileTheStarLessonKeepsTheRadarOff) {
+    auto app = open("Level1", 1);
+    ASSERT_TRUE(app);
+    frames(*app, 60);
+    tw::World& w = app->world();
+    tw::GameObject* skip = w.findAny("SkipButton");
+    ASSERT_TRUE(skip && skip->getComponent<tw::Button>() && skip->getComponent<tw::Button>()->click());
+    frames(*app, 60);
+    HelpManager* help = HelpManager::running();
+    ASSERT_NE(help, nullptr);
+    // The horn lesson answered, so its hint is not in the way.
+    tw::GameObject* horn = w.findAny("HornButton");
+    ASSERT_TRUE(horn && horn->getComponent<tw::Button>() && horn->getComponent<tw::Button>()->click());
+    tw::GameObject* radar = w.findAny("RadarCam");
+    tw::GameObject* glass = w.findAny("MiniMapGlass");
+    ASSERT_TRUE(radar && glass);
+    help->showTutorial("radar");
+    frames(*app, 5);
+    ASSERT_TRUE(radar->activeInHierarchy());
+    EXPECT_FALSE(glass->activeInHierarchy()) << "the live radar shows in the frame";
+    help->showTutorial("star");
+    frames(*app, 5);
+    ASSERT_FALSE(radar->activeInHierarchy()) << "the star lesson switches the radar off";
+    EXPECT_TRUE(glass->activeInHierarchy());
+
+    const Shot s = grab(*app, "Level1-radar-off");
+    auto r = tw::UiLayout::screenRect(w.findAny("MiniMap"), {kW, kH});
+    ASSERT_TRUE(r);
+    const float cx = r->x + r->width * 0.5f, cy = kH - (r->y + r->height * 0.5f);
+    const float hole = 0.45f * r->width * 360 / 380;  // the glass's radius inside the rim
+    const auto luma = [&](int x, int y) { return (0.3f * s.at(x, y)[0] + 0.59f * s.at(x, y)[1] + 0.11f * s.at(x, y)[2]) / 255; };
+    // The glass, read off the etched lines: between the centre and the range ring, on a diagonal.
+    float glassLuma = 0;
+    int n = 0;
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy) glassLuma += luma(int(cx + hole * 0.25f) + dx, int(cy + hole * 0.25f) + dy), ++n;
+    glassLuma /= static_cast<float>(n);
+    EXPECT_LT(glassLuma, 0.1f) << "dark glass, not the sea under a light tint";
+    // Within the glass: the lines are a small share of it.
+    int etched = 0, inside = 0;
+    for (int y = int(cy - hole); y <= int(cy + hole); ++y)
+        for (int x = int(cx - hole); x <= int(cx + hole); ++x) {
+            if (std::hypot(x - cx, y - cy) > hole * 0.9f) continue;
+            ++inside;
+            etched += luma(x, y) > glassLuma + 0.04f ? 1 : 0;
+        }
+    EXPECT_GT(etched, 100) << "the range ring and the cross on the glass";
+    EXPECT_LT(etched, inside / 6) << "etched lines, not a lit screen";
+    float rim = 0;
+    for (int i = 0; i < 8; ++i) {
+        const float a = tw::kPi * 0.25f * static_cast<float>(i) + 0.2f;
+        rim = std::max(rim, luma(int(cx + std::cos(a) * hole * 1.01f), int(cy + std::sin(a) * hole * 1.01f)));
+    }
+    EXPECT_GT(rim, glassLuma + 0.3f) << "a light rim round the glass";
 }
 
 TEST_F(ScreenshotViews, SteeringWheelPictureTurnsWithTheSteering) {
