@@ -610,10 +610,11 @@ TEST(ScreenLayout, TheTutorialHintsKeepClearOfTheControls) {
 }
 
 // The pause panel's title and buttons stand in its middle: as much room above the title as
-// below the last button.
+// below the last button. The panel stands apart from the target's message over it and the
+// captain's box under it, both still in view early in a level.
 TEST(ScreenLayout, ThePausePanelHoldsItsContentInItsMiddle) {
     const Screen pause{"pause", "Level2", 2, 3, {"PauseButton"}, nullptr, nullptr, 3, {}};
-    atEverySize(pause, [](Size, const auto& shown) {
+    atEverySize(pause, [](Size size, const auto& shown) {
         const Shown* panel = findShown(shown, "PauseMenu");
         const Shown* title = findShown(shown, "PauseTitle");
         const Shown* last = findShown(shown, "PauseHome");
@@ -622,6 +623,7 @@ TEST(ScreenLayout, ThePausePanelHoldsItsContentInItsMiddle) {
         const float below = panel->rect.y + panel->rect.h - (last->rect.y + last->rect.h);
         EXPECT_GT(above, 0);
         EXPECT_NEAR(above, below, 0.1f * panel->rect.h) << "room above the title and below HOME";
+        expectClearOf(shown, panel->rect, 0.03f * static_cast<float>(size.h), {"TargetPopUp", "CaptainPopUp"}, "the pause panel crowds");
     });
 }
 
