@@ -173,7 +173,8 @@ std::vector<Screen> screens() {
         {"menu", "Menu", 0, 5, {}, nullptr, nullptr, 0, {"Title", "TitleText", "TapToContinue", "SettingsBtn", "CoinsBtn"},
          {}, {{"VersionText", Edge::End, Edge::End, 0.1f}}},
         {"settings", "Menu", 0, 5, {"SettingsBtn"}, nullptr, nullptr, 0, {"SettingsPanel", "SettingsBackBtn", "Keys4"}},
-        {"credits", "Menu", 0, 5, {"CreditsBtn"}, nullptr, nullptr, 0, {"CreditsPanel", "CreditsBackBtn"}},
+        // The credits stand under the game's name, not half over it.
+        {"credits", "Menu", 0, 5, {"CreditsBtn"}, nullptr, nullptr, 0, {"CreditsPanel", "CreditsBackBtn"}, {{"CreditsPanel", "Title"}}},
         {"more settings", "Menu", 0, 5, {"SettingsBtn", "MoreSettingsBtn"}, nullptr, nullptr, 0,
          {"DesktopSettingsPanel", "DesktopSettingsBackBtn"}},
         // The short messages of the menus, one second after the press that brought them.
