@@ -76,13 +76,13 @@ World* World::current() { return gCurrent; }
 
 void World::setPrefs(std::unique_ptr<Prefs> p) { prefs_ = std::move(p); }
 
-PhysicsScene& World::physics() {
-    if (!physics_) physics_ = std::make_unique<PhysicsScene>(*this);
+PhysicsScene& World::makePhysics() {
+    physics_ = std::make_unique<PhysicsScene>(*this);
     return *physics_;
 }
 
-Ocean& World::ocean() {
-    if (!ocean_) ocean_ = std::make_unique<Ocean>();
+Ocean& World::makeOcean() {
+    ocean_ = std::make_unique<Ocean>();
     return *ocean_;
 }
 

@@ -90,8 +90,10 @@ public:
     Prefs& prefs() { return *prefs_; }
     void setPrefs(std::unique_ptr<Prefs> p);
     TypeRegistry& types() { return types_; }
-    PhysicsScene& physics();
-    Ocean& ocean();
+    // Inline: every body's force or velocity call asks for the physics, and floating things
+    // for the sea, thousands of times a frame; each is made on first use.
+    PhysicsScene& physics() { return physics_ ? *physics_ : makePhysics(); }
+    Ocean& ocean() { return ocean_ ? *ocean_ : makeOcean(); }
     /// Advertising: the simulated provider and what was asked of it.
     Ads& ads() { return ads_; }
     /// Materials shared by name.
@@ -248,6 +250,8 @@ private:
     void applyFields(BuildContext& ctx);
     std::vector<GameObject*> buildAll(const Value& data, GameObject* parent, bool prototype, const GameObject* cloneOf = nullptr);
     void runStarts();
+    PhysicsScene& makePhysics();
+    Ocean& makeOcean();
     template <class F>
     void forEachLive(int pass, F f);
     void refreshPassLists();
