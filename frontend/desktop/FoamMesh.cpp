@@ -82,7 +82,12 @@ void FoamMesh::spray(MeshBuilder& b) {
     b.data.twoSided = true;
 }
 
-void FoamMesh::trail(MeshBuilder& b, const std::vector<WakePoint>& path, double now, float beam, float skip) {
+float FoamMesh::farOff(tw::Vec3 eye, tw::Vec3 at) {
+    const float across = std::hypot(at.x - eye.x, at.z - eye.z), above = std::max(eye.y - at.y, 0.5f);
+    return std::clamp(across / (kEdgeOn * above), 1.0f, 3.0f);
+}
+
+void FoamMesh::trail(MeshBuilder& b, const std::vector<WakePoint>& path, double now, float beam, float skip, tw::Vec3 eye) {
     const size_t n = path.size();
     if (n < 2) return;
     // From the stern back: the distance along the path, for the dark start.
@@ -95,11 +100,12 @@ void FoamMesh::trail(MeshBuilder& b, const std::vector<WakePoint>& path, double 
         const float age = static_cast<float>(now - p.clock), life = std::clamp(1 - age / kTrailLife, 0.0f, 1.0f);
         const float start = std::clamp(along[i] / std::max(skip, 0.01f), 0.0f, 1.0f);
         const float clumps = 0.6f + 0.4f * noise(p.at.x * 0.21f, p.at.z * 0.21f);
-        bright[i] = 0.42f * p.strength * life * std::sqrt(life) * start * start * (3 - 2 * start) * clumps;
+        const float far = farOff(eye, p.at);
+        bright[i] = std::min(1.0f, 0.42f * std::sqrt(far) * p.strength * life * std::sqrt(life) * start * start * (3 - 2 * start) * clumps);
         const Vec3 d = path[std::min(i + 1, n - 1)].at - path[i > 0 ? i - 1 : 0].at;
         Vec3 right{d.z, 0, -d.x};
         right = right.sqrLength() > 1e-8f ? right.normalized() : Vec3{1, 0, 0};
-        const float half = beam * (0.45f + 0.09f * age);
+        const float half = beam * (0.45f + 0.09f * age) * far;
         for (float s : {-1.0f, 0.0f, 1.0f}) {
             const Vec3 q = p.at + right * (s * half);
             const float k = s == 0 ? bright[i] : 0.0f;  // soft edges: the band is brightest down its middle

@@ -26,6 +26,13 @@ public:
     static constexpr float kTrailLife = 12;
     /// The long trail of foam along the path a ship took (oldest point first, the stern now
     /// last), in world metres: a band down the path that widens and fades with its age, its
-    /// first `skip` metres left dark where the ship's own wake lies.
-    static void trail(MeshBuilder& b, const std::vector<WakePoint>& path, double now, float beam, float skip);
+    /// first `skip` metres left dark where the ship's own wake lies; wider and brighter far
+    /// from `eye`, as farOff says.
+    static void trail(MeshBuilder& b, const std::vector<WakePoint>& path, double now, float beam, float skip, tw::Vec3 eye);
+    /// How much wider foam at `at` is drawn seen from `eye`: 1 while the view looks down on
+    /// it more steeply than 1 in kEdgeOn, then growing to 3, so a far ship's wake, seen
+    /// edge-on across the water, is a band of a few pixels instead of a hairline. Its
+    /// brightness grows by the square root of it. A view from high above is never edge-on.
+    static float farOff(tw::Vec3 eye, tw::Vec3 at);
+    static constexpr float kEdgeOn = 5;
 };

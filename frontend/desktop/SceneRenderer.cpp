@@ -512,8 +512,8 @@ void SceneRenderer::collect(tw::World& world, const View& v, const Environment& 
                                      foamHeight(world), r->size);
             out.push_back(d);
             if (ShipMesh::find(r->mesh)) {
-                addWake(world, *obj, d, env, out);
-                addTrail(world, *obj, d, env, out);
+                addWake(world, *obj, d, v, env, out);
+                addTrail(world, *obj, d, v, env, out);
             }
             if (env.lights > 0.01f && (r->mesh == "lighthouse" || r->mesh == "buoy")) addLights(d, r->mesh == "lighthouse", v, env, out);
         }
@@ -549,7 +549,8 @@ float SceneRenderer::speedOf(const tw::GameObject& ship, double clock) {
     return t.speed;
 }
 
-void SceneRenderer::addWake(tw::World& world, const tw::GameObject& hullObject, const Draw& hull, const Environment& env, std::vector<Draw>& out) {
+void SceneRenderer::addWake(tw::World& world, const tw::GameObject& hullObject, const Draw& hull, const View& v, const Environment& env,
+                            std::vector<Draw>& out) {
     // The ship is the hull's parent (or the hull itself); a template with a wake of its own
     // drives it from its thrust.
     const tw::GameObject& ship = hullObject.parent() ? *hullObject.parent() : hullObject;
@@ -564,12 +565,13 @@ void SceneRenderer::addWake(tw::World& world, const tw::GameObject& hullObject, 
     if (length < 0.5f) return;
     const Vec3 f = (bow - stern) * (1 / length);
     const float y = foamHeight(world);
+    const float far = FoamMesh::farOff(v.eye, Vec3{stern.x, y, stern.z});
     Draw foam;
-    foam.color = Color{1, 1, 1, strength};
+    foam.color = Color{1, 1, 1, std::min(1.0f, strength * std::sqrt(far))};
     foam.unlit = foam.additive = foam.transparent = true;
     foam.mesh = &mesh("wake");
     const float trail = 2 * length;
-    foam.model = onTheWater(stern + f * (0.3f - trail * 0.5f), f, y, {2.6f * beam, 0.01f, trail});
+    foam.model = onTheWater(stern + f * (0.3f - trail * 0.5f), f, y, {2.6f * beam * far, 0.01f, trail});
     foam.distance = hull.distance + length;
     out.push_back(foam);
     foam.mesh = &mesh("spray");
@@ -578,7 +580,8 @@ void SceneRenderer::addWake(tw::World& world, const tw::GameObject& hullObject, 
     out.push_back(foam);
 }
 
-void SceneRenderer::addTrail(tw::World& world, const tw::GameObject& hullObject, const Draw& hull, const Environment& env, std::vector<Draw>& out) {
+void SceneRenderer::addTrail(tw::World& world, const tw::GameObject& hullObject, const Draw& hull, const View& v, const Environment& env,
+                             std::vector<Draw>& out) {
     const tw::GameObject& ship = hullObject.parent() ? *hullObject.parent() : hullObject;
     Trail& t = trails_[&ship];
     const Vec3 stern = hull.model.transformPoint({0, 0, -0.5f}), bow = hull.model.transformPoint({0, 0, 0.5f});
@@ -595,7 +598,8 @@ void SceneRenderer::addTrail(tw::World& world, const tw::GameObject& hullObject,
         t.path.erase(t.path.begin(), std::min(fresh, t.path.end() - 1));
         t.clock = env.clock;
         MeshBuilder b;
-        FoamMesh::trail(b, t.path, env.clock, beam, length * 1.2f);
+        // Built once a frame, by the first view that sees the ship: the main view comes first.
+        FoamMesh::trail(b, t.path, env.clock, beam, length * 1.2f, v.eye);
         if (!t.gpu.vao) {
             glGenVertexArrays(1, &t.gpu.vao);
             glGenBuffers(1, &t.gpu.vbo);

@@ -115,7 +115,8 @@ private:
     void collect(tw::World& world, const View& v, const Environment& env, std::vector<Draw>& out);
     /// The wake and bow spray of a ship whose template has none (the AI ships, boats), as
     /// strong as the ship is fast.
-    void addWake(tw::World& world, const tw::GameObject& hullObject, const Draw& hull, const Environment& env, std::vector<Draw>& out);
+    void addWake(tw::World& world, const tw::GameObject& hullObject, const Draw& hull, const View& v, const Environment& env,
+                 std::vector<Draw>& out);
     /// A ship's speed over the water, m/s: its body's velocity, or how far it moved since the last frame.
     float speedOf(const tw::GameObject& ship, double clock);
     /// After dark: the halo of a lighthouse's lantern and its turning beam, or a buoy's blinking lamp.
@@ -141,7 +142,8 @@ private:
     };
     std::unordered_map<const tw::GameObject*, Track> tracks_;  // ships without a moving body
     /// The long foam trail of a moving ship along the path it took, kept from frame to frame.
-    void addTrail(tw::World& world, const tw::GameObject& hullObject, const Draw& hull, const Environment& env, std::vector<Draw>& out);
+    void addTrail(tw::World& world, const tw::GameObject& hullObject, const Draw& hull, const View& v, const Environment& env,
+                  std::vector<Draw>& out);
     struct Trail {
         std::vector<FoamMesh::WakePoint> path;
         double clock = -1;  // of the last update: the views of one frame share it

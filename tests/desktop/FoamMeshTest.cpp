@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "desktop/MeshBuilder.h"
@@ -106,7 +107,7 @@ TEST(FoamMesh, LongTrailFollowsThePathTakenWideningAndFadingWithAge) {
     for (int i = 0; i <= 24; ++i) path.push_back({{0, 0.4f, 2.5f * static_cast<float>(i)}, now - 9.0 + 0.25 * i, 1});
     for (int i = 1; i <= 12; ++i) path.push_back({{2.5f * static_cast<float>(i), 0.4f, 60}, now - 3.0 + 0.25 * i, 1});
     MeshBuilder b;
-    FoamMesh::trail(b, path, now, 3, 10);
+    FoamMesh::trail(b, path, now, 3, 10, path.back().at);
     const MeshData& m = b.data;
     ASSERT_FALSE(m.indices.empty());
     EXPECT_TRUE(m.twoSided);
@@ -130,9 +131,41 @@ TEST(FoamMesh, LongTrailFollowsThePathTakenWideningAndFadingWithAge) {
     std::vector<FoamMesh::WakePoint> stale = path;
     for (auto& p : stale) p.clock -= FoamMesh::kTrailLife;
     MeshBuilder gone;
-    FoamMesh::trail(gone, stale, now, 3, 10);
+    FoamMesh::trail(gone, stale, now, 3, 10, path.back().at);
     EXPECT_TRUE(gone.data.indices.empty());
     MeshBuilder single;
-    FoamMesh::trail(single, {path.back()}, now, 3, 10);
+    FoamMesh::trail(single, {path.back()}, now, 3, 10, path.back().at);
     EXPECT_TRUE(single.data.indices.empty());
+}
+
+// A far ship's wake lies edge-on across the water: drawn at its near width it would be a
+// hairline, so seen from afar at a low eye the same trail is drawn wider and brighter (never
+// more than three times as wide); from high above, looking down on it, as it is.
+TEST(FoamMesh, FarOffTrailsAreDrawnWiderAndBrighterWhereSeenEdgeOn) {
+    std::vector<FoamMesh::WakePoint> path;
+    const double now = 10;
+    for (int i = 0; i <= 24; ++i) path.push_back({{0, 0.4f, 2.5f * static_cast<float>(i)}, now - 6.0 + 0.25 * i, 0.6f});
+    struct Seen {
+        float width = 0, bright = 0;
+    };
+    auto seenFrom = [&](tw::Vec3 eye) {
+        MeshBuilder b;
+        FoamMesh::trail(b, path, now, 3, 10, eye);
+        Seen s;
+        for (size_t i = 0; i < path.size(); ++i) {
+            s.width = std::max(s.width, (pos(b.data.vertices[i * 3]) - pos(b.data.vertices[i * 3 + 2])).length());
+            s.bright = std::max(s.bright, b.data.vertices[i * 3 + 1].r);
+        }
+        return s;
+    };
+    const Seen near = seenFrom({10, 20, 30}), far = seenFrom({150, 6, 30}), farther = seenFrom({2000, 6, 30}),
+               above = seenFrom({60, 80, 30});
+    EXPECT_GT(far.width, 2.5f * near.width) << "wider from afar";
+    EXPECT_GT(far.bright, 1.3f * near.bright) << "and brighter";
+    EXPECT_LE(far.bright, 1.0f);
+    EXPECT_NEAR(farther.width, 3 * near.width, 0.05f * near.width) << "at most three times as wide";
+    EXPECT_NEAR(above.width, near.width, 0.01f * near.width) << "looked down on, as it is";
+    const tw::Vec3 foam{0, 0.4f, 0};
+    for (auto [across, boost] : {std::pair{0.0f, 1.0f}, {FoamMesh::kEdgeOn * 5, 1.0f}, {FoamMesh::kEdgeOn * 10, 2.0f}, {1e4f, 3.0f}})
+        EXPECT_FLOAT_EQ(FoamMesh::farOff({across, 5.4f, 0}, foam), boost) << across;
 }
