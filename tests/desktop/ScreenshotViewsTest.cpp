@@ -22,7 +22,9 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Renderer.h"
+#include "platform/SqlitePrefs.h"
 #include "platform/UiLayout.h"
 #include "platform/World.h"
 #include "session/LevelStaging.h"
@@ -752,6 +754,46 @@ TEST_F(ScreenshotViews, TheTutorialRadarFrameHoldsAnUnlitSetWhileTheStarLessonKe
         rim = std::max(rim, luma(int(cx + std::cos(a) * hole * 1.01f), int(cy + std::sin(a) * hole * 1.01f)));
     }
     EXPECT_GT(rim, glassLuma + 0.3f) << "a light rim round the glass";
+}
+
+// Each of the first level's round buttons says what it is: its caption shows on the picture,
+// which hiding the caption changes, and no picture of another control stands under it (the
+// stop button's face once carried the horn, and its white STOP vanished into the white horn).
+TEST_F(ScreenshotViews, TheFirstLevelsButtonCaptionsReadOnTheirButtons) {
+    // A finished tutorial: every control is shown from the start.
+    {
+        const std::string data = twtest::desktopOptions(dir, "Level1", kW, kH, 1).dataDir;
+        std::filesystem::create_directories(data);
+        tw::Log log;
+        tw::SqlitePrefs prefs(data + "/prefs.sqlite", log);
+        prefs.setInt("TutorialComplete", 1);
+    }
+    auto opened = open("Level1", 1);
+    ASSERT_TRUE(opened);
+    DesktopApp& app = *opened;
+    frames(app, 90);
+    tw::World& w = app.world();
+    for (const char* label : {"StopButtonLabel", "HornButtonLabel", "CameraButtonLabel", "PauseButtonLabel"}) {
+        SCOPED_TRACE(label);
+        tw::GameObject* g = w.findAny(label);
+        ASSERT_TRUE(g && g->activeInHierarchy());
+        auto r = tw::UiLayout::screenRect(g, {kW, kH});
+        ASSERT_TRUE(r);
+        const int x0 = int(r->x), x1 = int(r->x + r->width), y0 = kH - int(r->y + r->height), y1 = kH - int(r->y);
+        const Shot with = grab(app, std::string("Level1-") + label);
+        g->setActive(false);
+        frames(app, 1);
+        const Shot without = grab(app, std::string("Level1-no-") + label);
+        g->setActive(true);
+        frames(app, 1);
+        int changed = 0;
+        for (int y = std::max(0, y0); y < std::min(kH, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(kW, x1); ++x) {
+                const uint8_t *a = with.at(x, y), *b = without.at(x, y);
+                changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 90 ? 1 : 0;
+            }
+        EXPECT_GT(changed, 25) << "the caption's letters stand out from what lies under them";
+    }
 }
 
 TEST_F(ScreenshotViews, SteeringWheelPictureTurnsWithTheSteering) {
