@@ -330,9 +330,12 @@ void FrameRenderer::drawHitFlash(float hit, int width, int height) {
 
 void FrameRenderer::drawCaption(int width, int height) {
     const float W = static_cast<float>(width), H = static_cast<float>(height);
+    // Under the HUD's lowest box, the captain's, which keeps 40 of the HUD's 1080 units above
+    // the bottom edge of the HUD's 16:9 area.
+    const float strip = 0.9f * 40.0f / 1080.0f * std::min(H, W * 9.0f / 16.0f);
     ui_.begin(width, height);
-    ui_.rect({W * 0.25f, 0, W * 0.5f, H * 0.045f}, Color{0, 0, 0, 0.55f});
-    ui_.text(caption, {W * 0.25f, 0, W * 0.5f, H * 0.045f}, H * 0.028f, Color{1.0f, 0.85f, 0.35f, 1});
+    ui_.rect({W * 0.25f, 0, W * 0.5f, strip}, Color{0, 0, 0, 0.55f});
+    ui_.text(caption, {W * 0.25f, 0, W * 0.5f, strip}, strip * 0.62f, Color{1.0f, 0.85f, 0.35f, 1});
     ui_.end();
 }
 

@@ -3,6 +3,7 @@
 // the shop's ship and buttons, the menu's title) rather than against golden pictures, which
 // differ between drivers. TW_TEST_SHOTS=DIR keeps each checked frame as DIR/<name>.png.
 #include <gtest/gtest.h>
+#include <SDL2/SDL.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -585,6 +586,31 @@ TEST_F(ScreenshotViews, CaptionPlatesStandApartFromTheDimOfTheFailedScreen) {
             EXPECT_GT(edge, dim + 0.06f) << "the plate's edge stands out of the dim, row " << edgeRow;
         }
     }
+}
+
+// With the demo captain at the helm, the line that says so runs under the captain's box, not
+// over its lower edge.
+TEST_F(ScreenshotViews, TheDemoCaptainsLineRunsUnderTheCaptainsBox) {
+    auto app = open("Level2", 2);
+    ASSERT_TRUE(app);
+    frames(*app, 150);  // the captain's box has come down
+    tw::World& w = app->world();
+    auto box = rectOf(w, "LevelHUD/HUDCanvas/CaptainPopUp", 0);
+    ASSERT_TRUE(box);
+    ASSERT_LT(box->y1, kH) << "the box is in view";
+    const auto lowRow = [&](const Shot& s) { return s.mean(box->x0 + 30, box->y1 - 2, box->x1 - 30, box->y1 - 1).luma(); };
+    const float plain = lowRow(grab(*app, "Level2-no-caption"));
+    SDL_Event f2{};
+    f2.type = SDL_KEYDOWN;
+    f2.key.keysym.sym = SDLK_F2;
+    f2.key.keysym.scancode = SDL_SCANCODE_F2;
+    SDL_PushEvent(&f2);
+    frames(*app, 1);
+    ASSERT_NE(app->renderer().caption, "") << "the demo captain has the helm";
+    const Shot s = grab(*app, "Level2-demo-caption");
+    EXPECT_NEAR(lowRow(s), plain, 0.02f) << "the box's lower edge is not covered";
+    EXPECT_GT(s.count(kW / 4, box->y1, kW * 3 / 4, kH, [](const uint8_t* p) { return p[0] > 150 && p[1] > 110 && p[2] < 120; }), 20)
+        << "the line is written in gold under it";
 }
 
 // A wrecked hull's reason reads on the failed screen: white text in one line on the dark
