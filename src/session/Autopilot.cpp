@@ -400,15 +400,28 @@ void Autopilot::gatherBlockers(Vec2 s, float range, bool finalRun) {
     blockers_.clear();
     const float shipY = ship_->transform().position().y;
     const float yl = shipY + yLow_ - 0.5f, yh = shipY + yHigh_ + 0.5f;
-    for (const auto& ob : obstacles_) {
+    for (auto& ob : obstacles_) {
         tw::BoxCollider* c = ob.collider.get();
         if (!c || c->isTrigger() || !c->isActiveAndEnabled()) continue;
-        const tw::WorldPose pose = c->gameObject()->transform().worldPose();
+        const tw::Transform& t = c->gameObject()->transform();
+        if (!ob.stamp.holds(t) || !(ob.size == c->size()) || !(ob.center == c->center())) {
+            ob.pose = t.worldPose();
+            ob.stamp.take(t);
+            ob.size = c->size();
+            ob.center = c->center();
+            ob.half = worldHalfSize(*c, ob.pose);
+            ob.middle = flat(ob.pose.point(c->center()));
+            ob.boxKept = false;
+        }
         // Far out of range whatever its turn: hu + hv never exceed √2 × the half sizes' sum,
         // so this skips only boxes that the test below skips too.
-        const Vec3 h = worldHalfSize(*c, pose);
-        if ((flat(pose.point(c->center())) - s).length() - 1.5f * (h.x + h.y + h.z) > range) continue;
-        Box2 b = footprint(*c, pose);
+        const Vec3 h = ob.half;
+        if ((ob.middle - s).length() - 1.5f * (h.x + h.y + h.z) > range) continue;
+        if (!ob.boxKept) {
+            ob.box = footprint(*c, ob.pose);
+            ob.boxKept = true;
+        }
+        const Box2 b = ob.box;
         if (b.yMax < yl || b.yMin > yh) continue;  // under the keel or over the masts
         if ((b.c - s).length() - (b.hu + b.hv) > range) continue;
         const float extra = ob.vessel ? 2.0f : 0.0f;

@@ -30,6 +30,8 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/PoseStamp.h"
+#include "platform/Transform.h"
 #include "platform/Ref.h"
 
 namespace tw {
@@ -110,6 +112,15 @@ private:
         tw::Ref<tw::Rigidbody> body;  ///< a moving body's, for its predicted track
         bool parkingBorder = false;   ///< tagged "ParkingArea"
         bool vessel = false;          ///< "Ai" / "smallAi": kept farther from
+        // Its footprint as last worked out, kept while its pose and its box stand: most of
+        // what the captain steers round never moves.
+        tw::PoseStamp stamp;
+        tw::Vec3 size, center;  ///< the box it was worked out for
+        tw::WorldPose pose;     ///< its collider's
+        tw::Vec3 half;          ///< half extents in world metres
+        tw::Vec2 middle;        ///< the box's centre on the water plane
+        Box2 box;
+        bool boxKept = false;   ///< `box` is worked out (only once it comes in range)
     };
     struct Blocker {
         Box2 box;
