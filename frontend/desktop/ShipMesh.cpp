@@ -310,12 +310,18 @@ void funnels(MeshBuilder& b, const ShipDesign& d, const std::vector<Placed>& pla
                        {0, (y0 + y1) * 0.5f, (z0 + z1) * 0.5f}, paint);
             }
         }
+        // The top: the casing's lip in the funnel's own colour round the dark opening, so the
+        // view from above sees the funnel's colour and not only a black disc.
         const Vec3 rt = ring(kRings - 1);
         const float yt = rt.x, zt = rt.y, st = rt.z;
+        constexpr float kOpening = 0.68f;
         for (int i = 0; i < kSegs; ++i) {
             const float a0 = 2 * tw::kPi * static_cast<float>(i) / kSegs, a1 = 2 * tw::kPi * static_cast<float>(i + 1) / kSegs;
-            b.triangle({0, yt, zt}, {std::cos(a0) * f.radius * st, yt, zt + std::sin(a0) * f.length * 0.5f * st},
-                       {std::cos(a1) * f.radius * st, yt, zt + std::sin(a1) * f.length * 0.5f * st}, {0, yt - 1, zt}, kDark);
+            auto at = [&](float a, float share) {
+                return Vec3{std::cos(a) * f.radius * st * share, yt, zt + std::sin(a) * f.length * 0.5f * st * share};
+            };
+            b.triangle({0, yt, zt}, at(a0, kOpening), at(a1, kOpening), {0, yt - 1, zt}, kDark);
+            b.quad(at(a0, kOpening), at(a0, 1), at(a1, 1), at(a1, kOpening), {0, yt - 1, zt}, d.funnel);
         }
     }
 }

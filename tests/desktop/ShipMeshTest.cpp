@@ -157,3 +157,36 @@ TEST(ShipMesh, PassengerShipsShowWindowsAsternPortholesAndRailedUpperDecks) {
     }
     EXPECT_GE(passengerShips, 5);
 }
+
+// Seen from above (the top view), a funnel shows its own colour as a lip round the dark
+// opening, not only a black disc.
+TEST(ShipMesh, FunnelTopsShowTheFunnelsColourRoundTheOpening) {
+    int funnels = 0;
+    for (const ShipDesign& d : ShipMesh::designs()) {
+        if (d.funnels.empty()) continue;
+        SCOPED_TRACE(d.name);
+        MeshBuilder b;
+        ShipMesh::addTo(b, d);
+        const MeshData& m = b.data;
+        if (d.funnel.r + d.funnel.g + d.funnel.b < 0.6f) continue;  // a dark funnel: its lip is as dark as the opening
+        for (const ShipDesign::Funnel& f : d.funnels) {
+            ++funnels;
+            float top = -1e9f;
+            for (const MeshVertex& v : m.vertices)
+                if (std::fabs(v.px) <= f.radius && std::fabs(v.pz - f.z) <= f.length) top = std::max(top, v.py);
+            float lip = 0, opening = 0;
+            for (size_t t = 0; t < m.indices.size(); t += 3) {
+                const MeshVertex &a = m.vertices[m.indices[t]], &c = m.vertices[m.indices[t + 1]], &e = m.vertices[m.indices[t + 2]];
+                const tw::Vec3 n = cross(pos(c) - pos(a), pos(e) - pos(a));
+                const tw::Vec3 mid = (pos(a) + pos(c) + pos(e)) * (1.0f / 3);
+                if (std::fabs(n.normalized().y) < 0.99f || std::fabs(mid.y - top) > 0.02f) continue;
+                if (std::fabs(mid.x) > f.radius * 1.1f || std::fabs(mid.z - f.z) > f.length) continue;
+                const bool funnelPaint = a.r == d.funnel.r && a.g == d.funnel.g && a.b == d.funnel.b;
+                (funnelPaint ? lip : opening) += 0.5f * n.length();
+            }
+            EXPECT_GT(opening, 0) << "a dark opening";
+            EXPECT_GT(lip, 0.4f * opening) << "ringed by a lip in the funnel's colour";
+        }
+    }
+    EXPECT_GE(funnels, 5);
+}
