@@ -94,7 +94,8 @@ void CamSwitchManager::onLateUpdate() {
     if (!RadarCam || !radarFrame) return;
     const bool shown = !cabinView_ && RadarCam->gameObject()->activeInHierarchy();
     if (radarFrame->activeSelf() != shown) radarFrame->setActive(shown);
-    if (radarOff && radarOff->activeSelf() == shown) radarOff->setActive(!shown);
+    if (const bool off = !RadarCam->gameObject()->activeInHierarchy(); radarOff && radarOff->activeSelf() != off)
+        radarOff->setActive(off);
     const tw::Vec2 screen = world().input().screenSize();
     if (!shown || screen.x <= 0 || screen.y <= 0) return;
     if (auto r = tw::UiLayout::screenRect(radarFrame.get(), screen))

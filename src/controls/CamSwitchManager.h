@@ -30,8 +30,9 @@ public:
     /// viewport follows its rectangle (square, under the corner buttons, on every screen
     /// shape) and it shows only while the radar does; without one, kRadarOutside holds.
     tw::Ref<tw::GameObject> radarFrame;
-    /// Shown exactly while the radar's frame is not: the set unlit (dark glass, its rings),
-    /// where a lesson keeps a radar's frame up with the radar itself off. Optional.
+    /// Shown exactly while the radar is off: the set unlit (dark glass, its rings), where a
+    /// lesson keeps a radar's frame up with the radar itself off. In the cabin view the live
+    /// radar is on the console and this stays hidden, clear of the route arrow. Optional.
     tw::Ref<tw::GameObject> radarOff;
     /// The captain's popup (its Animator's "shown" state); found by name "CaptainPopUp". In the
     /// cabin view it shows this much higher (canvas units), over the windows instead of the

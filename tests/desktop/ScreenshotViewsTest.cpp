@@ -746,6 +746,11 @@ TEST_F(ScreenshotViews, TheTutorialRadarFrameHoldsAnUnlitSetWhileTheStarLessonKe
     frames(*app, 5);
     ASSERT_TRUE(radar->activeInHierarchy());
     EXPECT_FALSE(glass->activeInHierarchy()) << "the live radar shows in the frame";
+    ASSERT_TRUE(LevelStaging::showView(w, 1));
+    frames(*app, 5);
+    EXPECT_FALSE(glass->activeInHierarchy()) << "in the cabin the radar is live on the console; the frame stays clear for the route arrow";
+    ASSERT_TRUE(LevelStaging::showView(w, 0));
+    frames(*app, 5);
     help->showTutorial("star");
     frames(*app, 5);
     ASSERT_FALSE(radar->activeInHierarchy()) << "the star lesson switches the radar off";
