@@ -36,6 +36,7 @@ SpriteIcons::Icon SpriteIcons::match(std::string_view sprite) {
     static const Rule rules[] = {
         // A promoted game's picture not fetched ("cross_promo_placeholder" is no close button).
         {"placeholder", Icon::Placeholder},
+        {"prize", Icon::Prizes},
         {"scope", Icon::Scope},    {"lighthouse", Icon::Lighthouse},
         {"ship", Icon::Ship},      {"boat", Icon::Ship},       {"gull", Icon::Gulls},    {"bird", Icon::Gulls},
         {"sea", Icon::Sea},        {"wave", Icon::Sea},        {"water", Icon::Sea},     {"banner", Icon::Banner},
@@ -233,6 +234,30 @@ void SpriteIcons::picture(UiRenderer& ui, Icon icon, Rect r, Color tint) {
             ui.roundedFrame(r, radius, std::max(1.5f, r.height * 0.02f), times({0.55f, 0.7f, 0.9f, 0.8f}, tint));
             break;
         }
+        case Icon::Prizes: {
+            // Eight sectors, the image's colour and a lighter shade of it by turns, each centred
+            // on a prize's direction (the first straight up), split by light spokes in a light rim.
+            const Vec2 o{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+            const float R = std::min(r.width, r.height) * 0.5f;
+            constexpr float pi = tw::kPi;
+            constexpr int kSectors = 8, kSteps = 6;
+            const auto at = [&](float a, float rr) { return Vec2{o.x + std::sin(a) * rr, o.y + std::cos(a) * rr}; };
+            for (int k = 0; k < kSectors; ++k) {
+                const float a0 = (static_cast<float>(k) - 0.5f) * 2 * pi / kSectors;
+                std::vector<Vec2> arc;
+                for (int i = 0; i <= kSteps; ++i) arc.push_back(at(a0 + static_cast<float>(i) / kSteps * 2 * pi / kSectors, R));
+                const Color lighter{std::min(1.0f, tint.r * 1.5f + 0.04f), std::min(1.0f, tint.g * 1.5f + 0.04f),
+                                    std::min(1.0f, tint.b * 1.5f + 0.04f), tint.a};
+                ui.fan(o, arc, k % 2 ? lighter : tint);
+            }
+            const Color light{0.7f, 0.82f, 0.95f, 0.85f * tint.a};
+            for (int k = 0; k < kSectors; ++k) ui.line(o, at((static_cast<float>(k) - 0.5f) * 2 * pi / kSectors, R), std::max(1.5f, R * 0.012f), light);
+            std::vector<Vec2> rim;
+            for (int i = 0; i <= 64; ++i) rim.push_back(at(static_cast<float>(i) / 64 * 2 * pi, R));
+            for (size_t i = 0; i + 1 < rim.size(); ++i) ui.line(rim[i], rim[i + 1], std::max(2.0f, R * 0.03f), light);
+            ui.circle(o, R * 0.1f, light);
+            break;
+        }
         case Icon::Lighthouse: {
             // A banded tower on a rocky headland, its lantern lit, faint beams to both sides.
             const Color rock = times({0.16f, 0.26f, 0.3f, 1}, tint), white{0.95f, 0.95f, 0.92f, 1}, red{0.8f, 0.2f, 0.16f, 1};
@@ -303,6 +328,7 @@ void SpriteIcons::glyph(UiRenderer& ui, Icon icon, Vec2 o, float s, Color c) {
         case Icon::Rain:
         case Icon::Scope:
         case Icon::Placeholder:
+        case Icon::Prizes:
         case Icon::Lighthouse: picture(ui, icon, {o.x - s * 0.5f, o.y - s * 0.5f, s, s}, c); break;
         case Icon::Star: {
             std::vector<Vec2> pts;

@@ -5,7 +5,8 @@
 // are the glyph itself in the image's colour. Unknown names draw as a tinted rounded
 // rectangle. A few names are pictures that stand in for menu art: "ship", "gulls", "sea",
 // "banner", "captain", "rain", "lighthouse" (on its headland), "scope" (the radar's bezel,
-// drawn over its viewport), "placeholder" (a card for a promoted game's picture still to come).
+// drawn over its viewport), "placeholder" (a card for a promoted game's picture still to come),
+// "prize" (a prize wheel of eight sectors).
 #include <string_view>
 
 #include "platform/Math.h"
@@ -18,7 +19,7 @@ public:
         None, Star, Pause, Play, Back, Home, Retry, Close, Settings, Camera, Horn, Sound, Lock, Coin, Fuel,
         Wheel, Heart, Share, Check, Radar, Up, Down, Circle, Ring, Info, Cart,
         // Pictures: they fill their rectangle in their own colours, times the image's colour.
-        Ship, Gulls, Sea, Banner, Captain, Rain, Scope, Lighthouse, Placeholder
+        Ship, Gulls, Sea, Banner, Captain, Rain, Scope, Lighthouse, Placeholder, Prizes
     };
 
     /// The icon a sprite name asks for, or None.
@@ -29,7 +30,7 @@ public:
     static void draw(UiRenderer& ui, std::string_view sprite, tw::Rect r, tw::Color c);
     static bool isPicture(Icon i) {
         return i == Icon::Ship || i == Icon::Gulls || i == Icon::Sea || i == Icon::Banner || i == Icon::Captain ||
-               i == Icon::Rain || i == Icon::Scope || i == Icon::Lighthouse || i == Icon::Placeholder;
+               i == Icon::Rain || i == Icon::Scope || i == Icon::Lighthouse || i == Icon::Placeholder || i == Icon::Prizes;
     }
     /// Draws a picture over the whole rectangle.
     static void picture(UiRenderer& ui, Icon icon, tw::Rect r, tw::Color tint);

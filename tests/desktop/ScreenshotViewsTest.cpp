@@ -215,6 +215,34 @@ TEST_F(ScreenshotViews, OtherGamesWithoutTheirPicturesShowCardsNotBlankTiles) {
     }
 }
 
+// The fortune wheel reads as a wheel of prizes: eight sectors, light and dark by turns, one
+// under each prize, not a plain disc with numbers on it.
+TEST_F(ScreenshotViews, TheFortuneWheelShowsASectorForEachPrize) {
+    auto app = open("ShipSelection");
+    ASSERT_TRUE(app);
+    frames(*app, 60);
+    tw::World& w = app->world();
+    tw::GameObject* spin = w.findAny("SpinBtn");
+    ASSERT_TRUE(spin && spin->getComponent<tw::Button>() && spin->getComponent<tw::Button>()->click());
+    frames(*app, 15);
+    const Shot s = grab(*app, "ShipSelection-fortune-wheel");
+    auto disc = tw::UiLayout::screenRect(w.findAny("FortuneWheelDisc"), {kW, kH});
+    ASSERT_TRUE(disc);
+    const float cx = disc->x + disc->width / 2, cy = static_cast<float>(kH) - (disc->y + disc->height / 2);
+    const float reach = 0.4f * std::min(disc->width, disc->height);
+    std::vector<float> sectors;
+    for (int k = 0; k < 8; ++k) {
+        // In each prize's sector, off its label and clear of the spokes.
+        const float a = (static_cast<float>(k) + 0.3f) * tw::kPi / 4;
+        const int x = static_cast<int>(cx + std::sin(a) * reach), y = static_cast<int>(cy - std::cos(a) * reach);
+        sectors.push_back(s.mean(x - 1, y - 1, x + 2, y + 2).luma());
+    }
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_GT(std::fabs(sectors[static_cast<size_t>(k)] - sectors[static_cast<size_t>((k + 1) % 8)]), 0.05f)
+            << "sector " << k << " against the next";
+    }
+}
+
 TEST_F(ScreenshotViews, Level2InEachCameraViewShowsTheHudAndThatViewsContent) {
     auto app = open("Level2", 2);
     ASSERT_TRUE(app);
