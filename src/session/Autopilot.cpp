@@ -270,12 +270,23 @@ bool Autopilot::acquireShip(tw::World& w) {
 
 void Autopilot::refreshScene(tw::World& w) {
     tw::GameObject* ship = ship_.get();
-    obstacles_.clear();
+    // A collider charted before keeps its worked-out pose (its stamp still decides whether
+    // that holds); the scene keeps its order, so they are met in turn.
+    std::vector<Obstacle> before;
+    before.swap(obstacles_);
+    size_t next = 0;
     for (const auto& o : w.objects()) {
         if (o->isDestroyed() || !o->activeInHierarchy() || isUnder(o.get(), ship)) continue;
-        for (tw::BoxCollider* c : o->getComponents<tw::BoxCollider>()) {
-            if (!c->enabled() || c->isTrigger()) continue;
+        for (const auto& component : o->components()) {
+            tw::BoxCollider* c = tw::componentAs<tw::BoxCollider>(component.get());
+            if (!c || !c->enabled() || c->isTrigger()) continue;
             Obstacle ob;
+            for (size_t i = next; i < before.size(); ++i)
+                if (before[i].collider.get() == c) {
+                    ob = before[i];
+                    next = i + 1;
+                    break;
+                }
             ob.collider = c;
             if (tw::Rigidbody* rb = c->attachedRigidbody(); rb && !rb->isKinematic) ob.body = rb;
             const std::string& tag = tagOf(o.get());
