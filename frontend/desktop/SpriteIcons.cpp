@@ -91,8 +91,9 @@ void SpriteIcons::draw(UiRenderer& ui, std::string_view sprite, Rect r, Color c)
     }
     if (!isButton(sprite)) {
         // A rimmed star ("star_rimmed") keeps its shape on a tile of about its own colour: a
-        // light rim round a dark (empty) star, a deeper one round a lit star.
-        if (icon == Icon::Star && has(lower(sprite), "rim")) {
+        // light rim round a dark (empty) star, a deeper one round a lit star. The HUD's empty
+        // slots ("star_blank") get one too: a dark star alone vanished into a storm's sky.
+        if (icon == Icon::Star && (has(lower(sprite), "rim") || has(lower(sprite), "blank"))) {
             const bool dark = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b < 0.5f;
             const Color rim = dark ? Color{0.72f, 0.86f, 1.0f, 0.9f * c.a} : Color{c.r * 0.62f, c.g * 0.5f, c.b * 0.4f, c.a};
             glyph(ui, icon, centre, side, rim);

@@ -714,6 +714,34 @@ TEST_F(ScreenshotViews, TheFirstTilesEmptyStarsStandOutOfTheTile) {
     }
 }
 
+// Under a storm's dark sky the HUD's three empty star slots still read as stars: each in a
+// light rim, not a dark star lost in the clouds.
+TEST_F(ScreenshotViews, TheHudsEmptyStarsStandOutOfAStormsSky) {
+    auto app = open("Level4", 4);
+    ASSERT_TRUE(app);
+    frames(*app, 120);
+    tw::World& w = app->world();
+    const Shot s = grab(*app, "Level4-empty-stars");
+    const auto luma = [](const uint8_t* p) { return (0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]) / 255; };
+    for (const char* name : {"StarSlot1", "StarSlot2", "StarSlot3"}) {
+        SCOPED_TRACE(name);
+        auto r = tw::UiLayout::screenRect(w.findAny(name), {kW, kH});
+        ASSERT_TRUE(r);
+        const PixRect star{static_cast<int>(r->x), kH - static_cast<int>(r->y + r->height), static_cast<int>(r->x + r->width),
+                           kH - static_cast<int>(r->y)};
+        ASSERT_GT(star.area(), 0);
+        // The sky in the slot's corners, outside the star's points.
+        const float sky = s.mean(star.x0, star.y1 - 3, star.x0 + 3, star.y1).luma();
+        const int cx = (star.x0 + star.x1) / 2, cy = (star.y0 + star.y1) / 2;
+        EXPECT_LT(s.mean(cx - 1, cy - 1, cx + 2, cy + 2).luma(), sky + 0.1f) << "an empty, dark star";
+        // Rain streaks are grey; the rim is a pale blue, well above the sky.
+        EXPECT_GT(s.count(star.x0, star.y0, star.x1, star.y1,
+                          [&](const uint8_t* p) { return luma(p) > sky + 0.2f && p[2] > p[0] + 25; }),
+                  (star.x1 - star.x0) * 2)
+            << "in a light rim on the sky " << sky;
+    }
+}
+
 // In the tutorial the radar comes on late; until then the console's screen in the cabin is a
 // set that is off, framed in its light bezel with its rings etched on dark glass, not a black
 // hole in the desk.
