@@ -73,6 +73,11 @@ bool SpriteIcons::isButton(std::string_view sprite) {
     return has(s, "btn") || has(s, "button");
 }
 
+bool SpriteIcons::isRoundButton(std::string_view sprite, Rect r) {
+    const float aspect = r.height > 0 ? r.width / r.height : 1;
+    return isButton(sprite) && match(sprite) != Icon::None && aspect > 0.77f && aspect < 1.3f;
+}
+
 void SpriteIcons::draw(UiRenderer& ui, std::string_view sprite, Rect r, Color c) {
     const Icon icon = match(sprite);
     const float side = std::min(r.width, r.height);
@@ -103,8 +108,7 @@ void SpriteIcons::draw(UiRenderer& ui, std::string_view sprite, Rect r, Color c)
         glyph(ui, icon, centre, side, c);
         return;
     }
-    const float aspect = r.height > 0 ? r.width / r.height : 1;
-    if (aspect > 0.77f && aspect < 1.3f) ui.circle(centre, side * 0.5f, c);
+    if (isRoundButton(sprite, r)) ui.circle(centre, side * 0.5f, c);
     else ui.roundedRect(r, std::min(side * 0.3f, 28.0f), c);
     const float lum = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
     const Color ink = lum < 0.6f ? Color{1, 1, 1, c.a} : Color{0.12f, 0.14f, 0.18f, c.a};

@@ -26,6 +26,9 @@ public:
     static Icon match(std::string_view sprite);
     /// Whether the name asks for a button face behind the glyph.
     static bool isButton(std::string_view sprite);
+    /// Whether a button face in this rectangle is drawn as a disc (about square) rather than a
+    /// rounded rectangle: what lies on it (the pressed shade) takes the same shape.
+    static bool isRoundButton(std::string_view sprite, tw::Rect r);
     /// Draws a sprite into the rectangle; the rounded rectangle when no icon matches.
     static void draw(UiRenderer& ui, std::string_view sprite, tw::Rect r, tw::Color c);
     static bool isPicture(Icon i) {

@@ -415,8 +415,15 @@ void UiRenderer::drawElement(tw::World& world, const tw::UiElement& e, int width
     }
     if (auto* b = enabledComponent<tw::Button>(g)) {
         const float side = std::min(r.width, r.height);
-        if (!b->interactable) roundedRect(r, side * 0.18f, Color{0.5f, 0.5f, 0.5f, 0.45f});
-        else if (h.pressed == g) roundedRect(r, side * 0.18f, Color{0, 0, 0, 0.25f});
+        // The shade covers the button's face only: a square one round a disc darkened the sky.
+        const auto* face = enabledComponent<tw::Image>(g);
+        const bool round = face && SpriteIcons::isRoundButton(face->sprite, r);
+        const auto shade = [&](Color c) {
+            if (round) circle({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, side * 0.5f, c);
+            else roundedRect(r, side * 0.18f, c);
+        };
+        if (!b->interactable) shade(Color{0.5f, 0.5f, 0.5f, 0.45f});
+        else if (h.pressed == g) shade(Color{0, 0, 0, 0.25f});
     }
     if (h.focused == g) {
         const float w = std::max(2.0f, std::min(r.width, r.height) * 0.05f);

@@ -742,6 +742,40 @@ TEST_F(ScreenshotViews, TheHudsEmptyStarsStandOutOfAStormsSky) {
     }
 }
 
+// A finger on a round HUD button darkens its disc, and only its disc: the sky in the corners
+// of its square stays as it was.
+TEST_F(ScreenshotViews, APressedRoundButtonDarkensItsDiscOnly) {
+    auto app = open("Level2", 2);
+    ASSERT_TRUE(app);
+    frames(*app, 60);
+    tw::World& w = app->world();
+    for (const char* name : {"HornButton", "PauseButton"}) {
+        SCOPED_TRACE(name);
+        tw::GameObject* button = w.findAny(name);
+        // The disc's middle (face and glyph) and a corner of its square, where it is laid out now:
+        // a pressed button may grow a little.
+        const auto looks = [&](const Shot& s) {
+            auto r = tw::UiLayout::screenRect(button, {kW, kH});
+            EXPECT_TRUE(r);
+            if (!r) return std::pair{0.0f, 0.0f};
+            const int x0 = static_cast<int>(r->x), y0 = kH - static_cast<int>(r->y + r->height);
+            const int x1 = static_cast<int>(r->x + r->width), y1 = kH - static_cast<int>(r->y);
+            const int q = (x1 - x0) / 4;
+            return std::pair{s.mean(x0 + q, y0 + q, x1 - q, y1 - q).luma(), s.mean(x0 + 1, y1 - 4, x0 + 4, y1 - 1).luma()};
+        };
+        const auto [face, corner] = looks(grab(*app, std::string("Pressed-before-") + name));
+        auto r = tw::UiLayout::screenRect(button, {kW, kH});
+        ASSERT_TRUE(r);
+        app->input().pointerDown(w, {r->x + r->width * 0.5f, r->y + r->height * 0.5f});
+        frames(*app, 1);
+        const auto [pressedFace, pressedCorner] = looks(grab(*app, std::string("Pressed-") + name));
+        app->input().pointerUp(w, {-100, -100});  // let go off the button: nothing fires
+        frames(*app, 10);
+        EXPECT_LT(pressedFace, face - 0.05f) << "the disc darkens under the finger";
+        EXPECT_NEAR(pressedCorner, corner, 0.03f) << "the corner outside the disc stays sky";
+    }
+}
+
 // In the tutorial the radar comes on late; until then the console's screen in the cabin is a
 // set that is off, framed in its light bezel with its rings etched on dark glass, not a black
 // hole in the desk.
