@@ -56,8 +56,7 @@ struct PixRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     int area() const { return (x1 - x0) * (y1 - y0); }
 };
-std::optional<PixRect> rectOf(tw::World& w, const char* path, int inset = 2) {
-    tw::GameObject* o = w.find(path);
+std::optional<PixRect> rectOf(tw::GameObject* o, int inset = 2) {
     if (!o) return std::nullopt;
     auto r = tw::UiLayout::screenRect(o, {kW, kH});
     if (!r) return std::nullopt;
@@ -68,6 +67,7 @@ std::optional<PixRect> rectOf(tw::World& w, const char* path, int inset = 2) {
     p.y1 = kH - static_cast<int>(r->y) - inset;
     return p;
 }
+std::optional<PixRect> rectOf(tw::World& w, const char* path, int inset = 2) { return rectOf(w.find(path), inset); }
 
 // A renderer's box as a camera sees it, in picture pixels (y from the top); empty when any
 // corner lies behind the camera.
@@ -202,10 +202,9 @@ TEST_F(ScreenshotViews, OtherGamesWithoutTheirPicturesShowCardsNotBlankTiles) {
     const Shot s = grab(*app, "ShipSelection-other-games");
     for (const char* name : {"OtherGame1", "OtherGame2", "OtherGame3"}) {
         SCOPED_TRACE(name);
-        auto r = tw::UiLayout::screenRect(w.findAny(name), {kW, kH});
+        const auto r = rectOf(w.findAny(name));
         ASSERT_TRUE(r);
-        const PixRect t{static_cast<int>(r->x) + 2, kH - static_cast<int>(r->y + r->height) + 2, static_cast<int>(r->x + r->width) - 2,
-                        kH - static_cast<int>(r->y) - 2};
+        const PixRect t = *r;
         ASSERT_GT(t.area(), 400);
         EXPECT_LT(s.count(t.x0, t.y0, t.x1, t.y1, [](const uint8_t* p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; }), t.area() / 10)
             << "not a white tile";
@@ -656,11 +655,9 @@ TEST_F(ScreenshotViews, TheFailedScreenSaysWhyTheHullGaveOutInWhiteOnItsPanel) {
     frames(*app, 45);
     const Shot s = grab(*app, "Failed-reason");
     auto box = [&](const char* name) {
-        auto r = tw::UiLayout::screenRect(w.findAny(name), {kW, kH});
+        const auto r = rectOf(w.findAny(name), 0);
         EXPECT_TRUE(r) << name;
-        return r ? PixRect{static_cast<int>(r->x), kH - static_cast<int>(r->y + r->height), static_cast<int>(r->x + r->width),
-                           kH - static_cast<int>(r->y)}
-                 : PixRect{};
+        return r.value_or(PixRect{});
     };
     const PixRect reason = box("FailReason"), panel = box("FailPanel");
     ASSERT_GT(reason.area(), 0);
@@ -691,11 +688,9 @@ TEST_F(ScreenshotViews, TheFirstTilesEmptyStarsStandOutOfTheTile) {
     tw::World& w = app->world();
     const Shot s = grab(*app, "LevelSelection-empty-stars");
     const auto pix = [&](const char* name) {
-        auto r = tw::UiLayout::screenRect(w.findAny(name), {kW, kH});
+        const auto r = rectOf(w.findAny(name), 0);
         EXPECT_TRUE(r) << name;
-        return r ? PixRect{static_cast<int>(r->x), kH - static_cast<int>(r->y + r->height), static_cast<int>(r->x + r->width),
-                           kH - static_cast<int>(r->y)}
-                 : PixRect{};
+        return r.value_or(PixRect{});
     };
     const PixRect tile = pix("level1");
     ASSERT_GT(tile.area(), 0);
