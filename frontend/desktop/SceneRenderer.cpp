@@ -283,11 +283,13 @@ Mat4 onTheWater(Vec3 centre, Vec3 forward, float y, Vec3 size) {
     return Mat4::fromBasis(right * size.x, Vec3{0, size.y, 0}, f * size.z, {centre.x, y, centre.z});
 }
 
-// Above the mean sea by a share of the waves, so the crests do not cut the foam into pieces.
-float foamHeight(tw::World& world) {
+float seaLevelOf(tw::World& world) {
     const tw::Ocean& o = world.ocean();
-    return (o.enabled() ? o.seaLevel() : 0.0f) + 0.12f + 0.3f * o.waveScale();
+    return o.enabled() ? o.seaLevel() : 0.0f;
 }
+
+// Above the mean sea by a share of the waves, so the crests do not cut the foam into pieces.
+float foamHeight(tw::World& world) { return seaLevelOf(world) + 0.12f + 0.3f * world.ocean().waveScale(); }
 
 }  // namespace
 
@@ -467,10 +469,12 @@ void SceneRenderer::drawSea(tw::World& world, const Mat4& viewProj, const View& 
     tw::Vec3 corners[4];
     sea_.update(ocean, seaView(v, corners));
     setCommon(seaShader_, viewProj, v, env);
-    seaShader_.set("uSeaLevel", ocean.enabled() ? ocean.seaLevel() : 0.0f);
+    seaShader_.set("uSeaLevel", seaLevelOf(world));
     seaShader_.set("uWaveScale", ocean.waveScale());
     seaShader_.set("uTime", static_cast<float>(std::fmod(ocean.time(), 3600.0)));
-    glEnable(GL_CULL_FACE);
+    // From below (a sunk camera) the surface is seen from its underside and hides what is above.
+    if (v.eye.y < seaLevelOf(world)) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     sea_.draw();
     counts_.triangles += sea_.indexCount() / 3;
@@ -676,7 +680,15 @@ void SceneRenderer::render(tw::World& world, const View& v, const Environment& e
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     const bool drawsWorld = (v.cullingMask & 1) != 0;  // the sky and sea belong to the default layer
-    if (drawsWorld) {
+    if (drawsWorld && v.eye.y < seaLevelOf(world)) {
+        // A camera that sank with its ship sees no sky: where the sea's underside does not
+        // reach, deep water, not last frame's pixels.
+        // The sea shader's middle water colour under the ambient light and a little sun.
+        const Color &amb = env.ambient, &sun = env.sun;
+        glClearColor(0.05f * (0.9f * amb.r + 0.25f * sun.r), 0.33f * (0.9f * amb.g + 0.25f * sun.g),
+                     0.40f * (0.9f * amb.b + 0.25f * sun.b), 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (drawsWorld) {
         glClear(GL_DEPTH_BUFFER_BIT);
     } else {
         glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1);
@@ -689,7 +701,7 @@ void SceneRenderer::render(tw::World& world, const View& v, const Environment& e
     const Mat4 viewProj = projection(v) * Mat4::view(v.eye, v.rotation);
     {
         tw::Vec3 corners[4];
-        fogless_ = drawsWorld && SeaMesh::seesOnlySea(seaView(v, corners), world.ocean().enabled() ? world.ocean().seaLevel() : 0.0f);
+        fogless_ = drawsWorld && SeaMesh::seesOnlySea(seaView(v, corners), seaLevelOf(world));
     }
     std::vector<Draw> draws;
     collect(world, v, env, draws);
@@ -715,7 +727,7 @@ void SceneRenderer::render(tw::World& world, const View& v, const Environment& e
     drawObjects(draws, 0, opaque, viewProj, v, env);
     if (drawsWorld) {
         drawSea(world, viewProj, v, env);
-        if (high_) drawShadows(draws, opaque, world.ocean().enabled() ? world.ocean().seaLevel() : 0.0f, viewProj, v, env);
+        if (high_) drawShadows(draws, opaque, seaLevelOf(world), viewProj, v, env);
         drawSky(viewProj, v, env);
     }
     drawObjects(draws, opaque, draws.size(), viewProj, v, env);
