@@ -389,5 +389,32 @@ TEST_F(FrameRenderer, TheTitleCardsSeaRollsAndDeepensTowardsTheBottom) {
     EXPECT_GT(bottom.b, bottom.r) << "and stays blue";
 }
 
+
+// A camera that went under with its ship (a wreck's bridge view): it sees the sea's underside
+// and deep water all round, whatever the target held before, not black where no sky is drawn.
+TEST_F(FrameRenderer, ACameraUnderTheSeaSeesWaterAllRound) {
+    {  // A stale frame: the whole target magenta.
+        twtest::TestWorld w;
+        w.spawn(R"([{"name": "Fill", "components": [{"type": "Camera", "cullingMask": ["Invisible"], "clearColor": [1, 0, 1, 1]}]}])");
+        w.stepFrame();
+        auto px = draw(w, "-stale");
+        ASSERT_GT(twtest::countNear(px, kW, kH, 0, 0, 1, 1, {1, 0, 1}, 0.1f), kW * kH / 2);
+    }
+    twtest::TestWorld w;
+    w.spawn(R"([{"name": "Cam", "tag": "MainCamera", "position": [0, -6, -24], "rotation": [-20, 0, 0],
+                 "components": [{"type": "Camera", "cullingMask": {"except": ["Radar", "Invisible"]}}]}])");
+    w.stepFrame();
+    auto px = draw(w);
+    EXPECT_EQ(twtest::countNear(px, kW, kH, 0, 0, 1, 1, {1, 0, 1}, 0.2f), 0) << "nothing of the stale frame";
+    for (float y0 : {0.0f, 0.45f, 0.9f}) {
+        SCOPED_TRACE(y0);
+        const Rgb water = twtest::meanColour(px, kW, kH, 0, y0, 1, y0 + 0.1f);
+        EXPECT_GT(water.b, water.r + 0.05f) << "blue-green water";
+        EXPECT_GT(water.g, water.r + 0.05f);
+        EXPECT_EQ(countWhere(px, 0, y0, 1, y0 + 0.1f, [](const uint8_t* p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; }), 0)
+            << "no black";
+    }
+}
+
 }  // namespace fixture
 
