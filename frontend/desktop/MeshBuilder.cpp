@@ -330,6 +330,51 @@ void MeshBuilder::buoy() {
     sphere(kBuoyLamp, {kBuoyLampRadius, kBuoyLampRadius, kBuoyLampRadius}, kLamp, 12, 8);
 }
 
+void MeshBuilder::turntable() {
+    // The shop's stage: a plinth in the renderer's colour, a brass rim, and a deck of teak
+    // planks (darker than the ship, so the ship stays the brightest thing) on dark seams,
+    // shaded towards the middle so the hull seems to stand on it, not float above it.
+    constexpr float kDeckY = 0.40f, kRimIn = 0.45f;
+    constexpr Color kRim{0.58f, 0.46f, 0.26f, 1}, kSeam{0.15f, 0.11f, 0.07f, 1};
+    cylinderY({0, -0.5f, 0}, 0.32f, 0.5f, 0.5f, kTint, 64, false);
+    cylinderY({0, 0.32f, 0}, 0.5f, 0.5f, 0.5f, kRim, 64, false);
+    for (int i = 0; i < 64; ++i) {
+        const float a0 = 2 * tw::kPi * static_cast<float>(i) / 64, a1 = 2 * tw::kPi * static_cast<float>(i + 1) / 64;
+        const Vec3 o0{std::cos(a0), 0, std::sin(a0)}, o1{std::cos(a1), 0, std::sin(a1)};
+        // The rim's top, and its inner face down to the deck (facing the middle).
+        quad(o0 * kRimIn + Vec3{0, 0.5f, 0}, o0 * 0.5f + Vec3{0, 0.5f, 0}, o1 * 0.5f + Vec3{0, 0.5f, 0},
+             o1 * kRimIn + Vec3{0, 0.5f, 0}, {0, 0, 0}, kRim);
+        quad(o0 * kRimIn + Vec3{0, kDeckY - 0.02f, 0}, o0 * kRimIn + Vec3{0, 0.5f, 0}, o1 * kRimIn + Vec3{0, 0.5f, 0},
+             o1 * kRimIn + Vec3{0, kDeckY - 0.02f, 0}, (o0 + o1) * 0.5f, kRim);
+    }
+    cylinderY({0, kDeckY - 0.03f, 0}, kDeckY - 0.01f, kRimIn, kRimIn, kSeam, 64, true);
+    // Soft contact shade: darkest under the hull, gone by two thirds of the way out.
+    auto shade = [](Color c, float x, float z) {
+        const float k = 1 - 0.6f * std::exp(-(x * x + z * z) / (0.2f * 0.2f));
+        return Color{c.r * k, c.g * k, c.b * k, 1};
+    };
+    constexpr int kPlanks = 23, kSteps = 24;
+    constexpr float kPitch = 2 * kRimIn / kPlanks, kGap = kPitch * 0.05f;
+    for (int p = 0; p < kPlanks; ++p) {
+        const float x0 = -kRimIn + static_cast<float>(p) * kPitch + kGap, x1 = x0 + kPitch - 2 * kGap;
+        // Each long edge runs out to the rim, so the plank's end follows the circle.
+        auto reach = [](float x) { return std::sqrt(std::max(0.0f, kRimIn * kRimIn - x * x)) - kGap; };
+        const float h0 = reach(x0), h1 = reach(x1);
+        if (h0 <= 0 || h1 <= 0) continue;
+        // Neighbouring planks differ a little in tone, as real timber does.
+        const float tone = 1 + 0.07f * static_cast<float>((p * 7) % 5 - 2) / 2;
+        const Color wood{0.40f * tone, 0.28f * tone, 0.18f * tone, 1};
+        const Vec3 up{0, 1, 0};
+        for (int s = 0; s < kSteps; ++s) {
+            const float t0 = 2 * static_cast<float>(s) / kSteps - 1, t1 = 2 * static_cast<float>(s + 1) / kSteps - 1;
+            const Vec3 pa{x0, kDeckY, h0 * t0}, pb{x1, kDeckY, h1 * t0}, pc{x1, kDeckY, h1 * t1}, pd{x0, kDeckY, h0 * t1};
+            const uint32_t a = vertex(pa, up, shade(wood, pa.x, pa.z)), b = vertex(pb, up, shade(wood, pb.x, pb.z));
+            const uint32_t c = vertex(pc, up, shade(wood, pc.x, pc.z)), d = vertex(pd, up, shade(wood, pd.x, pd.z));
+            data.indices.insert(data.indices.end(), {a, b, c, a, c, d});
+        }
+    }
+}
+
 void MeshBuilder::can() {
     box({-0.33f, -0.5f, -0.45f}, {0.33f, 0.3f, 0.45f}, kTint);
     box({-0.335f, -0.16f, -0.455f}, {0.335f, -0.06f, 0.455f}, kWhite);
@@ -361,7 +406,7 @@ void MeshBuilder::bridge() {
 bool MeshBuilder::known(std::string_view name) {
     static const char* const names[] = {"box", "cube", "sphere", "cylinder", "capsule", "cone", "hull", "ship",
                                         "boat", "plane", "quad", "arrow", "star", "can", "fuel", "buoy", "ring",
-                                        "torus", "airplane", "aeroplane", "aircraft", "bridge", "wake", "spray", "wheelhouse", "lighthouse", "rock", "fire", "smoke", "debris", "berth", "halo", "beam"};
+                                        "torus", "airplane", "aeroplane", "aircraft", "bridge", "wake", "spray", "wheelhouse", "lighthouse", "rock", "fire", "smoke", "debris", "berth", "halo", "beam", "turntable"};
     const std::string n = lower(name);
     if (ShipMesh::find(n)) return true;
     std::string_view sized;
@@ -451,6 +496,8 @@ MeshData MeshBuilder::build(std::string_view rawName) {
             pts.push_back({std::cos(a) * r, std::sin(a) * r});
         }
         b.extrudeXY(pts, {0, 0}, -0.5f, 0.5f);
+    } else if (name == "turntable") {
+        b.turntable();
     } else if (name == "can" || name == "fuel") {
         b.can();
     } else if (name == "buoy") {

@@ -67,6 +67,7 @@ private:
     uint32_t vertex(tw::Vec3 p, tw::Vec3 n, tw::Color paint);
     void hull(bool superstructure);
     void buoy();
+    void turntable();
     void can();
     void airplane();
     void bridge();

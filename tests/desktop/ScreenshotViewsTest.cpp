@@ -174,6 +174,14 @@ TEST_F(ScreenshotViews, ShopShowsAShipAndItsButtons) {
     EXPECT_GT(s.count(kW * 3 / 10, kH * 3 / 10, kW * 7 / 10, kH * 6 / 10, [](const uint8_t* p) { return p[0] > 140 && p[1] < 80 && p[2] < 80; }),
               800)
         << "a red hull";
+    // It stands on a stage of wooden planks in front of the hull, not on a pale grey disc
+    // that outshines the ship.
+    const int sx0 = kW * 40 / 100, sx1 = kW * 56 / 100, sy0 = kH * 60 / 100, sy1 = kH * 68 / 100;
+    const int stage = (sx1 - sx0) * (sy1 - sy0);
+    EXPECT_LT(s.count(sx0, sy0, sx1, sy1, [](const uint8_t* p) { return p[0] > 140 && p[1] > 140 && p[2] > 140; }), stage / 20)
+        << "a pale stage brighter than the ship";
+    EXPECT_GT(s.count(sx0, sy0, sx1, sy1, [](const uint8_t* p) { return p[0] > p[2] + 25 && p[0] < 160; }), stage / 2)
+        << "a deck of dark timber";
     // The buttons a player needs: back, and play in the shop's orange.
     auto back = rectOf(w, "ShopCanvas/BackButton"), play = rectOf(w, "playBtn");
     ASSERT_TRUE(back && play);
