@@ -779,6 +779,71 @@ TEST_F(ScreenshotViews, APressedRoundButtonDarkensItsDiscOnly) {
     }
 }
 
+// A key's press of a HUD button (H the horn, C the camera) shows on the button as a click
+// does: its disc darkens for a moment, then it looks as before.
+TEST_F(ScreenshotViews, AKeysPressShowsOnItsRoundButtonForAMoment) {
+    auto app = open("Level2", 2);
+    ASSERT_TRUE(app);
+    frames(*app, 120);  // the HUD has faded in
+    tw::World& w = app->world();
+    struct Case {
+        const char* button;
+        void (DesktopInput::*press)(tw::World&);
+    };
+    for (const Case& c : {Case{"HornButton", &DesktopInput::pressHorn}, Case{"CameraButton", &DesktopInput::pressCamera}}) {
+        SCOPED_TRACE(c.button);
+        tw::GameObject* button = w.findAny(c.button);
+        const auto face = [&](const Shot& s) {
+            auto r = rectOf(button);
+            EXPECT_TRUE(r);
+            if (!r) return 0.0f;
+            const int q = (r->x1 - r->x0) / 4;
+            return s.mean(r->x0 + q, r->y0 + q, r->x1 - q, r->y1 - q).luma();
+        };
+        const float before = face(grab(*app, std::string("Key-before-") + c.button));
+        (app->input().*c.press)(w);
+        frames(*app, 1);
+        const float pressed = face(grab(*app, std::string("Key-") + c.button));
+        frames(*app, 10);
+        const float after = face(grab(*app, std::string("Key-after-") + c.button));
+        EXPECT_LT(pressed, before - 0.05f) << "the key's press shows on the button";
+        EXPECT_NEAR(after, before, 0.03f) << "and a moment later it is gone";
+    }
+}
+
+// The keyboard's focus on a round HUD button rings its disc: the corners of its square stay
+// sky, the band just above the disc's top turns the focus colour.
+TEST_F(ScreenshotViews, TheFocusRingOfARoundButtonIsRound) {
+    auto app = open("Level2", 2);
+    ASSERT_TRUE(app);
+    frames(*app, 120);  // the HUD has faded in
+    tw::World& w = app->world();
+    for (const char* name : {"HornButton", "PauseButton"}) {
+        SCOPED_TRACE(name);
+        tw::GameObject* button = w.findAny(name);
+        const auto r = rectOf(button, 0);
+        ASSERT_TRUE(r);
+        const int cx = (r->x0 + r->x1) / 2;
+        const auto looks = [&](const Shot& s) {
+            // Just outside the square's top-left corner, and just above the disc's top.
+            return std::pair{s.mean(r->x0 - 2, r->y0 - 2, r->x0, r->y0), s.mean(cx - 2, r->y0 - 2, cx + 2, r->y0)};
+        };
+        const auto [corner, top] = looks(grab(*app, std::string("Focus-before-") + name));
+        for (int i = 0; i < 20 && app->input().highlight().focused != button; ++i) {
+            app->input().moveFocus(w, {0, 0});
+            frames(*app, 1);
+        }
+        ASSERT_EQ(app->input().highlight().focused, button) << "Tab reaches the button";
+        const auto [focusCorner, focusTop] = looks(grab(*app, std::string("Focus-") + name));
+        app->input().pointerDown(w, {-100, -100});  // a finger elsewhere drops the focus
+        app->input().pointerUp(w, {-100, -100});
+        frames(*app, 2);
+        EXPECT_NEAR(focusCorner.luma(), corner.luma(), 0.03f) << "the square's corner stays sky";
+        EXPECT_NEAR(focusCorner.b, corner.b, 0.05f);
+        EXPECT_GT(focusTop.r - focusTop.b, top.r - top.b + 0.3f) << "the ring lies round the disc";
+    }
+}
+
 // In the tutorial the radar comes on late; until then the console's screen in the cabin is a
 // set that is off, framed in its light bezel with its rings etched on dark glass, not a black
 // hole in the desk.
