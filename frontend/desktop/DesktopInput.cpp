@@ -19,7 +19,6 @@ namespace {
 constexpr float kLeverRate = 0.6f;       // lever travel per second with a key held
 constexpr float kDeadZone = 0.18f;       // of a stick's or trigger's travel
 constexpr float kWheelRate = 2.5f;       // of the wheel's maximum angle per second, keys
-constexpr float kKeyFlash = 0.15f;       // seconds a key's press shows on its button
 
 using Kind = tw::ControlCommand::Kind;
 
@@ -58,7 +57,6 @@ UiRenderer::Highlight DesktopInput::highlight() const {
         else h.pressed = target_.get();
     }
     h.focused = focus_.get();
-    if (flashLeft_ > 0) h.flashed = flash_.get();
     return h;
 }
 
@@ -106,21 +104,9 @@ void DesktopInput::pointerUp(tw::World& world, Vec2 p) {
 
 // --- presses: the game's applier finds the HUD's button for each -------------------------------
 
-void DesktopInput::pressCamera(tw::World& world) {
-    flash(world, Kind::Camera);
-    send(world, Kind::Camera);
-}
+void DesktopInput::pressCamera(tw::World& world) { send(world, Kind::Camera); }
 
-void DesktopInput::pressHorn(tw::World& world) {
-    flash(world, Kind::Horn);
-    send(world, Kind::Horn);
-}
-
-void DesktopInput::flash(tw::World& world, Kind kind) {
-    // Without it a key's press showed nothing, and with no sound the horn seemed dead.
-    flash_ = LevelStatus::buttonFor(world, kind);
-    flashLeft_ = flash_ ? kKeyFlash : 0;
-}
+void DesktopInput::pressHorn(tw::World& world) { send(world, Kind::Horn); }
 
 void DesktopInput::pressBack(tw::World& world) { send(world, Kind::Back); }
 
@@ -271,7 +257,6 @@ void DesktopInput::handle(tw::World& world, const SDL_Event& e) {
 }
 
 void DesktopInput::update(tw::World& world, float dt) {
-    flashLeft_ = std::max(0.0f, flashLeft_ - dt);
     // Drop a focus that left the screen.
     if (tw::GameObject* f = focus_.get(); f && !tw::UiLayout::screenRect(f, drawable_)) focus_ = nullptr;
     if (tw::GameObject* f = focus_.get(); f && !f->activeInHierarchy()) focus_ = nullptr;

@@ -20,7 +20,6 @@
 
 #include "desktop/DesktopSettings.h"
 #include "desktop/UiRenderer.h"
-#include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
@@ -81,8 +80,6 @@ private:
     void openPad(int deviceIndex);
     /// A level in play pauses, as its pause button would.
     void pause(tw::World& world);
-    /// Shows the HUD button a camera or horn press clicks as pressed for a moment.
-    void flash(tw::World& world, tw::ControlCommand::Kind kind);
 
     tw::Vec2 window_{1280, 720}, drawable_{1280, 720};
     // The pointer.
@@ -90,9 +87,6 @@ private:
     tw::Ref<tw::GameObject> target_;
     tw::Ref<tw::Button> pressedButton_;
     tw::Vec2 last_{};
-    // The HUD button a key pressed, shown pressed for a moment as a click would show it.
-    tw::Ref<tw::GameObject> flash_;
-    float flashLeft_ = 0;
     // Keys held, by scancode, and what they do.
     std::map<int, bool> keys_;
     std::array<std::vector<int>, DesktopSettings::kActions> bindings_ = DesktopSettings::defaultKeys();

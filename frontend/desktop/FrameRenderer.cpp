@@ -84,7 +84,7 @@ uint64_t FrameRenderer::stillSignature(tw::World& world, int width, int height, 
         for (size_t i = 0; i < n; ++i) sig = (sig ^ b[i]) * 1099511628211ULL;
     };
     auto mixValue = [&](const auto& v) { mix(&v, sizeof v); };
-    mixValue(width), mixValue(height), mixValue(h.pressed), mixValue(h.focused), mixValue(h.flashed);
+    mixValue(width), mixValue(height), mixValue(h.pressed), mixValue(h.focused);
     for (const tw::UiElement& e : tw::UiLayout::drawList(world, screen)) {
         mixValue(e.object), mixValue(e.rect);
         const float turn = e.object->transform().eulerAngles().z;

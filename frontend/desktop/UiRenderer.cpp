@@ -423,18 +423,11 @@ void UiRenderer::drawElement(tw::World& world, const tw::UiElement& e, int width
             else roundedRect(r, side * 0.18f, c);
         };
         if (!b->interactable) shade(Color{0.5f, 0.5f, 0.5f, 0.45f});
-        else if (h.pressed == g || h.flashed == g) shade(Color{0, 0, 0, 0.25f});
+        else if (h.pressed == g) shade(Color{0, 0, 0, 0.25f});
     }
     if (h.focused == g) {
         const float w = std::max(2.0f, std::min(r.width, r.height) * 0.05f);
         const Color ring{1.0f, 0.85f, 0.25f, 0.95f};
-        // A round button's ring follows its disc, as its shade does.
-        const auto* face = enabledComponent<tw::Image>(g);
-        if (face && SpriteIcons::isRoundButton(face->sprite, r)) {
-            const float side = std::min(r.width, r.height);
-            arc({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, side * 0.5f, side * 0.5f + w, 0, 2 * tw::kPi, ring);
-            return;
-        }
         rect({r.x - w, r.y - w, r.width + 2 * w, w}, ring);
         rect({r.x - w, r.y + r.height, r.width + 2 * w, w}, ring);
         rect({r.x - w, r.y, w, r.height}, ring);

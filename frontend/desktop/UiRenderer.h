@@ -21,7 +21,6 @@ struct UiElement;
 struct UiHighlight {
     const tw::GameObject* pressed = nullptr;  ///< button under a held pointer
     const tw::GameObject* focused = nullptr;  ///< keyboard or pad focus
-    const tw::GameObject* flashed = nullptr;  ///< button a key pressed a moment ago
 };
 
 class UiRenderer {

@@ -34,25 +34,18 @@ bool mentions(const tw::Button& b, std::initializer_list<const char*> words) {
     return false;
 }
 
-bool byMethod(const tw::Button& b, const char* method) { return b.method == method; }
-
-// The top-most pressable button the predicate accepts, or null.
-tw::Button* findButton(tw::World& w, const std::function<bool(const tw::Button&)>& want) {
-    auto list = tw::UiLayout::pressableButtons(w, w.input().screenSize());
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (auto* b = it->object->getComponent<tw::Button>(); want(*b)) return b;
-    return nullptr;
-}
-
 // Clicks the top-most pressable button the predicate accepts; false when there is none.
 bool clickButton(tw::World& w, const std::function<bool(const tw::Button&)>& want) {
-    tw::Button* b = findButton(w, want);
-    if (b) b->click();
-    return b != nullptr;
+    auto list = tw::UiLayout::pressableButtons(w, w.input().screenSize());
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        auto* b = it->object->getComponent<tw::Button>();
+        if (want(*b)) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
 }
-
-bool isCameraButton(const tw::Button& b) { return byMethod(b, "SwitchCamCount"); }
-bool isHornButton(const tw::Button& b) { return mentions(b, {"horn"}); }
 
 // A pointer's click on a control also presses the control's own button (in the tutorial, the
 // answer to its lesson); a key's or a stick's press of that control ends with the same press.
@@ -63,6 +56,8 @@ void pressOwnButton(tw::GameObject* control) {
             return;
         }
 }
+
+bool byMethod(const tw::Button& b, const char* method) { return b.method == method; }
 
 IngameUiManager* hudOf(tw::World& w) {
     IngameUiManager* hud = IngameUiManager::instance.get();
@@ -95,13 +90,6 @@ void ControlApplier::onEnabled() {
 }
 
 void ControlApplier::onDisabled() { input().setCommandHandler(nullptr); }
-
-tw::Button* ControlApplier::buttonFor(tw::World& w, tw::ControlCommand::Kind k) {
-    using K = tw::ControlCommand::Kind;
-    if (k == K::Camera) return findButton(w, isCameraButton);
-    if (k == K::Horn) return findButton(w, isHornButton);
-    return nullptr;
-}
 
 void ControlApplier::apply(tw::World& w, const tw::ControlCommand& c) {
     using K = tw::ControlCommand::Kind;
@@ -143,10 +131,10 @@ void ControlApplier::apply(tw::World& w, const tw::ControlCommand& c) {
             w.input().setAcceleration(c.tilt);
             break;
         case K::Camera:
-            clickButton(w, isCameraButton);
+            clickButton(w, [](const tw::Button& b) { return byMethod(b, "SwitchCamCount"); });
             break;
         case K::Horn:
-            clickButton(w, isHornButton);
+            clickButton(w, [](const tw::Button& b) { return mentions(b, {"horn"}); });
             break;
         case K::Back:
             // In a level: resume an open pause panel, else pause. Elsewhere: a back or close button.

@@ -7,10 +7,6 @@
 #include "platform/Behaviour.h"
 #include "platform/Input.h"
 
-namespace tw {
-class Button;
-}
-
 class ControlApplier : public tw::Behaviour {
 public:
     /// Any lever position below the middle is full astern and any above it a forward
@@ -22,7 +18,4 @@ public:
     void onDisabled() override;
 
     static void apply(tw::World& w, const tw::ControlCommand& c);
-    /// The HUD button a camera or horn press clicks now (null for other kinds, or none shown):
-    /// the frontend shows that button pressed when a key does it.
-    static tw::Button* buttonFor(tw::World& w, tw::ControlCommand::Kind k);
 };

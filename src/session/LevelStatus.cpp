@@ -2,10 +2,8 @@
 
 #include "controls/SteeringWheel.h"
 #include "controls/ThrottleControl.h"
-#include "level/ControlApplier.h"
 #include "level/IngameUiManager.h"
 #include "level/levelCompleteScript.h"
-#include "platform/Button.h"
 #include "platform/World.h"
 
 LevelStatus LevelStatus::read(const tw::World& w) {
@@ -28,9 +26,4 @@ LevelStatus LevelStatus::read(const tw::World& w) {
     s.over = hud->isGameOver;
     s.inPlay = hud->inPlay();
     return s;
-}
-
-tw::GameObject* LevelStatus::buttonFor(tw::World& w, tw::ControlCommand::Kind k) {
-    tw::Button* b = ControlApplier::buttonFor(w, k);
-    return b ? b->gameObject() : nullptr;
 }

@@ -4,8 +4,6 @@
 // instead of reaching into the HUD and the end screens.
 #include <string>
 
-#include "platform/Input.h"
-
 namespace tw {
 class World;
 class GameObject;
@@ -29,6 +27,4 @@ struct LevelStatus {
 
     /// Reads the world's running level; a default read-out outside a level.
     static LevelStatus read(const tw::World& w);
-    /// The HUD button a camera or horn command clicks now; null for other kinds or none shown.
-    static tw::GameObject* buttonFor(tw::World& w, tw::ControlCommand::Kind k);
 };
